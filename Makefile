@@ -1,0 +1,45 @@
+# Tessaly: `make run` builds and starts the app, `make test` builds and runs every test.
+# Both first install any missing Debian packages (scripts/install-deps.sh).
+
+RUN_DIR  := build/release
+TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+BENCH_DIR := build/release
+CMAKE_GEN := -G Ninja
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_TESTS=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS)
+
+run: build
+	./$(RUN_DIR)/tessaly $(ARGS)
+
+test: deps
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BUILD_BENCH=OFF
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer targets, built with clang. FUZZ_SECONDS bounds each run.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTESSALY_BUILD_FUZZ=ON -DTESSALY_BUILD_TESTS=OFF -DTESSALY_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_plist_reader
+	mkdir -p $(FUZZ_DIR)/corpus && cp -n fuzz/corpus/plist_reader/* $(FUZZ_DIR)/corpus/
+	./$(FUZZ_DIR)/fuzz/fuzz_plist_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
+
+clean:
+	rm -rf build

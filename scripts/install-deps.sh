@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tessaly needs to build, test and run.
+# Checks first: on a machine that has everything it installs nothing.
+# As a non-root user it prints the one apt-get line to run instead.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config make
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libfontconfig-dev libpugixml-dev libcairo2-dev librsvg2-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation fonts-crosextra-carlito
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo apt-get update -qq && sudo env DEBIAN_FRONTEND=noninteractive $line
+    exit 0
+  fi
+  echo "Tessaly needs these Debian packages. Run as root:" >&2
+  echo "  sudo $line" >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $line

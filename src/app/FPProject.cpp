@@ -1,0 +1,146 @@
+#include "app/FPProject.hpp"
+
+#include "app/FPStorage.hpp"
+#include "library/storage/KTAtomicFile.hpp"
+#include "library/storage/KTStorage.hpp"
+#include "library/strings/KTStringUtilities.hpp"
+
+#include <chrono>
+
+namespace {
+
+constexpr const char* kProjectIDKey = "ProjectID";
+constexpr const char* kProjectNameKey = "ProjectName";
+constexpr const char* kSupportingImageFilenamesKey = "SupportingImageFilenames";
+constexpr const char* kCreatedDateKey = "CreatedDate";
+constexpr const char* kModifiedDateKey = "ModifiedDate";
+
+KTPlistDate now() { return std::chrono::system_clock::now(); }
+
+KTPlistDate dateOrEpoch(const KTPlistDictionary& dictionary, const char* key)
+{
+    const KTPlistValue* value = dictionary.find(key);
+    const KTPlistDate* date = value ? value->asDate() : nullptr;
+    return date ? *date : KTPlistDate{};
+}
+
+} // namespace
+
+FPProject::FPProject(std::string projectID, std::string projectName)
+    : projectID_(std::move(projectID)), projectName_(std::move(projectName)), createdDate_(now()),
+      modifiedDate_(createdDate_)
+{
+    createAllAssociatedFiles();
+}
+
+FPProject::FPProject(std::string projectID, const FPProject& projectToDuplicate)
+    : projectID_(std::move(projectID)),
+      projectName_(KTStringUtilities::incrementTrailingNumberInString(projectToDuplicate.projectName())),
+      createdDate_(now()), modifiedDate_(createdDate_)
+{
+    createAllAssociatedFilesByDuplicatingProject(projectToDuplicate);
+}
+
+FPProject::FPProject(const KTPlistDictionary& dictionary)
+    : projectID_(projectIDFromProjectDictionary(dictionary).value_or("")),
+      projectName_(KTStorage::loadStringFromDictionary(&dictionary, kProjectNameKey, "")),
+      createdDate_(dateOrEpoch(dictionary, kCreatedDateKey)), modifiedDate_(dateOrEpoch(dictionary, kModifiedDateKey))
+{
+    if (const KTPlistArray* images = dictionary.array(kSupportingImageFilenamesKey))
+        for (const KTPlistValue& image : *images)
+            if (const std::string* name = image.asString())
+                supportingImageFilenames_.push_back(*name);
+}
+
+KTPlistDictionary FPProject::dictionaryCopy() const
+{
+    KTPlistDictionary dictionary;
+    dictionary.set(kProjectIDKey, KTPlistValue(projectID_));
+    dictionary.set(kProjectNameKey, KTPlistValue(projectName_));
+    KTPlistArray images;
+    images.reserve(supportingImageFilenames_.size());
+    for (const std::string& name : supportingImageFilenames_)
+        images.emplace_back(name);
+    dictionary.set(kSupportingImageFilenamesKey, KTPlistValue(std::move(images)));
+    dictionary.set(kCreatedDateKey, KTPlistValue(createdDate_));
+    dictionary.set(kModifiedDateKey, KTPlistValue(modifiedDate_));
+    return dictionary;
+}
+
+std::optional<std::string> FPProject::projectIDFromProjectDictionary(const KTPlistDictionary& dictionary)
+{
+    const std::string* projectID = dictionary.string(kProjectIDKey);
+    if (!projectID)
+        return std::nullopt;
+    return *projectID;
+}
+
+void FPProject::setProjectName(const std::string& projectName, bool writeToFile)
+{
+    projectName_ = projectName;
+    if (writeToFile)
+        FPStorage::writeProjectToFile(*this);
+}
+
+std::string FPProject::blockPlistFilename() const { return projectID_ + "_block.plist"; }
+
+void FPProject::projectWasModified() { modifiedDate_ = now(); }
+
+bool FPProject::supportingImageFilenameAlreadyExists(const std::string& filename) const
+{
+    for (const std::string& name : supportingImageFilenames_)
+        if (name == filename)
+            return true;
+    return false;
+}
+
+std::optional<std::string> FPProject::generateUniqueProjectImageNameAndCopySupportingImage(const KTImage& image)
+{
+    auto png = image.pngRepresentation();
+    if (!png)
+        return std::nullopt;
+    std::string filename;
+    for (long n = 0;; ++n) {
+        filename = projectID_ + "_image_" + std::to_string(n) + ".png";
+        if (!supportingImageFilenameAlreadyExists(filename))
+            break;
+    }
+    auto path = KTStorage::pathOfFilename(filename, KTStorageDirectoryDocuments);
+    if (!path)
+        return std::nullopt;
+    KTStorage::createDirectoryAtPath(*KTStorage::pathOfDirectory(KTStorageDirectoryDocuments));
+    std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+    if (!KTAtomicFile::write(*path, bytes))
+        return std::nullopt;
+    supportingImageFilenames_.push_back(filename);
+    return filename;
+}
+
+void FPProject::deleteAllAssociatedFiles()
+{
+    KTStorage::removeFileWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments);
+    for (const std::string& name : supportingImageFilenames_)
+        KTStorage::removeFileWithFilename(name, KTStorageDirectoryDocuments);
+}
+
+void FPProject::createAllAssociatedFiles()
+{
+    KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, KTPlistDictionary());
+}
+
+void FPProject::createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate)
+{
+    auto plan = KTStorage::readPlistWithFilename(projectToDuplicate.blockPlistFilename(), KTStorageDirectoryDocuments);
+    KTPlistDictionary planDictionary = plan ? std::move(*plan) : KTPlistDictionary();
+    KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
+    copySketchImagesIntoDuplicatedPlan(planDictionary);
+    KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
+}
+
+void FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary)
+{
+    // Filled when sketches join the plan model: build the plan from the dictionary, copy each
+    // sketch's picture with generateUniqueProjectImageNameAndCopySupportingImage (behind the
+    // "Duplicating" activity indicator), and replace the dictionary with the plan's own.
+    (void)planDictionary;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "library/image/KTImage.hpp"
+#include "library/storage/KTPlistValue.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One project's record in "Projects.plist", and the owner of the project's files in the
+// documents folder: its plan file "<id>_block.plist" and its supporting images "<id>_image_<n>.png".
+class FPProject {
+public:
+    // A new project: no supporting images, both dates now; its empty plan file is written.
+    FPProject(std::string projectID, std::string projectName);
+    // A copy of another project under a new identifier: the name by the trailing-number rule, the
+    // plan copied, and the pictures of its sketches copied into images of the new project.
+    FPProject(std::string projectID, const FPProject& projectToDuplicate);
+    // A record read from the project list. A record edited by hand or by an older version may lack
+    // keys or hold the wrong kinds: a missing name reads as "", missing images as none, a missing
+    // date as the start of 1970. Records without an identifier are skipped by the list reader.
+    explicit FPProject(const KTPlistDictionary& dictionary);
+
+    KTPlistDictionary dictionaryCopy() const;
+    static std::optional<std::string> projectIDFromProjectDictionary(const KTPlistDictionary& dictionary);
+
+    void setProjectName(const std::string& projectName, bool writeToFile);
+    std::string blockPlistFilename() const;
+    void projectWasModified();
+    bool supportingImageFilenameAlreadyExists(const std::string& filename) const;
+    // Stores the image as the project's next free "<id>_image_<n>.png" and answers that name, or
+    // none (changing nothing) when the image cannot be encoded or written.
+    std::optional<std::string> generateUniqueProjectImageNameAndCopySupportingImage(const KTImage& image);
+    void deleteAllAssociatedFiles();
+
+    const std::string& projectID() const { return projectID_; }
+    const std::string& projectName() const { return projectName_; }
+    const std::vector<std::string>& supportingImageFilenames() const { return supportingImageFilenames_; }
+    KTPlistDate createdDate() const { return createdDate_; }
+    KTPlistDate modifiedDate() const { return modifiedDate_; }
+
+private:
+    void createAllAssociatedFiles();
+    void createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate);
+    // Copies the pictures of the duplicated plan's sketches into this project and points the
+    // sketches at the copies. Sketches are not part of the plan model yet: until they are, a
+    // duplicate's plan is the source's plan unchanged and no picture is copied.
+    void copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary);
+
+    std::string projectID_;
+    std::string projectName_;
+    std::vector<std::string> supportingImageFilenames_;
+    KTPlistDate createdDate_;
+    KTPlistDate modifiedDate_;
+};

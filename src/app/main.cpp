@@ -1,0 +1,6 @@
+#include "app/TessalyMain.hpp"
+
+int main(int argc, char** argv)
+{
+    return TessalyMain::run(argc, argv);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+// The one place that prints the system's diagnostic lines. Warnings go to standard output
+// exactly as given (the caller decides whether the text ends with a line break), and are
+// flushed at once so that they interleave correctly with anything else the program prints.
+namespace KTLog {
+
+void print(std::string_view text);
+
+} // namespace KTLog

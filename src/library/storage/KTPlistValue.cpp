@@ -1,0 +1,201 @@
+#include "library/storage/KTPlistValue.hpp"
+
+#include <cmath>
+#include <limits>
+
+KTPlistDictionary::KTPlistDictionary() = default;
+KTPlistDictionary::~KTPlistDictionary() = default;
+
+KTPlistDictionary::KTPlistDictionary(const KTPlistDictionary& other) : entries_(other.entries_)
+{
+    if (other.index_)
+        rebuildIndex();
+}
+
+KTPlistDictionary::KTPlistDictionary(KTPlistDictionary&& other) noexcept
+    : entries_(std::move(other.entries_)), index_(std::move(other.index_))
+{
+    other.entries_.clear();
+}
+
+KTPlistDictionary& KTPlistDictionary::operator=(const KTPlistDictionary& other)
+{
+    if (this != &other) {
+        entries_ = other.entries_;
+        index_.reset();
+        if (other.index_)
+            rebuildIndex();
+    }
+    return *this;
+}
+
+KTPlistDictionary& KTPlistDictionary::operator=(KTPlistDictionary&& other) noexcept
+{
+    if (this != &other) {
+        entries_ = std::move(other.entries_);
+        index_ = std::move(other.index_);
+        other.entries_.clear();
+    }
+    return *this;
+}
+
+std::ptrdiff_t KTPlistDictionary::indexOf(std::string_view key) const
+{
+    if (index_) {
+        auto it = index_->find(std::string(key));
+        return it == index_->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].key == key)
+            return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+void KTPlistDictionary::rebuildIndex()
+{
+    if (entries_.size() < kIndexThreshold) {
+        index_.reset();
+        return;
+    }
+    index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    index_->reserve(entries_.size() * 2);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        index_->emplace(entries_[i].key, i);
+}
+
+const KTPlistValue* KTPlistDictionary::find(std::string_view key) const
+{
+    auto i = indexOf(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].value;
+}
+
+KTPlistValue* KTPlistDictionary::find(std::string_view key)
+{
+    auto i = indexOf(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].value;
+}
+
+void KTPlistDictionary::set(std::string_view key, KTPlistValue value)
+{
+    if (KTPlistValue* existing = find(key)) {
+        *existing = std::move(value);
+        return;
+    }
+    entries_.push_back(Entry{std::string(key), std::move(value)});
+    if (index_)
+        index_->emplace(entries_.back().key, entries_.size() - 1);
+    else if (entries_.size() >= kIndexThreshold)
+        rebuildIndex();
+}
+
+bool KTPlistDictionary::remove(std::string_view key)
+{
+    auto i = indexOf(key);
+    if (i < 0)
+        return false;
+    entries_.erase(entries_.begin() + i);
+    if (index_)
+        rebuildIndex();
+    return true;
+}
+
+void KTPlistDictionary::clear()
+{
+    entries_.clear();
+    index_.reset();
+}
+
+const KTPlistDictionary* KTPlistDictionary::dictionary(std::string_view key) const
+{
+    const KTPlistValue* v = find(key);
+    return v ? v->asDictionary() : nullptr;
+}
+
+KTPlistDictionary* KTPlistDictionary::dictionary(std::string_view key)
+{
+    KTPlistValue* v = find(key);
+    return v ? v->asDictionary() : nullptr;
+}
+
+const KTPlistArray* KTPlistDictionary::array(std::string_view key) const
+{
+    const KTPlistValue* v = find(key);
+    return v ? v->asArray() : nullptr;
+}
+
+KTPlistArray* KTPlistDictionary::array(std::string_view key)
+{
+    KTPlistValue* v = find(key);
+    return v ? v->asArray() : nullptr;
+}
+
+const std::string* KTPlistDictionary::string(std::string_view key) const
+{
+    const KTPlistValue* v = find(key);
+    return v ? v->asString() : nullptr;
+}
+
+std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::begin() const { return entries_.begin(); }
+std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::end() const { return entries_.end(); }
+
+bool KTPlistDictionary::operator==(const KTPlistDictionary& other) const
+{
+    if (entries_.size() != other.entries_.size())
+        return false;
+    for (const Entry& e : entries_) {
+        const KTPlistValue* theirs = other.find(e.key);
+        if (!theirs || !(*theirs == e.value))
+            return false;
+    }
+    return true;
+}
+
+bool KTPlistValue::isNumber() const
+{
+    Kind k = kind();
+    return k == Kind::Integer || k == Kind::Real || k == Kind::Boolean;
+}
+
+bool KTPlistValue::numberAsDouble(double& out) const
+{
+    if (auto i = asInteger()) {
+        out = static_cast<double>(*i);
+        return true;
+    }
+    if (auto r = asReal()) {
+        out = *r;
+        return true;
+    }
+    if (auto b = asBoolean()) {
+        out = *b ? 1.0 : 0.0;
+        return true;
+    }
+    return false;
+}
+
+bool KTPlistValue::numberAsInteger(std::int64_t& out) const
+{
+    if (auto i = asInteger()) {
+        out = *i;
+        return true;
+    }
+    if (auto r = asReal()) {
+        double v = std::trunc(*r);
+        constexpr double lo = static_cast<double>(std::numeric_limits<std::int64_t>::min());
+        constexpr double hi = static_cast<double>(std::numeric_limits<std::int64_t>::max());
+        if (std::isnan(v))
+            out = 0;
+        else if (v <= lo)
+            out = std::numeric_limits<std::int64_t>::min();
+        else if (v >= hi)
+            out = std::numeric_limits<std::int64_t>::max();
+        else
+            out = static_cast<std::int64_t>(v);
+        return true;
+    }
+    if (auto b = asBoolean()) {
+        out = *b ? 1 : 0;
+        return true;
+    }
+    return false;
+}

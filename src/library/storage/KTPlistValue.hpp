@@ -1,0 +1,124 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// The property-list tree: every saved object of the system is a KTPlistDictionary of these values.
+// Values have value semantics (copying a dictionary copies the whole tree, which is what the undo
+// history's snapshots rely on) and are mutable in place through the accessors that answer pointers.
+
+class KTPlistValue;
+
+using KTPlistArray = std::vector<KTPlistValue>;
+using KTPlistDate = std::chrono::system_clock::time_point;
+using KTPlistData = std::vector<std::uint8_t>;
+
+// A dictionary that keeps its keys in insertion order. Replacing a value keeps the key's place.
+// Small dictionaries (almost all of a plan's) are searched linearly; large ones keep a hash index.
+class KTPlistDictionary {
+public:
+    struct Entry;
+
+    KTPlistDictionary();
+    KTPlistDictionary(const KTPlistDictionary& other);
+    KTPlistDictionary(KTPlistDictionary&& other) noexcept;
+    KTPlistDictionary& operator=(const KTPlistDictionary& other);
+    KTPlistDictionary& operator=(KTPlistDictionary&& other) noexcept;
+    ~KTPlistDictionary();
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    const KTPlistValue* find(std::string_view key) const;
+    KTPlistValue* find(std::string_view key);
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+    // Puts the value under the key, replacing any earlier value (which keeps its position).
+    void set(std::string_view key, KTPlistValue value);
+    // Removes the key; answers whether it was present.
+    bool remove(std::string_view key);
+    void clear();
+
+    // Typed look-ups: nullptr when the key is absent or holds another kind of value.
+    const KTPlistDictionary* dictionary(std::string_view key) const;
+    KTPlistDictionary* dictionary(std::string_view key);
+    const KTPlistArray* array(std::string_view key) const;
+    KTPlistArray* array(std::string_view key);
+    const std::string* string(std::string_view key) const;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
+
+    // Equal when both hold the same keys with equal values, whatever their order.
+    bool operator==(const KTPlistDictionary& other) const;
+
+private:
+    static constexpr std::size_t kIndexThreshold = 24;
+    std::ptrdiff_t indexOf(std::string_view key) const;
+    void rebuildIndex();
+
+    std::vector<Entry> entries_;
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
+};
+
+class KTPlistValue {
+public:
+    enum class Kind { Dictionary, Array, String, Integer, Real, Boolean, Date, Data };
+
+    KTPlistValue() : storage_(std::string()) {}
+    KTPlistValue(KTPlistDictionary value) : storage_(std::move(value)) {}
+    KTPlistValue(KTPlistArray value) : storage_(std::move(value)) {}
+    KTPlistValue(std::string value) : storage_(std::move(value)) {}
+    KTPlistValue(std::string_view value) : storage_(std::string(value)) {}
+    KTPlistValue(const char* value) : storage_(std::string(value ? value : "")) {}
+    KTPlistValue(bool value) : storage_(value) {}
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    KTPlistValue(T value) : storage_(static_cast<std::int64_t>(value)) {}
+    KTPlistValue(double value) : storage_(value) {}
+    // A single-precision real is stored as the double it widens to (0.23f reads back as
+    // 0.23000000417232513); this is how plan values are written.
+    KTPlistValue(float value) : storage_(static_cast<double>(value)) {}
+    KTPlistValue(KTPlistDate value) : storage_(value) {}
+    KTPlistValue(KTPlistData value) : storage_(std::move(value)) {}
+
+    Kind kind() const { return static_cast<Kind>(storage_.index()); }
+    bool isNumber() const;
+
+    const KTPlistDictionary* asDictionary() const { return std::get_if<KTPlistDictionary>(&storage_); }
+    KTPlistDictionary* asDictionary() { return std::get_if<KTPlistDictionary>(&storage_); }
+    const KTPlistArray* asArray() const { return std::get_if<KTPlistArray>(&storage_); }
+    KTPlistArray* asArray() { return std::get_if<KTPlistArray>(&storage_); }
+    const std::string* asString() const { return std::get_if<std::string>(&storage_); }
+    const std::int64_t* asInteger() const { return std::get_if<std::int64_t>(&storage_); }
+    const double* asReal() const { return std::get_if<double>(&storage_); }
+    const bool* asBoolean() const { return std::get_if<bool>(&storage_); }
+    const KTPlistDate* asDate() const { return std::get_if<KTPlistDate>(&storage_); }
+    const KTPlistData* asData() const { return std::get_if<KTPlistData>(&storage_); }
+
+    // A number (integer, real or boolean) converted to the asked kind; a real read as an integer is
+    // truncated toward zero (saturating at the integer's limits, NaN giving 0). Not a number: none.
+    bool numberAsDouble(double& out) const;
+    bool numberAsInteger(std::int64_t& out) const;
+
+    bool operator==(const KTPlistValue& other) const { return storage_ == other.storage_; }
+
+private:
+    // The order of the alternatives is the order of Kind.
+    std::variant<KTPlistDictionary, KTPlistArray, std::string, std::int64_t, double, bool, KTPlistDate, KTPlistData>
+        storage_;
+};
+
+struct KTPlistDictionary::Entry {
+    std::string key;
+    KTPlistValue value;
+    bool operator==(const Entry& other) const = default;
+};

@@ -1,0 +1,581 @@
+#include "library/storage/KTPlistXML.hpp"
+
+#include "library/storage/KTAtomicFile.hpp"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace KTPlistXML {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isXmlSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isXmlSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// All character data of an element, CDATA sections included, in document order.
+std::string textOf(const pugi::xml_node& node)
+{
+    pugi::xml_node first = node.first_child();
+    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    std::string text;
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    return text;
+}
+
+std::string_view rawTextOf(const pugi::xml_node& node, std::string& scratch)
+{
+    pugi::xml_node first = node.first_child();
+    if (!first)
+        return {};
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    scratch = textOf(node);
+    return scratch;
+}
+
+bool parseInteger(std::string_view text, std::int64_t& out)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    bool negative = !text.empty() && text.front() == '-';
+    std::string_view digits = negative ? text.substr(1) : text;
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty())
+        return false;
+    std::uint64_t magnitude = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return false;
+    if (negative) {
+        if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1)
+            return false;
+        out = static_cast<std::int64_t>(0 - magnitude);
+    } else {
+        // Unsigned values above the signed range keep their bits, as they were written.
+        out = static_cast<std::int64_t>(magnitude);
+    }
+    return true;
+}
+
+bool parseReal(std::string_view text, double& out)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (end != text.data() + text.size())
+        return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large becomes infinity, too small becomes zero, as strtod would answer.
+        out = std::strtod(std::string(text).c_str(), nullptr);
+    } else if (ec != std::errc()) {
+        return false;
+    }
+    if (negative)
+        out = -out;
+    return true;
+}
+
+struct Reader {
+    std::string error;
+    std::string scratch;
+
+    bool fail(std::string why)
+    {
+        if (error.empty())
+            error = std::move(why);
+        return false;
+    }
+
+    bool convert(const pugi::xml_node& node, int depth, KTPlistValue& out)
+    {
+        if (depth > kMaxDepth)
+            return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        const char* name = node.name();
+        switch (name[0]) {
+        case 'd':
+            if (std::strcmp(name, "dict") == 0)
+                return convertDictionary(node, depth, out);
+            if (std::strcmp(name, "date") == 0) {
+                auto date = parseDate(trimmed(rawTextOf(node, scratch)));
+                if (!date)
+                    return fail("malformed date");
+                out = KTPlistValue(*date);
+                return true;
+            }
+            if (std::strcmp(name, "data") == 0) {
+                auto data = decodeBase64(rawTextOf(node, scratch));
+                if (!data)
+                    return fail("malformed base64 data");
+                out = KTPlistValue(std::move(*data));
+                return true;
+            }
+            break;
+        case 'a':
+            if (std::strcmp(name, "array") == 0) {
+                KTPlistArray array;
+                for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+                    if (child.type() != pugi::node_element)
+                        continue;
+                    array.emplace_back();
+                    if (!convert(child, depth + 1, array.back()))
+                        return false;
+                }
+                out = KTPlistValue(std::move(array));
+                return true;
+            }
+            break;
+        case 's':
+            if (std::strcmp(name, "string") == 0) {
+                out = KTPlistValue(std::string(rawTextOf(node, scratch)));
+                return true;
+            }
+            break;
+        case 'i':
+            if (std::strcmp(name, "integer") == 0) {
+                std::int64_t value = 0;
+                if (!parseInteger(rawTextOf(node, scratch), value))
+                    return fail("malformed integer");
+                out = KTPlistValue(value);
+                return true;
+            }
+            break;
+        case 'r':
+            if (std::strcmp(name, "real") == 0) {
+                double value = 0;
+                if (!parseReal(rawTextOf(node, scratch), value))
+                    return fail("malformed real");
+                out = KTPlistValue(value);
+                return true;
+            }
+            break;
+        case 't':
+            if (std::strcmp(name, "true") == 0) {
+                out = KTPlistValue(true);
+                return true;
+            }
+            break;
+        case 'f':
+            if (std::strcmp(name, "false") == 0) {
+                out = KTPlistValue(false);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return fail(std::string("unknown element <") + name + ">");
+    }
+
+    bool convertDictionary(const pugi::xml_node& node, int depth, KTPlistValue& out)
+    {
+        KTPlistDictionary dictionary;
+        pugi::xml_node child = node.first_child();
+        auto nextElement = [](pugi::xml_node n) {
+            while (n && n.type() != pugi::node_element)
+                n = n.next_sibling();
+            return n;
+        };
+        for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
+            if (std::strcmp(child.name(), "key") != 0)
+                return fail("dictionary entry without a key");
+            std::string key = textOf(child);
+            pugi::xml_node valueNode = nextElement(child.next_sibling());
+            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0)
+                return fail("key '" + key + "' without a value");
+            KTPlistValue value;
+            if (!convert(valueNode, depth + 1, value))
+                return false;
+            dictionary.set(key, std::move(value));
+            child = valueNode;
+        }
+        out = KTPlistValue(std::move(dictionary));
+        return true;
+    }
+};
+
+std::optional<KTPlistValue> convertDocument(pugi::xml_document& doc, const pugi::xml_parse_result& result,
+                                            std::string* error)
+{
+    if (!result) {
+        if (error)
+            *error = std::string("not well-formed XML: ") + result.description();
+        return std::nullopt;
+    }
+    pugi::xml_node root = doc.document_element();
+    if (root && std::strcmp(root.name(), "plist") == 0) {
+        root = root.first_child();
+        while (root && root.type() != pugi::node_element)
+            root = root.next_sibling();
+    }
+    if (!root) {
+        if (error)
+            *error = "no property list in the document";
+        return std::nullopt;
+    }
+    Reader reader;
+    KTPlistValue value;
+    if (!reader.convert(root, 1, value)) {
+        if (error)
+            *error = reader.error;
+        return std::nullopt;
+    }
+    return value;
+}
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// Appends text as XML character data: markup characters escaped, invalid UTF-8 and characters
+// that XML 1.0 cannot carry replaced by U+FFFD.
+void appendEscaped(std::string& out, std::string_view text)
+{
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Runs of plain characters are copied at once.
+        std::size_t start = i;
+        while (i < n && s[i] >= 0x20 && s[i] < 0x80 && s[i] != '&' && s[i] != '<' && s[i] != '>')
+            ++i;
+        out.append(text.data() + start, i - start);
+        if (i >= n)
+            break;
+        unsigned char c = s[i];
+        if (c == '&') { out += "&amp;"; ++i; continue; }
+        if (c == '<') { out += "&lt;"; ++i; continue; }
+        if (c == '>') { out += "&gt;"; ++i; continue; }
+        if (c < 0x20) {
+            if (c == '\t' || c == '\n')
+                out += static_cast<char>(c);
+            else if (c == '\r')
+                out += "&#13;";
+            else
+                out += kReplacement;
+            ++i;
+            continue;
+        }
+        // A multi-byte sequence: check it is well-formed, shortest-form and not a surrogate.
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) { length = 2; code = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { length = 3; code = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { length = 4; code = c & 0x07; }
+        bool valid = length > 0 && i + length <= n;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (s[i + k] & 0x3F);
+        }
+        if (valid) {
+            if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+                (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+                valid = false;
+        }
+        if (!valid) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        out.append(text.data() + i, length);
+        i += length;
+    }
+}
+
+struct Writer {
+    std::string out;
+
+    void indent(int depth) { out.append(static_cast<std::size_t>(depth), '\t'); }
+
+    void write(const KTPlistValue& value, int depth)
+    {
+        indent(depth);
+        writeInline(value, depth);
+        out += '\n';
+    }
+
+    void writeInline(const KTPlistValue& value, int depth)
+    {
+        switch (value.kind()) {
+        case KTPlistValue::Kind::Dictionary: {
+            const KTPlistDictionary& d = *value.asDictionary();
+            if (d.empty()) {
+                out += "<dict/>";
+                return;
+            }
+            out += "<dict>\n";
+            for (const auto& entry : d) {
+                indent(depth + 1);
+                out += "<key>";
+                appendEscaped(out, entry.key);
+                out += "</key>\n";
+                write(entry.value, depth + 1);
+            }
+            indent(depth);
+            out += "</dict>";
+            return;
+        }
+        case KTPlistValue::Kind::Array: {
+            const KTPlistArray& a = *value.asArray();
+            if (a.empty()) {
+                out += "<array/>";
+                return;
+            }
+            out += "<array>\n";
+            for (const auto& element : a)
+                write(element, depth + 1);
+            indent(depth);
+            out += "</array>";
+            return;
+        }
+        case KTPlistValue::Kind::String:
+            out += "<string>";
+            appendEscaped(out, *value.asString());
+            out += "</string>";
+            return;
+        case KTPlistValue::Kind::Integer: {
+            char buffer[32];
+            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *value.asInteger());
+            out += "<integer>";
+            out.append(buffer, end);
+            out += "</integer>";
+            return;
+        }
+        case KTPlistValue::Kind::Real:
+            out += "<real>";
+            out += formatReal(*value.asReal());
+            out += "</real>";
+            return;
+        case KTPlistValue::Kind::Boolean:
+            out += *value.asBoolean() ? "<true/>" : "<false/>";
+            return;
+        case KTPlistValue::Kind::Date:
+            out += "<date>";
+            out += formatDate(*value.asDate());
+            out += "</date>";
+            return;
+        case KTPlistValue::Kind::Data:
+            out += "<data>";
+            out += encodeBase64(*value.asData());
+            out += "</data>";
+            return;
+        }
+    }
+};
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+} // namespace
+
+std::optional<KTPlistValue> parse(std::string_view xml, std::string* error)
+{
+    std::string buffer(xml);
+    return parseInPlace(buffer, error);
+}
+
+std::optional<KTPlistValue> parseInPlace(std::string& buffer, std::string* error)
+{
+    if (buffer.size() > kMaxFileBytes) {
+        if (error)
+            *error = "document is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseOptions);
+    return convertDocument(doc, result, error);
+}
+
+std::string serialize(const KTPlistValue& root)
+{
+    Writer writer;
+    writer.out.reserve(4096);
+    writer.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                  "<plist version=\"1.0\">\n";
+    writer.write(root, 0);
+    writer.out += "</plist>\n";
+    return std::move(writer.out);
+}
+
+std::optional<KTPlistValue> readFile(const std::string& path, std::string* error)
+{
+    std::string buffer;
+    if (!KTAtomicFile::read(path, buffer, kMaxFileBytes, error))
+        return std::nullopt;
+    return parseInPlace(buffer, error);
+}
+
+bool writeFileAtomically(const std::string& path, const KTPlistValue& root, std::string* error)
+{
+    return KTAtomicFile::write(path, serialize(root), error);
+}
+
+std::string formatReal(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "+infinity" : "-infinity";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    return std::string(buffer, end);
+}
+
+std::string formatDate(KTPlistDate date)
+{
+    using namespace std::chrono;
+    auto seconds = floor<std::chrono::seconds>(date);
+    auto days = floor<std::chrono::days>(seconds);
+    year_month_day ymd{days};
+    hh_mm_ss<std::chrono::seconds> time{seconds - days};
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return buffer;
+}
+
+std::optional<KTPlistDate> parseDate(std::string_view text)
+{
+    // YYYY-MM-DDTHH:MM:SS, optional fraction, then Z (UTC) or a +HH:MM / -HH:MM offset.
+    auto number = [&](std::size_t at, std::size_t digits, int& out) {
+        if (at + digits > text.size())
+            return false;
+        auto [end, ec] = std::from_chars(text.data() + at, text.data() + at + digits, out);
+        return ec == std::errc() && end == text.data() + at + digits;
+    };
+    int year, month, day, hour, minute, second;
+    if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || !number(11, 2, hour) ||
+        !number(14, 2, minute) || !number(17, 2, second))
+        return std::nullopt;
+    using namespace std::chrono;
+    year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                       std::chrono::day{static_cast<unsigned>(day)}};
+    if (!ymd.ok() || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    std::size_t at = 19;
+    nanoseconds fraction{0};
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        std::int64_t scale = 100000000;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            fraction += nanoseconds((text[at] - '0') * scale);
+            scale /= 10;
+            ++at;
+        }
+    }
+    minutes offset{0};
+    if (at < text.size() && text[at] == 'Z') {
+        ++at;
+    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        int oh, om;
+        bool colon = at + 3 < text.size() && text[at + 3] == ':';
+        if (!number(at + 1, 2, oh) || !number(at + (colon ? 4 : 3), 2, om))
+            return std::nullopt;
+        offset = minutes(oh * 60 + om) * (text[at] == '-' ? -1 : 1);
+        at += colon ? 6 : 5;
+    } else {
+        return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    sys_seconds whole = sys_days{ymd} + hours(hour) + minutes(minute) + seconds(second) - offset;
+    return time_point_cast<system_clock::duration>(whole + fraction);
+}
+
+std::string encodeBase64(const KTPlistData& data)
+{
+    std::string out;
+    out.reserve((data.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+        std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        out += kBase64Alphabet[(v >> 18) & 63];
+        out += kBase64Alphabet[(v >> 12) & 63];
+        out += kBase64Alphabet[(v >> 6) & 63];
+        out += kBase64Alphabet[v & 63];
+    }
+    if (i < data.size()) {
+        std::uint32_t v = data[i] << 16;
+        if (i + 1 < data.size())
+            v |= data[i + 1] << 8;
+        out += kBase64Alphabet[(v >> 18) & 63];
+        out += kBase64Alphabet[(v >> 12) & 63];
+        out += i + 1 < data.size() ? kBase64Alphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::optional<KTPlistData> decodeBase64(std::string_view text)
+{
+    static const std::array<int, 256> table = [] {
+        std::array<int, 256> t{};
+        t.fill(-1);
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(kBase64Alphabet[i])] = i;
+        return t;
+    }();
+    KTPlistData out;
+    out.reserve(text.size() / 4 * 3);
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    bool padding = false;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (isXmlSpace(static_cast<char>(c)))
+            continue;
+        if (c == '=') {
+            padding = true;
+            continue;
+        }
+        if (padding || table[c] < 0)
+            return std::nullopt;
+        buffer = (buffer << 6) | static_cast<std::uint32_t>(table[c]);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+} // namespace KTPlistXML

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "library/storage/KTPlistValue.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class FPPolygon;
+class FPFloor;
+
+// Builds plan items from their saved dictionaries by the class name stored under "ClassString".
+// The names are part of the plan file format and never change. Floors and rooms load their items
+// through here.
+namespace FPItemFactory {
+
+using Constructor = std::function<std::shared_ptr<FPPolygon>(const KTPlistDictionary& dictionary, FPFloor* parentFloor)>;
+
+// The class-name table: one row for each item class of the plan.
+const std::map<std::string, Constructor, std::less<>>& classTable();
+
+// A new item of the named class built from the dictionary and the floor, or none (silently) when
+// the dictionary is missing or names no item class.
+std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor);
+
+} // namespace FPItemFactory

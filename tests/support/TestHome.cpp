@@ -1,0 +1,76 @@
+#include "TestHome.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+void TestHome::SetUp()
+{
+    std::string pattern = (fs::temp_directory_path() / "tessaly-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+    if (const char* h = std::getenv("TESSALY_HOME")) {
+        hadHome_ = true;
+        savedHome_ = h;
+    }
+    if (const char* r = std::getenv("TESSALY_RESOURCES")) {
+        hadResources_ = true;
+        savedResources_ = r;
+    }
+    ::setenv("TESSALY_HOME", home_.c_str(), 1);
+}
+
+void TestHome::TearDown()
+{
+    if (hadHome_)
+        ::setenv("TESSALY_HOME", savedHome_.c_str(), 1);
+    else
+        ::unsetenv("TESSALY_HOME");
+    if (hadResources_)
+        ::setenv("TESSALY_RESOURCES", savedResources_.c_str(), 1);
+    else
+        ::unsetenv("TESSALY_RESOURCES");
+    std::error_code ec;
+    fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto& entry : fs::recursive_directory_iterator(home_, ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(home_, ec);
+}
+
+std::string TestHome::documentsPath(const std::string& filename) const
+{
+    std::string folder = home_ + "/Documents";
+    return filename.empty() ? folder : folder + "/" + filename;
+}
+
+std::string TestHome::useFakeResources()
+{
+    std::string folder = home_ + "/FakeResources";
+    fs::create_directories(folder);
+    ::setenv("TESSALY_RESOURCES", folder.c_str(), 1);
+    return folder;
+}
+
+void TestHome::writeText(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string TestHome::readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string captureStdout(const std::function<void()>& body)
+{
+    ::testing::internal::CaptureStdout();
+    body();
+    return ::testing::internal::GetCapturedStdout();
+}

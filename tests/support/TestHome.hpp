@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// Every test that touches storage runs in its own temporary home: TESSALY_HOME points at a fresh
+// folder for the test's lifetime, and the folder is removed afterwards. No test touches the real
+// home directory.
+class TestHome : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::string& home() const { return home_; }
+    std::string documentsPath(const std::string& filename = "") const;
+    // A folder that stands in for the application's resources, for tests of the template rule.
+    std::string useFakeResources();
+
+    static void writeText(const std::string& path, const std::string& text);
+    static std::string readText(const std::string& path);
+
+private:
+    std::string home_;
+    std::string savedHome_;
+    std::string savedResources_;
+    bool hadHome_ = false;
+    bool hadResources_ = false;
+};
+
+// Captures what a block of code prints to standard output (where the system's warnings go).
+std::string captureStdout(const std::function<void()>& body);
