@@ -1,0 +1,226 @@
+#include "app/FPStorage.hpp"
+
+#include "app/AppManager.hpp"
+#include "app/FPProject.hpp"
+#include "library/storage/KTPlistXML.hpp"
+#include "library/storage/KTStorage.hpp"
+
+#include "TestHome.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A valid one-pixel PNG, enough for the image copies.
+const std::vector<std::uint8_t> kOnePixelPNG = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+    0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF,
+    0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+class UnencodableImage : public KTImage {
+public:
+    std::optional<std::vector<std::uint8_t>> pngRepresentation() const override { return std::nullopt; }
+};
+
+} // namespace
+
+class FPStorageTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        AppManager::sharedInstance().setMenuSelectedProject(nullptr);
+    }
+    void TearDown() override
+    {
+        AppManager::sharedInstance().setMenuSelectedProject(nullptr);
+        TestHome::TearDown();
+    }
+
+    static std::vector<std::string> listedIDs()
+    {
+        std::vector<std::string> ids;
+        for (const auto& project : FPStorage::readAndInitAllProjects())
+            ids.push_back(project->projectID());
+        return ids;
+    }
+    static std::int64_t appIncrementer()
+    {
+        auto userData = KTStorage::readPlistWithFilename("UserData.plist", KTStorageDirectoryDocuments);
+        return KTStorage::loadIntegerFromDictionary(userData ? &*userData : nullptr, "AppIncrementer", -1);
+    }
+    void writeList(const std::string& recordsXML)
+    {
+        writeText(documentsPath("Projects.plist"),
+                  "<plist><dict><key>AllProjects</key><array>" + recordsXML + "</array></dict></plist>");
+    }
+};
+
+TEST_F(FPStorageTest, IdentifiersCountUpAndSkipThoseInUse)
+{
+    EXPECT_EQ(FPStorage::generateNewUniqueProjectID(), "tessaly_id_0");
+    EXPECT_EQ(appIncrementer(), 1);
+
+    writeList("<dict><key>ProjectID</key><string>tessaly_id_1</string></dict>");
+    EXPECT_EQ(FPStorage::generateNewUniqueProjectID(), "tessaly_id_2");
+    EXPECT_EQ(appIncrementer(), 3);
+}
+
+TEST_F(FPStorageTest, NewestCreatedOrSavedComesFirst)
+{
+    auto first = FPStorage::createSaveSelectNewProjectWithName("First");
+    auto second = FPStorage::createSaveSelectNewProjectWithName("Second");
+    EXPECT_EQ(AppManager::sharedInstance().menuSelectedProject(), second);
+    EXPECT_EQ(listedIDs(), (std::vector<std::string>{second->projectID(), first->projectID()}));
+    EXPECT_TRUE(fs::exists(documentsPath(first->blockPlistFilename())));
+    EXPECT_TRUE(KTStorage::readPlistWithFilename(first->blockPlistFilename(), KTStorageDirectoryDocuments)->empty());
+
+    auto firstModified = FPStorage::readAndInitAllProjects()[1]->modifiedDate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // dates are stored to the second
+    AppManager::sharedInstance().setMenuSelectedProject(first);
+    KTPlistDictionary plan;
+    plan.set("Name", "saved");
+    FPStorage::saveMenuSelectedProjectBlockWithDictionary(plan);
+
+    auto projects = FPStorage::readAndInitAllProjects();
+    EXPECT_EQ(projects[0]->projectID(), first->projectID());
+    EXPECT_GT(projects[0]->modifiedDate(), firstModified);
+    EXPECT_EQ(*FPStorage::loadMenuSelectedProjectBlockDictionary(), plan);
+}
+
+TEST_F(FPStorageTest, RenamingWithWritingMovesToTheFrontKeepingTheModifiedDate)
+{
+    auto a = FPStorage::createSaveSelectNewProjectWithName("A");
+    FPStorage::createSaveSelectNewProjectWithName("B");
+    auto before = FPStorage::readAndInitAllProjects()[1];
+
+    a->setProjectName("Renamed", false);
+    EXPECT_EQ(FPStorage::readAndInitAllProjects()[1]->projectName(), "A"); // not written
+
+    a->setProjectName("Renamed", true);
+    auto front = FPStorage::readAndInitAllProjects()[0];
+    EXPECT_EQ(front->projectID(), a->projectID());
+    EXPECT_EQ(front->projectName(), "Renamed");
+    EXPECT_EQ(front->modifiedDate(), before->modifiedDate());
+}
+
+TEST_F(FPStorageTest, DeletingRemovesFilesOnlyOfAListedProject)
+{
+    auto project = FPStorage::createSaveSelectNewProjectWithName("Doomed");
+    ASSERT_TRUE(project->generateUniqueProjectImageNameAndCopySupportingImage(KTPNGFileImage(kOnePixelPNG)));
+    FPStorage::writeProjectToFile(*project);
+
+    FPProject stranger("tessaly_id_99", "Not listed");
+    FPStorage::deleteProjectAndAssociatedFiles(stranger);
+    EXPECT_TRUE(fs::exists(documentsPath(stranger.blockPlistFilename())));
+    EXPECT_EQ(listedIDs().size(), 1u);
+
+    FPStorage::deleteProjectAndAssociatedFiles(*project);
+    EXPECT_FALSE(fs::exists(documentsPath(project->blockPlistFilename())));
+    EXPECT_FALSE(fs::exists(documentsPath(project->projectID() + "_image_0.png")));
+    EXPECT_TRUE(listedIDs().empty());
+}
+
+TEST_F(FPStorageTest, SupportingImagesTakeTheFirstFreeNumber)
+{
+    writeList(R"(<dict><key>ProjectID</key><string>tessaly_id_5</string>
+        <key>ProjectName</key><string>Photos</string>
+        <key>SupportingImageFilenames</key><array><string>tessaly_id_5_image_0.png</string>
+        <string>tessaly_id_5_image_2.png</string></array>
+        <key>CreatedDate</key><date>2026-01-01T00:00:00Z</date>
+        <key>ModifiedDate</key><date>2026-01-02T00:00:00Z</date></dict>)");
+    auto project = FPStorage::readAndInitAllProjects().at(0);
+    EXPECT_EQ(project->generateUniqueProjectImageNameAndCopySupportingImage(KTPNGFileImage(kOnePixelPNG)),
+              "tessaly_id_5_image_1.png");
+    EXPECT_EQ(readText(documentsPath("tessaly_id_5_image_1.png")),
+              std::string(kOnePixelPNG.begin(), kOnePixelPNG.end()));
+    EXPECT_EQ(project->supportingImageFilenames().size(), 3u);
+
+    // An image that cannot be encoded changes nothing.
+    EXPECT_FALSE(project->generateUniqueProjectImageNameAndCopySupportingImage(UnencodableImage()));
+    EXPECT_EQ(project->supportingImageFilenames().size(), 3u);
+}
+
+TEST_F(FPStorageTest, DuplicatingCopiesThePlanUnderTheNextName)
+{
+    auto source = FPStorage::createSaveSelectNewProjectWithName("Kitchen plan 9");
+    KTPlistDictionary plan;
+    plan.set("FloorCount", 2);
+    FPStorage::saveMenuSelectedProjectBlockWithDictionary(plan);
+
+    auto copy = FPStorage::createSaveNewProjectAsDuplicateOfProject(*source);
+    EXPECT_EQ(copy->projectName(), "Kitchen plan 10");
+    EXPECT_NE(copy->projectID(), source->projectID());
+    EXPECT_EQ(AppManager::sharedInstance().menuSelectedProject(), source); // selection unchanged
+    EXPECT_EQ(listedIDs().front(), copy->projectID());
+    EXPECT_EQ(*KTStorage::readPlistWithFilename(copy->blockPlistFilename(), KTStorageDirectoryDocuments), plan);
+    EXPECT_EQ(*KTStorage::readPlistWithFilename(source->blockPlistFilename(), KTStorageDirectoryDocuments), plan);
+}
+
+TEST_F(FPStorageTest, RecordsEditedByHandLoseNoProjects)
+{
+    writeList(R"(
+        <dict><key>ProjectID</key><string>tessaly_id_1</string><key>ProjectName</key><integer>42</integer>
+              <key>SupportingImageFilenames</key><string>not an array</string></dict>
+        <string>not a record</string>
+        <dict><key>ProjectName</key><string>No identifier</string></dict>
+        <dict><key>ProjectID</key><string>tessaly_id_2</string><key>ProjectName</key><string>Fine</string>
+              <key>SupportingImageFilenames</key><array><string>a.png</string><integer>3</integer></array></dict>)");
+    std::vector<std::shared_ptr<FPProject>> projects;
+    std::string out = captureStdout([&] { projects = FPStorage::readAndInitAllProjects(); });
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(projects[0]->projectName(), "");
+    EXPECT_TRUE(projects[0]->supportingImageFilenames().empty());
+    EXPECT_EQ(projects[0]->createdDate(), KTPlistDate{});
+    EXPECT_EQ(projects[1]->supportingImageFilenames(), std::vector<std::string>{"a.png"});
+    EXPECT_NE(out.find("WARNING: Skipping a project record without a ProjectID"), std::string::npos);
+
+    // Saving one project keeps every other record, unreadable ones included.
+    projects[1]->setProjectName("Fine too", true);
+    auto list = KTStorage::readPlistWithFilename("Projects.plist", KTStorageDirectoryDocuments);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->array("AllProjects")->size(), 4u);
+}
+
+TEST_F(FPStorageTest, AHostileImageNameInTheListCannotDeleteOutsideTheDocuments)
+{
+    std::string victim = home() + "/victim.txt";
+    writeText(victim, "keep me");
+    writeList(R"(<dict><key>ProjectID</key><string>tessaly_id_3</string>
+        <key>SupportingImageFilenames</key><array><string>../victim.txt</string></array></dict>)");
+    auto project = FPStorage::readAndInitAllProjects().at(0);
+    captureStdout([&] { FPStorage::deleteProjectAndAssociatedFiles(*project); });
+    EXPECT_EQ(readText(victim), "keep me");
+    EXPECT_TRUE(listedIDs().empty());
+}
+
+TEST_F(FPStorageTest, NoSelectedProject)
+{
+    std::string out = captureStdout([] {
+        EXPECT_FALSE(FPStorage::loadMenuSelectedProjectBlockDictionary());
+        FPStorage::saveMenuSelectedProjectBlockWithDictionary(KTPlistDictionary());
+    });
+    EXPECT_EQ(out, "WARNING: No menu selected project exits - cannot load the block dictionary."
+                   "WARNING: No menu selected project exits - cannot save the block dictionary.");
+}
+
+TEST_F(FPStorageTest, AnUnreadableListIsNeverOverwritten)
+{
+    writeText(documentsPath("Projects.plist"), "<plist><dict><key>AllProjects</key><array>");
+    captureStdout([] { FPStorage::createSaveSelectNewProjectWithName("New"); });
+    EXPECT_EQ(readText(documentsPath("Projects.plist")), "<plist><dict><key>AllProjects</key><array>");
+}
+
+TEST_F(FPStorageTest, ItemDictionariesNamingNoItemClassLoadAsNone)
+{
+    KTPlistDictionary item;
+    item.set("ClassString", "NoSuchItem");
+    EXPECT_EQ(FPStorage::loadFPObjectFromDictionary(&item, nullptr), nullptr);
+    EXPECT_EQ(FPStorage::loadFPObjectFromDictionary(nullptr, nullptr), nullptr);
+}
