@@ -34,8 +34,8 @@ public:
     KTPlistDictionary& operator=(KTPlistDictionary&& other) noexcept;
     ~KTPlistDictionary();
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
 
     const KTPlistValue* find(std::string_view key) const;
     KTPlistValue* find(std::string_view key);
@@ -122,3 +122,6 @@ struct KTPlistDictionary::Entry {
     KTPlistValue value;
     bool operator==(const Entry& other) const = default;
 };
+
+inline std::size_t KTPlistDictionary::size() const { return entries_.size(); }
+inline bool KTPlistDictionary::empty() const { return entries_.empty(); }
