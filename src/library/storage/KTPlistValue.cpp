@@ -105,6 +105,8 @@ void KTPlistDictionary::clear()
     index_.reset();
 }
 
+void KTPlistDictionary::reserve(std::size_t capacity) { entries_.reserve(capacity); }
+
 const KTPlistDictionary* KTPlistDictionary::dictionary(std::string_view key) const
 {
     const KTPlistValue* v = find(key);

@@ -46,6 +46,7 @@ public:
     // Removes the key; answers whether it was present.
     bool remove(std::string_view key);
     void clear();
+    void reserve(std::size_t capacity);
 
     // Typed look-ups: nullptr when the key is absent or holds another kind of value.
     const KTPlistDictionary* dictionary(std::string_view key) const;

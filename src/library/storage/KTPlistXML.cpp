@@ -104,6 +104,14 @@ bool parseReal(std::string_view text, double& out)
     return true;
 }
 
+std::size_t countElements(const pugi::xml_node& node)
+{
+    std::size_t count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        count += child.type() == pugi::node_element;
+    return count;
+}
+
 struct Reader {
     std::string error;
     std::string scratch;
@@ -142,6 +150,7 @@ struct Reader {
         case 'a':
             if (std::strcmp(name, "array") == 0) {
                 KTPlistArray array;
+                array.reserve(countElements(node));
                 for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
                     if (child.type() != pugi::node_element)
                         continue;
@@ -198,6 +207,7 @@ struct Reader {
     bool convertDictionary(const pugi::xml_node& node, int depth, KTPlistValue& out)
     {
         KTPlistDictionary dictionary;
+        dictionary.reserve(countElements(node) / 2);
         pugi::xml_node child = node.first_child();
         auto nextElement = [](pugi::xml_node n) {
             while (n && n.type() != pugi::node_element)
@@ -207,10 +217,11 @@ struct Reader {
         for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
             if (std::strcmp(child.name(), "key") != 0)
                 return fail("dictionary entry without a key");
-            std::string key = textOf(child);
+            std::string mixedKey; // used only when the key's text is split into several parts
+            std::string_view key = rawTextOf(child, mixedKey);
             pugi::xml_node valueNode = nextElement(child.next_sibling());
             if (!valueNode || std::strcmp(valueNode.name(), "key") == 0)
-                return fail("key '" + key + "' without a value");
+                return fail("key '" + std::string(key) + "' without a value");
             KTPlistValue value;
             if (!convert(valueNode, depth + 1, value))
                 return false;
