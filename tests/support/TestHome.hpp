@@ -18,6 +18,7 @@ protected:
     // A folder that stands in for the application's resources, for tests of the template rule.
     std::string useFakeResources();
 
+public:
     static void writeText(const std::string& path, const std::string& text);
     static std::string readText(const std::string& path);
 

@@ -13,6 +13,8 @@ namespace KTPlistXML {
 
 namespace {
 
+void appendText(std::string& out, std::string_view text, bool escapeMarkup);
+
 // ---------------------------------------------------------------------------------------------
 // Reading
 
@@ -104,6 +106,27 @@ bool parseReal(std::string_view text, double& out)
     return true;
 }
 
+bool isPlainText(std::string_view text)
+{
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            return false;
+    }
+    return true;
+}
+
+// Text as the tree keeps it: unchanged when plain, else cleaned as the writer would write it.
+std::string cleanText(std::string_view text)
+{
+    if (isPlainText(text))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    appendText(out, text, false);
+    return out;
+}
+
 std::size_t countElements(const pugi::xml_node& node)
 {
     std::size_t count = 0;
@@ -164,7 +187,7 @@ struct Reader {
             break;
         case 's':
             if (std::strcmp(name, "string") == 0) {
-                out = KTPlistValue(std::string(rawTextOf(node, scratch)));
+                out = KTPlistValue(cleanText(rawTextOf(node, scratch)));
                 return true;
             }
             break;
@@ -225,7 +248,10 @@ struct Reader {
             KTPlistValue value;
             if (!convert(valueNode, depth + 1, value))
                 return false;
-            dictionary.set(key, std::move(value));
+            if (isPlainText(key))
+                dictionary.set(key, std::move(value));
+            else
+                dictionary.set(cleanText(key), std::move(value));
             child = valueNode;
         }
         out = KTPlistValue(std::move(dictionary));
@@ -267,9 +293,12 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_s
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-// Appends text as XML character data: markup characters escaped, invalid UTF-8 and characters
-// that XML 1.0 cannot carry replaced by U+FFFD.
-void appendEscaped(std::string& out, std::string_view text)
+// Appends text, replacing invalid UTF-8 and the characters that XML 1.0 cannot carry with U+FFFD;
+// with escapeMarkup the markup characters are escaped as XML character data needs. The reader
+// cleans text the same way, so that a tree read from any file writes back to a file that reads
+// back to the same tree (two keys that differ only in unreadable bytes become one key on reading,
+// never on writing).
+void appendText(std::string& out, std::string_view text, bool escapeMarkup)
 {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -278,7 +307,7 @@ void appendEscaped(std::string& out, std::string_view text)
     while (i < n) {
         // Runs of plain characters are copied at once.
         std::size_t start = i;
-        while (i < n && s[i] >= 0x20 && s[i] < 0x80 && s[i] != '&' && s[i] != '<' && s[i] != '>')
+        while (i < n && s[i] >= 0x20 && s[i] < 0x80 && (!escapeMarkup || (s[i] != '&' && s[i] != '<' && s[i] != '>')))
             ++i;
         out.append(text.data() + start, i - start);
         if (i >= n)
@@ -291,7 +320,7 @@ void appendEscaped(std::string& out, std::string_view text)
             if (c == '\t' || c == '\n')
                 out += static_cast<char>(c);
             else if (c == '\r')
-                out += "&#13;";
+                out += escapeMarkup ? "&#13;" : "\r";
             else
                 out += kReplacement;
             ++i;
@@ -324,6 +353,8 @@ void appendEscaped(std::string& out, std::string_view text)
         i += length;
     }
 }
+
+void appendEscaped(std::string& out, std::string_view text) { appendText(out, text, true); }
 
 struct Writer {
     std::string out;

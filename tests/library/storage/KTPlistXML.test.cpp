@@ -185,3 +185,34 @@ TEST_F(KTPlistXMLFiles, RefusesFilesAboveTheSizeCap)
     EXPECT_FALSE(KTPlistXML::readFile(path, &error));
     EXPECT_NE(error.find("larger"), std::string::npos);
 }
+
+// Files the fuzzer found: each must read, write and read back to the same text.
+TEST(KTPlistXML, FuzzerFindingsRoundTrip)
+{
+    const char* fixtures = std::getenv("TESSALY_TEST_FIXTURES");
+    std::string folder = std::string(fixtures ? fixtures : TESSALY_TEST_FIXTURES_DIR) + "/plist";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string input = TestHome::readText(entry.path().string());
+        auto tree = KTPlistXML::parse(input);
+        if (!tree)
+            continue;
+        std::string written = KTPlistXML::serialize(*tree);
+        auto again = KTPlistXML::parse(written);
+        ASSERT_TRUE(again) << entry.path();
+        EXPECT_EQ(*again, *tree) << entry.path();
+        EXPECT_EQ(KTPlistXML::serialize(*again), written) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(KTPlistXML, KeysThatDifferOnlyInUnreadableBytesBecomeOneOnReading)
+{
+    auto tree = KTPlistXML::parse("<plist><dict><key>\xFF</key><integer>1</integer>"
+                                  "<key>\x0C</key><integer>2</integer></dict></plist>");
+    ASSERT_TRUE(tree);
+    const KTPlistDictionary& d = *tree->asDictionary();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(*d.find("\xEF\xBF\xBD")->asInteger(), 2);
+}
