@@ -702,6 +702,11 @@ bool KTPolygon::makeEars(std::span<const KTVector2> vertices, bool reversed, std
     ears.clear();
     if (vertices.size() < 3)
         return false;
+    // A corner at NaN or infinity makes every tolerance test meaningless (a lone NaN triangle would
+    // otherwise pass as a simple outline).
+    for (const KTVector2& v : vertices)
+        if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
+            return false;
 
     EarClippingScratch& scratch = earClippingScratch();
     std::vector<QVVector2>& w = scratch.outline;
