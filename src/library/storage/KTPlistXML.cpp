@@ -42,15 +42,27 @@ std::string textOf(const pugi::xml_node& node)
     return text;
 }
 
+// The character data of a leaf element. Without comments and processing instructions in the
+// tree (they are not parsed), a sole child is either text or an element whose value is empty.
 std::string_view rawTextOf(const pugi::xml_node& node, std::string& scratch)
 {
     pugi::xml_node first = node.first_child();
     if (!first)
         return {};
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    if (!first.next_sibling())
         return first.value();
     scratch = textOf(node);
     return scratch;
+}
+
+// Element names compared without calling into the C library: they are short and known.
+template <std::size_t N>
+bool nameIs(const char* name, const char (&expected)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (name[i] != expected[i])
+            return false;
+    return true;
 }
 
 bool parseInteger(std::string_view text, std::int64_t& out)
@@ -153,16 +165,16 @@ struct Reader {
         const char* name = node.name();
         switch (name[0]) {
         case 'd':
-            if (std::strcmp(name, "dict") == 0)
+            if (nameIs(name, "dict"))
                 return convertDictionary(node, depth, out);
-            if (std::strcmp(name, "date") == 0) {
+            if (nameIs(name, "date")) {
                 auto date = parseDate(trimmed(rawTextOf(node, scratch)));
                 if (!date)
                     return fail("malformed date");
                 out = KTPlistValue(*date);
                 return true;
             }
-            if (std::strcmp(name, "data") == 0) {
+            if (nameIs(name, "data")) {
                 auto data = decodeBase64(rawTextOf(node, scratch));
                 if (!data)
                     return fail("malformed base64 data");
@@ -171,7 +183,7 @@ struct Reader {
             }
             break;
         case 'a':
-            if (std::strcmp(name, "array") == 0) {
+            if (nameIs(name, "array")) {
                 KTPlistArray array;
                 array.reserve(countElements(node));
                 for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -186,13 +198,13 @@ struct Reader {
             }
             break;
         case 's':
-            if (std::strcmp(name, "string") == 0) {
+            if (nameIs(name, "string")) {
                 out = KTPlistValue(cleanText(rawTextOf(node, scratch)));
                 return true;
             }
             break;
         case 'i':
-            if (std::strcmp(name, "integer") == 0) {
+            if (nameIs(name, "integer")) {
                 std::int64_t value = 0;
                 if (!parseInteger(rawTextOf(node, scratch), value))
                     return fail("malformed integer");
@@ -201,7 +213,7 @@ struct Reader {
             }
             break;
         case 'r':
-            if (std::strcmp(name, "real") == 0) {
+            if (nameIs(name, "real")) {
                 double value = 0;
                 if (!parseReal(rawTextOf(node, scratch), value))
                     return fail("malformed real");
@@ -210,13 +222,13 @@ struct Reader {
             }
             break;
         case 't':
-            if (std::strcmp(name, "true") == 0) {
+            if (nameIs(name, "true")) {
                 out = KTPlistValue(true);
                 return true;
             }
             break;
         case 'f':
-            if (std::strcmp(name, "false") == 0) {
+            if (nameIs(name, "false")) {
                 out = KTPlistValue(false);
                 return true;
             }
@@ -238,12 +250,12 @@ struct Reader {
             return n;
         };
         for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
-            if (std::strcmp(child.name(), "key") != 0)
+            if (!nameIs(child.name(), "key"))
                 return fail("dictionary entry without a key");
             std::string mixedKey; // used only when the key's text is split into several parts
             std::string_view key = rawTextOf(child, mixedKey);
             pugi::xml_node valueNode = nextElement(child.next_sibling());
-            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0)
+            if (!valueNode || nameIs(valueNode.name(), "key"))
                 return fail("key '" + std::string(key) + "' without a value");
             KTPlistValue value;
             if (!convert(valueNode, depth + 1, value))
