@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libfontconfig-dev libpugixml-dev libcairo2-dev librsvg2-dev
+  libfontconfig-dev libpugixml-dev libcairo2-dev librsvg2-dev libx11-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-crosextra-carlito
@@ -25,11 +25,7 @@ fi
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"
 if [[ $(id -u) -ne 0 ]]; then
-  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    sudo apt-get update -qq && sudo env DEBIAN_FRONTEND=noninteractive $line
-    exit 0
-  fi
-  echo "Tessaly needs these Debian packages. Run as root:" >&2
+  echo "Tessaly needs Debian packages that are missing. Run as root, then try again:" >&2
   echo "  sudo $line" >&2
   exit 1
 fi
