@@ -189,6 +189,141 @@ TEST(KTPolygon, EarsOfRandomStarShapedPolygonsTileThemExactly)
     EXPECT_GT(tested, 400);
 }
 
+// ---- The fast paths agree with the rules taken literally ----------------------------------------------
+
+// Ear clipping exactly as the rule reads: every pass classifies every vertex afresh and the
+// acceptance compares every pair of ears. The kernel reclassifies only the clipped vertex's
+// neighbours and skips pairs whose rectangles are apart; the answers must not change.
+enum class Corner { Convex, Reflex, Degenerate };
+
+Corner literalCorner(const QVVector2& a, const QVVector2& b, const QVVector2& c)
+{
+    double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::fabs(turn) > 0.001)
+        return turn > 0 ? Corner::Convex : Corner::Reflex;
+    QVVector2 turned {b.x + b.y - a.y, a.x + b.y - b.x};
+    double turnedTurn = (b.x - turned.x) * (c.y - turned.y) - (b.y - turned.y) * (c.x - turned.x);
+    if (std::fabs(turnedTurn) <= 0.001)
+        return Corner::Degenerate;
+    return turnedTurn > 0 ? Corner::Convex : Corner::Reflex;
+}
+
+std::optional<std::vector<KTTriangle>> literalEars(const std::vector<KTVector2>& vertices)
+{
+    if (vertices.size() < 3)
+        return std::nullopt;
+    std::vector<QVVector2> w;
+    for (const KTVector2& v : vertices)
+        w.push_back(v);
+    std::vector<KTTriangle> ears;
+    while (w.size() > 3) {
+        std::size_t m = w.size();
+        std::vector<Corner> kinds;
+        for (std::size_t k = 0; k < m; ++k)
+            kinds.push_back(literalCorner(w[(k + m - 1) % m], w[k], w[(k + 1) % m]));
+        bool found = false;
+        for (std::size_t k = 0; k < m && !found; ++k) {
+            if (kinds[k] != Corner::Convex)
+                continue;
+            KTTriangle candidate(w[(k + m - 1) % m], w[k], w[(k + 1) % m]);
+            found = true;
+            for (std::size_t j = 0; j < m; ++j) {
+                bool neighbour = j == k || j == (k + 1) % m || j == (k + m - 1) % m;
+                if (!neighbour && kinds[j] == Corner::Reflex && candidate.containsPointIncludingEdges(w[j]))
+                    found = false;
+            }
+            if (found) {
+                ears.push_back(candidate);
+                w.erase(w.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    ears.emplace_back(w[0], w[1], w[2]);
+    for (const KTTriangle& ear : ears)
+        if (ear.verticesAreCollinear())
+            return std::nullopt;
+    for (std::size_t i = 0; i < ears.size(); ++i)
+        for (std::size_t j = i + 1; j < ears.size(); ++j)
+            if (ears[i].overlapsTriangle(ears[j], true))
+                return std::nullopt;
+    return ears;
+}
+
+// Random outlines of every kind: corners on a coarse grid (so many are collinear, repeated or
+// crossing), and star-shaped rooms.
+std::vector<KTVector2> randomOutline(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> sides(3, 12);
+    std::uniform_int_distribution<int> grid(0, 4);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int n = sides(random);
+    std::vector<KTVector2> vertices;
+    if (random() % 2 == 0) {
+        for (int i = 0; i < n; ++i)
+            vertices.emplace_back(0.5 * grid(random), 0.5 * grid(random));
+    } else {
+        for (int i = 0; i < n; ++i) {
+            double angle = 2.0 * std::numbers::pi * (i + 0.5 * unit(random)) / n;
+            double radius = 1.0 + 3.0 * unit(random);
+            vertices.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+        }
+    }
+    return vertices;
+}
+
+TEST(KTPolygon, EarClippingAgreesWithTheLiteralRuleOnRandomOutlines)
+{
+    std::mt19937 random(4242);
+    int succeeded = 0;
+    int failed = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::vector<KTVector2> vertices = randomOutline(random);
+        auto expected = literalEars(vertices);
+        auto actual = KTPolygon::createEarsWithPolygonVertices(vertices);
+        ASSERT_EQ(actual.has_value(), expected.has_value()) << "trial " << trial << ": " << KTPolygon(vertices);
+        if (!expected) {
+            ++failed;
+            continue;
+        }
+        ++succeeded;
+        ASSERT_EQ(actual->size(), expected->size());
+        for (std::size_t i = 0; i < expected->size(); ++i)
+            ASSERT_TRUE(near((*actual)[i], (*expected)[i], 0.0)) << "trial " << trial << " ear " << i;
+    }
+    // Both outcomes must be well represented for the comparison to mean something.
+    EXPECT_GT(succeeded, 500);
+    EXPECT_GT(failed, 500);
+}
+
+TEST(KTPolygon, OverlapAgreesWithComparingEveryPairOfEars)
+{
+    std::mt19937 random(777);
+    std::uniform_real_distribution<double> shift(-6.0, 6.0);
+    int overlapping = 0;
+    int apart = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        KTPolygon a(randomOutline(random));
+        KTPolygon b(randomOutline(random));
+        // Half the moves keep the grid, so that edges coincide and corners touch.
+        QVVector2 offset {shift(random), shift(random)};
+        if (trial % 2 == 0)
+            offset = {std::round(offset.x * 2) / 2, std::round(offset.y * 2) / 2};
+        b.move(offset);
+        if (!a.polygonIsSimple() || !b.polygonIsSimple())
+            continue;
+        bool expected = false;
+        for (const KTTriangle& earA : a.ears())
+            for (const KTTriangle& earB : b.ears())
+                expected = expected || earA.overlapsTriangle(earB, true);
+        ASSERT_EQ(a.simplePolygonOverlapsOtherSimplePolygonExcludingEdges(b), expected) << a << " and " << b;
+        (expected ? overlapping : apart)++;
+    }
+    EXPECT_GT(overlapping, 100);
+    EXPECT_GT(apart, 100);
+}
+
 // ---- Measures ---------------------------------------------------------------------------------------
 
 TEST(KTPolygon, MeasuresSignedAreaCentroidAndDirection)
