@@ -71,6 +71,11 @@ Interval projectOntoAxis(std::span<const KTVector2> outline, double dx, double d
     return interval;
 }
 
+// Changes are refused when their numbers are not finite: one NaN offset from a bad gesture would
+// otherwise turn a room into an outline that no later edit can repair.
+bool isFinite(double value) { return std::isfinite(value); }
+bool isFinite(const QVVector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 enum class AxisVerdict { Overlapping, Touching, Separated, Invalid };
 
 AxisVerdict testAxis(std::span<const KTVector2> edgeOwner, std::size_t j, std::span<const KTVector2> left,
@@ -181,6 +186,8 @@ void KTPolygon::polygonVerticesHaveBeenRotated(double angle)
 
 void KTPolygon::move(const QVVector2& offset)
 {
+    if (!isFinite(offset))
+        return;
     for (KTVector2& v : polygonVertices_)
         v.move(offset);
     polygonVerticesHaveBeenMoved(offset);
@@ -190,6 +197,8 @@ void KTPolygon::moveCentroidToPosition(const QVVector2& position) { move(positio
 
 void KTPolygon::rotate(double angle)
 {
+    if (!isFinite(angle))
+        return;
     for (KTVector2& v : polygonVertices_)
         v.rotate(angle);
     polygonVerticesHaveBeenRotated(angle);
@@ -197,6 +206,8 @@ void KTPolygon::rotate(double angle)
 
 void KTPolygon::rotate(double angle, const QVVector2& pivot)
 {
+    if (!(isFinite(angle) && isFinite(pivot)))
+        return;
     QVVector2 p = pivot; // the pivot may be our own centroid, which the moves change
     move(-p);
     rotate(angle);
@@ -207,6 +218,8 @@ void KTPolygon::rotateAboutCentroid(double angle) { rotate(angle, centroid_); }
 
 void KTPolygon::scale(double factor)
 {
+    if (!isFinite(factor))
+        return;
     for (KTVector2& v : polygonVertices_)
         v.scale(factor);
     polygonVerticesHaveBeenEdited();
@@ -214,6 +227,8 @@ void KTPolygon::scale(double factor)
 
 void KTPolygon::scaleV2(const QVVector2& factors)
 {
+    if (!isFinite(factors))
+        return;
     for (KTVector2& v : polygonVertices_)
         v.scaleV2(factors);
     polygonVerticesHaveBeenEdited();
@@ -225,6 +240,8 @@ void KTPolygon::scaleAboutCentroid(double factor) { scale(factor, centroid_); }
 
 void KTPolygon::scaleV2(const QVVector2& factors, const QVVector2& pivot)
 {
+    if (!(isFinite(factors) && isFinite(pivot)))
+        return;
     QVVector2 p = pivot;
     for (KTVector2& v : polygonVertices_) {
         v.move(-p);
@@ -238,7 +255,9 @@ void KTPolygon::scaleV2AboutCentroid(const QVVector2& factors) { scaleV2(factors
 
 void KTPolygon::reflectAboutLine(const KTPointLine& line)
 {
-    if (polygonVertices_.empty())
+    // A line without a direction (or without a place) mirrors nothing.
+    double lengthSquared = line.segmentLengthSquared();
+    if (polygonVertices_.empty() || !(lengthSquared > 0.0) || !isFinite(lengthSquared) || !isFinite(line.point1()))
         return;
     for (KTVector2& v : polygonVertices_)
         v.reflectAboutLine(line);
@@ -247,6 +266,8 @@ void KTPolygon::reflectAboutLine(const KTPointLine& line)
 
 void KTPolygon::quantiseVerticesWithRoundingFactor(double roundingFactor)
 {
+    if (!(isFinite(roundingFactor) && roundingFactor != 0.0))
+        return;
     for (KTVector2& v : polygonVertices_)
         v.quantiseWithRoundingFactor(roundingFactor);
     polygonVerticesHaveBeenEdited();
@@ -262,12 +283,16 @@ void KTPolygon::removeAllVertices()
 
 void KTPolygon::addVertexAtPoint(const QVVector2& point)
 {
+    if (!isFinite(point))
+        return;
     polygonVertices_.emplace_back(point);
     polygonVerticesHaveBeenEdited();
 }
 
 void KTPolygon::forcedInsertOfVertex(const QVVector2& point, std::int64_t index)
 {
+    if (!isFinite(point))
+        return;
     std::int64_t at = std::clamp<std::int64_t>(index, 0, numberOfSides());
     polygonVertices_.insert(polygonVertices_.begin() + at, KTVector2(point));
     polygonVerticesHaveBeenEdited();
@@ -303,6 +328,8 @@ bool KTPolygon::attemptToRemoveVertexAtPoint(const QVVector2& point)
 
 void KTPolygon::moveVertexAtUnregulatedIndex(std::int64_t index, const QVVector2& offset)
 {
+    if (!isFinite(offset))
+        return;
     KTVector2* vertex = vertexAtUnregulatedIndex(index);
     if (!vertex)
         return;

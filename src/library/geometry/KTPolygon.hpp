@@ -27,6 +27,10 @@ class KTBezierPath;
 // in plan units; tests that care about the outline's scale normalise it first
 // (polygonIsSimpleWithVertices).
 //
+// Changes whose numbers are not finite (an offset, angle, factor, pivot or new vertex at NaN or
+// infinity, a zero rounding factor, a mirror line without a direction) are refused and leave the
+// polygon as it was.
+//
 // Saved as {"PolygonVertices": [vector dictionaries in vertex order]}.
 class KTPolygon {
 public:

@@ -2,12 +2,14 @@
 
 #include "GeometryExpect.hpp"
 #include "library/geometry/KTBezierPath.hpp"
+#include "library/geometry/KTRandom.hpp"
 #include "support/TestHome.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -671,6 +673,23 @@ TEST(KTPolygon, ConvertsPointsToEdgeCoordinates)
     EXPECT_EQ(t, 0.0);
 }
 
+TEST(KTPolygon, SmallQueries)
+{
+    KTPolygon rect(CGRect {{2, 1}, {4, 2}});
+    EXPECT_TRUE(near(rect.normalisedBoundingRectPointOfVertexAtIndex(2), KTVector2(1, 1)));
+    EXPECT_TRUE(rect.containsVertex({6.0005, 3}));
+    EXPECT_FALSE(rect.containsVertex({6.01, 3}));
+    EXPECT_EQ(rect.indexOfNearestVertexToPoint({5, 5}), 2);
+    EXPECT_TRUE(near(*rect.copyOfNearestVertexToPoint({0, 0}), KTVector2(2, 1)));
+    EXPECT_EQ(rect.vertexPositionAtUnregulatedIndex(-3), (QVVector2 {6, 1}));
+    KTRandom::seed(5);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_GE(rect.indexOfVertexThatStartsTheEdgeThatPassesThroughPoint(rect.randomEdgePoint(), true), 0);
+    rect.scale(0.5);
+    EXPECT_TRUE(near(*rect.boundingRect(), KTBoundingRect(QVVector2 {1, 0.5}, QVVector2 {3, 1.5})));
+    EXPECT_DOUBLE_EQ(rect.area(), 2.0);
+}
+
 // ---- Storage ----------------------------------------------------------------------------------------
 
 TEST(KTPolygon, DictionaryFormRoundTripsAndToleratesAMissingKey)
@@ -742,6 +761,47 @@ void PrintTo(const BadInputRow& row, std::ostream* out) { *out << row.name; }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct BadChangeRow {
+    std::string name;
+    std::function<void(KTPolygon&)> change;
+};
+
+void PrintTo(const BadChangeRow& row, std::ostream* out) { *out << row.name; }
+
+class KTPolygonBadChange : public ::testing::TestWithParam<BadChangeRow> {};
+
+TEST_P(KTPolygonBadChange, IsRefusedAndLeavesThePolygonAsItWas)
+{
+    KTPolygon room = polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    const KTPlistDictionary before = room.dictionaryCopy();
+    const std::vector<KTTriangle> earsBefore = room.ears();
+    GetParam().change(room);
+    EXPECT_EQ(room.dictionaryCopy(), before);
+    EXPECT_TRUE(room.polygonIsSimple());
+    ASSERT_EQ(room.ears().size(), earsBefore.size());
+    for (std::size_t i = 0; i < earsBefore.size(); ++i)
+        EXPECT_TRUE(near(room.ears()[i], earsBefore[i], 0.0));
+    EXPECT_TRUE(near(room.centroid(), polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}).centroid(), 0.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KTPolygonBadChange,
+    ::testing::Values(
+        BadChangeRow {"MoveByNotANumber", [](KTPolygon& p) { p.move({std::nan(""), 0}); }},
+        BadChangeRow {"MoveCentroidToInfinity", [](KTPolygon& p) { p.moveCentroidToPosition({1, INFINITY}); }},
+        BadChangeRow {"RotateByNotANumber", [](KTPolygon& p) { p.rotate(std::nan("")); }},
+        BadChangeRow {"RotateAboutAnInfinitePivot", [](KTPolygon& p) { p.rotate(1.0, {INFINITY, 0}); }},
+        BadChangeRow {"ScaleByInfinity", [](KTPolygon& p) { p.scaleAboutCentroid(INFINITY); }},
+        BadChangeRow {"ScaleV2ByNotANumber", [](KTPolygon& p) { p.scaleV2({1, std::nan("")}); }},
+        BadChangeRow {"QuantiseToZero", [](KTPolygon& p) { p.quantiseVerticesWithRoundingFactor(0); }},
+        BadChangeRow {"MirrorInAPoint", [](KTPolygon& p) { p.reflectAboutLine(KTPointLine(KTVector2(1, 1), KTVector2(1, 1))); }},
+        BadChangeRow {"AddAVertexAtNotANumber", [](KTPolygon& p) { p.addVertexAtPoint({std::nan(""), 1}); }},
+        BadChangeRow {"InsertAVertexAtInfinity", [](KTPolygon& p) { p.forcedInsertOfVertex({INFINITY, 1}, 2); }},
+        BadChangeRow {"InsertOnAnEdgeAtNotANumber",
+                      [](KTPolygon& p) { EXPECT_FALSE(p.attemptToInsertVertexOnPolygonEdge({std::nan(""), 0})); }},
+        BadChangeRow {"DragAVertexByNotANumber", [](KTPolygon& p) { p.moveVertexAtUnregulatedIndex(1, {0, std::nan("")}); }}),
+    [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Coordinates, KTPolygonBadInput,
                          ::testing::Values(
