@@ -1,8 +1,14 @@
 #include "app/AppManager.hpp"
 
+#include "app/FPHomeMenuScene.hpp"
 #include "app/FPProject.hpp"
+#include "app/FPScene.hpp"
+#include "app/FPStorage.hpp"
+#include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/device/KTUserDefaults.hpp"
+#include "rendering/SHDirector.hpp"
+#include "rendering/SHInputEvent.hpp"
 
 namespace {
 
@@ -16,7 +22,12 @@ AppManager& AppManager::sharedInstance()
     return manager;
 }
 
-AppManager::AppManager() : hintsDisabled_(readHintsDisabledFromDefaults()) {}
+AppManager::AppManager()
+    : hintsDisabled_(readHintsDisabledFromDefaults()), keyInput_(std::make_unique<KTKeyInput>(this))
+{
+}
+
+AppManager::~AppManager() = default;
 
 void AppManager::setHintsDisabled(bool hintsDisabled)
 {
@@ -45,4 +56,59 @@ bool AppManager::hasUserRecentlySavedAndClosedProject()
     bool flag = userRecentlySavedAndClosedProject_;
     userRecentlySavedAndClosedProject_ = false;
     return flag;
+}
+
+void AppManager::setTouchManager(std::unique_ptr<SHInputListener> touchManager) { touchManager_ = std::move(touchManager); }
+
+void AppManager::replaceSceneWithDesignScene()
+{
+    if (!designSceneFactory_) {
+        KTLog::print("WARNING: The plan editor is not available - staying on the current scene.\n");
+        return;
+    }
+    if (auto scene = designSceneFactory_())
+        SHDirector::sharedDirector().replaceSceneWithFade(scene, kSceneFadeDuration);
+}
+
+void AppManager::goToEditDesignSceneWithProject(std::shared_ptr<FPProject> project)
+{
+    setMenuSelectedProject(std::move(project));
+    replaceSceneWithDesignScene();
+}
+
+void AppManager::createAndLoadNewProjectWithName(const std::string& name)
+{
+    FPStorage::createSaveSelectNewProjectWithName(name);
+    replaceSceneWithDesignScene();
+}
+
+void AppManager::createAndLoadNewProjectWithName(const std::string& name, const KTImage& sketchImageToCopy)
+{
+    auto project = FPStorage::createSaveSelectNewProjectWithName(name);
+    if (project)
+        setMenuSelectedSketchFilename(project->generateUniqueProjectImageNameAndCopySupportingImage(sketchImageToCopy));
+    replaceSceneWithDesignScene();
+}
+
+void AppManager::goToHomeMenu()
+{
+    SHDirector::sharedDirector().replaceSceneWithFade(FPScene::create<FPHomeMenuScene>(), kSceneFadeDuration);
+}
+
+void AppManager::keyboardTextHasChanged(const std::string& text)
+{
+    if (auto scene = currentScene())
+        scene->userTextHasChanged(text);
+}
+
+void AppManager::keyboardWillDismiss(const std::string&)
+{
+    if (auto scene = currentScene())
+        scene->keyboardWillDismiss();
+}
+
+void AppManager::keyboardReturnKeyWasPressed()
+{
+    if (auto scene = currentScene())
+        scene->returnKeyWasPressed();
 }

@@ -1,21 +1,31 @@
 #pragma once
 
+#include "app/KTKeyInput.hpp"
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class FPProject;
+class FPScene;
+class KTImage;
+class SHInputListener;
 
-// The application-wide state, one instance for the whole run.
-//
-// This holds the state that the project library and the settings need. The scene switching, the
-// current scene, the touch manager and the key input join when the scene host is in place.
-class AppManager {
+// The application-wide state, one instance for the whole run: settings, the open project, the
+// current scene (which receives input, keyboard and lifecycle calls), the gesture input and the
+// invisible key input, and the switching between scenes.
+class AppManager : public KTKeyInputDelegate {
 public:
+    // The fade of every scene switch between the home menu and the editor.
+    static constexpr double kSceneFadeDuration = 0.3;
+
     static AppManager& sharedInstance();
 
     AppManager(const AppManager&) = delete;
     AppManager& operator=(const AppManager&) = delete;
+    ~AppManager() override;
 
     // ---- Hints setting ----------------------------------------------------------------------
     bool hintsDisabled() const { return hintsDisabled_; }
@@ -39,11 +49,49 @@ public:
     // Answers the flag and clears it: true at most once per save-and-close.
     bool hasUserRecentlySavedAndClosedProject();
 
+    // ---- Units ------------------------------------------------------------------------------
+    // 0 metric, 1 imperial. Reading and writing the setting, and its formatting, come with the
+    // measurement units; until then the manager starts metric.
+    std::int64_t units() const { return units_; }
+
+    // ---- Current scene ----------------------------------------------------------------------
+    // Every scene sets itself as current when it is made; the manager never keeps it alive.
+    std::shared_ptr<FPScene> currentScene() const { return currentScene_.lock(); }
+    void setCurrentScene(const std::shared_ptr<FPScene>& scene) { currentScene_ = scene; }
+
+    // ---- Scene switching --------------------------------------------------------------------
+    // How the plan editor is made: the editor registers its scene here. Until one is registered,
+    // opening a project prints a warning and stays on the current scene.
+    using SceneFactory = std::function<std::shared_ptr<FPScene>()>;
+    void setDesignSceneFactory(SceneFactory factory) { designSceneFactory_ = std::move(factory); }
+    void goToEditDesignSceneWithProject(std::shared_ptr<FPProject> project);
+    void createAndLoadNewProjectWithName(const std::string& name);
+    void createAndLoadNewProjectWithName(const std::string& name, const KTImage& sketchImageToCopy);
+    void goToHomeMenu();
+
+    // ---- Input ------------------------------------------------------------------------------
+    // The gesture recognisers, which turn pointer and finger events into the scenes' taps, pans
+    // and pinches; none until they are set.
+    SHInputListener* touchManager() const { return touchManager_.get(); }
+    void setTouchManager(std::unique_ptr<SHInputListener> touchManager);
+    KTKeyInput& keyInput() { return *keyInput_; }
+
+    // ---- Keyboard relays to the current scene -------------------------------------------------
+    void keyboardTextHasChanged(const std::string& text) override;
+    void keyboardWillDismiss(const std::string& text) override;
+    void keyboardReturnKeyWasPressed() override;
+
 private:
     AppManager();
+    void replaceSceneWithDesignScene();
 
     bool hintsDisabled_ = false;
     bool userRecentlySavedAndClosedProject_ = false;
     std::shared_ptr<FPProject> menuSelectedProject_;
     std::optional<std::string> menuSelectedSketchFilename_;
+    std::int64_t units_ = 0;
+    std::unique_ptr<SHInputListener> touchManager_;
+    std::weak_ptr<FPScene> currentScene_;
+    std::unique_ptr<KTKeyInput> keyInput_;
+    SceneFactory designSceneFactory_;
 };

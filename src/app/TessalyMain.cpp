@@ -1,39 +1,103 @@
 #include "app/TessalyMain.hpp"
 
+#include "app/FPAppDelegate.hpp"
 #include "library/device/KTDevice.hpp"
+#include "rendering/SHApplication.hpp"
+#include "rendering/SHGLView.hpp"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace TessalyMain {
 
 namespace {
 
-void printUsage()
+// The window's size in points at start: the tablet screen, or a small phone screen.
+constexpr CGSize kTabletWindowSize{1024, 768};
+constexpr CGSize kPhoneWindowSize{667, 375};
+constexpr double kDefaultScreenshotDelay = 2.0;
+
+void printUsage(std::FILE* to)
 {
-    std::printf("Usage: tessaly [--version] [--help]\n");
+    std::fprintf(to,
+                 "Usage: tessaly [options]\n"
+                 "Design floor plans with touch, mouse or touchpad.\n"
+                 "\n"
+                 "Options:\n"
+                 "  --screenshot FILE   run normally, save the frame shown after a while as a PNG file, and exit\n"
+                 "  --after SECONDS     with --screenshot: how long to wait first (default 2)\n"
+                 "  --version           print the version and exit\n"
+                 "  --help              print this help and exit\n"
+                 "\n"
+                 "Settings: TESSALY_HOME=DIR keeps all data under DIR; TESSALY_DEVICE=phone uses the phone sizes;\n"
+                 "TESSALY_SCALE=N sets the HiDPI scale; SDL_VIDEODRIVER=offscreen runs without a screen.\n");
 }
+
+struct Options {
+    std::optional<std::string> screenshotPath;
+    std::optional<double> after;
+};
 
 } // namespace
 
 int run(int argc, char** argv)
 {
+    Options options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s V%s (B%s)\n", KTDevice::applicationDisplayName().c_str(),
-                        KTDevice::shortVersionString().c_str(), KTDevice::buildVersionString().c_str());
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("%s V%s (B%s)\n", KTDevice::applicationDisplayName().c_str(), KTDevice::shortVersionString().c_str(),
+                        KTDevice::buildVersionString().c_str());
             return 0;
         }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            printUsage();
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            printUsage(stdout);
             return 0;
         }
-        std::fprintf(stderr, "tessaly: unknown option '%s'\n", argv[i]);
-        printUsage();
+        if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.screenshotPath = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--after") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            double seconds = std::strtod(argv[i + 1], &end);
+            if (end == argv[i + 1] || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
+                std::fprintf(stderr, "tessaly: --after needs a number of seconds, not '%s'\n", argv[i + 1]);
+                return 2;
+            }
+            options.after = seconds;
+            ++i;
+            continue;
+        }
+        if (std::strcmp(arg, "--screenshot") == 0 || std::strcmp(arg, "--after") == 0)
+            std::fprintf(stderr, "tessaly: %s needs a value\n", arg);
+        else
+            std::fprintf(stderr, "tessaly: unknown option '%s'\n", arg);
+        printUsage(stderr);
         return 2;
     }
-    // The window and the frame loop start here once the scene host is in place.
-    return 0;
+    if (options.after && !options.screenshotPath) {
+        std::fprintf(stderr, "tessaly: --after goes with --screenshot\n");
+        return 2;
+    }
+
+    SHApplication::installSignalHandlers();
+    std::string error;
+    auto view = SHGLView::open(KTDevice::applicationDisplayName(), KTDevice::isPhone() ? kPhoneWindowSize : kTabletWindowSize, error);
+    if (!view) {
+        std::fprintf(stderr, "tessaly: %s\n", error.c_str());
+        return 1;
+    }
+    FPAppDelegate delegate;
+    SHApplication application(delegate);
+    if (options.screenshotPath)
+        delegate.setScreenshotRequest(*options.screenshotPath, options.after.value_or(kDefaultScreenshotDelay), &application);
+    int status = application.run(*view);
+    return status != 0 ? status : delegate.exitStatus();
 }
 
 } // namespace TessalyMain

@@ -1,0 +1,99 @@
+#include "app/FPAppDelegate.hpp"
+
+#include "app/AppManager.hpp"
+#include "app/FPScene.hpp"
+#include "app/FPSplashScene.hpp"
+#include "library/base/KTLog.hpp"
+#include "rendering/SHApplication.hpp"
+#include "rendering/SHDirector.hpp"
+#include "rendering/SHRenderTarget.hpp"
+
+#include <cmath>
+
+void FPAppDelegate::applicationDidFinishLaunching()
+{
+    // Textures are RGBA 8-8-8-8 and the surface RGB 8-8-8 already. The rating prompt is
+    // configured and told of the launch here once it exists.
+}
+
+std::shared_ptr<SHScene> FPAppDelegate::startScene() { return FPScene::create<FPSplashScene>(); }
+
+// The scene host has already done its own part of each lifecycle event (stopping and starting
+// the frame loop) before these run.
+void FPAppDelegate::applicationWillResignActive()
+{
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->applicationWillResignActive();
+}
+
+void FPAppDelegate::applicationDidBecomeActive()
+{
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->applicationDidBecomeActive();
+}
+
+void FPAppDelegate::applicationWillEnterForeground()
+{
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->applicationWillEnterForeground();
+    // The rating prompt hears of the return to the foreground here once it exists.
+}
+
+void FPAppDelegate::applicationDidEnterBackground()
+{
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->applicationDidEnterBackground();
+}
+
+void FPAppDelegate::applicationTextInput(const std::string& text) { AppManager::sharedInstance().keyInput().insertText(text); }
+
+void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers)
+{
+    KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
+    if (!keyInput.isShowing())
+        return;
+    if (key == SHKey::Return)
+        keyInput.insertText("\n");
+    else if (key == SHKey::Backspace)
+        keyInput.deleteBackward();
+}
+
+void FPAppDelegate::applicationPointerEvent(const SHPointerEvent& event)
+{
+    if (SHInputListener* touchManager = AppManager::sharedInstance().touchManager())
+        touchManager->pointerEvent(event);
+}
+
+void FPAppDelegate::setScreenshotRequest(std::string path, double afterSeconds, SHApplication* application)
+{
+    screenshotPath_ = std::move(path);
+    screenshotAfter_ = afterSeconds;
+    application_ = application;
+}
+
+void FPAppDelegate::applicationWillStepFrame(double secondsSinceStart)
+{
+    if (screenshotPath_ && !screenshotArmed_ && secondsSinceStart >= screenshotAfter_) {
+        // A still screen draws nothing; this frame is drawn so that there is one to save.
+        screenshotArmed_ = true;
+        SHDirector::setNeedsRedraw();
+    }
+}
+
+void FPAppDelegate::applicationWillPresentFrame(double)
+{
+    if (!screenshotArmed_ || !screenshotPath_)
+        return;
+    CGSize pixels = SHDirector::sharedDirector().winSizeInPixels();
+    auto image = SHRenderTarget::readPixelsOfBoundFramebuffer(static_cast<int>(std::lround(pixels.width)),
+                                                              static_cast<int>(std::lround(pixels.height)),
+                                                              SHDirector::sharedDirector().contentScaleFactor());
+    bool saved = image && image->writePNGToFile(*screenshotPath_);
+    if (!saved) {
+        KTLog::print("WARNING: Cannot save the screenshot to path '" + *screenshotPath_ + "'.\n");
+        exitStatus_ = 1;
+    }
+    screenshotPath_.reset();
+    if (application_)
+        application_->requestQuit();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "rendering/SHApplicationDelegate.hpp"
+
+#include <optional>
+#include <string>
+
+class SHApplication;
+
+// The application delegate: starts the application on the scene host, gives the first scene (the
+// splash scene), forwards the lifecycle events to the current scene and the keyboard and pointer
+// input to the key input and the gesture recognisers. It can also save one frame as a PNG file
+// after a given time and then end the program (for tests and for looking at the app offscreen).
+class FPAppDelegate : public SHApplicationDelegate {
+public:
+    void applicationDidFinishLaunching() override;
+    std::shared_ptr<SHScene> startScene() override;
+
+    void applicationWillResignActive() override;
+    void applicationDidBecomeActive() override;
+    void applicationWillEnterForeground() override;
+    void applicationDidEnterBackground() override;
+
+    void applicationTextInput(const std::string& text) override;
+    void applicationKeyDown(SHKey key, SHKeyModifiers modifiers) override;
+    void applicationPointerEvent(const SHPointerEvent& event) override;
+
+    // Saves the frame shown once this many seconds have passed, then quits the application.
+    void setScreenshotRequest(std::string path, double afterSeconds, SHApplication* application);
+    void applicationWillStepFrame(double secondsSinceStart) override;
+    void applicationWillPresentFrame(double secondsSinceStart) override;
+    // 0, or 1 when a requested screenshot could not be saved.
+    int exitStatus() const { return exitStatus_; }
+
+private:
+    std::optional<std::string> screenshotPath_;
+    double screenshotAfter_ = 0;
+    bool screenshotArmed_ = false;
+    SHApplication* application_ = nullptr;
+    int exitStatus_ = 0;
+};

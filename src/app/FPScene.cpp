@@ -1,0 +1,64 @@
+#include "app/FPScene.hpp"
+
+#include "app/AppManager.hpp"
+#include "app/FPCodeUtils.hpp"
+#include "library/device/KTDevice.hpp"
+#include "rendering/SHDirector.hpp"
+
+#include <cmath>
+
+namespace {
+
+// Window sizes closer than this in both directions count as unchanged.
+constexpr double kWindowSizeTolerance = 0.001;
+// The resize handling waits this long, so that it runs after the frame that saw the change.
+constexpr double kWindowResizeDelay = 0.01;
+
+} // namespace
+
+FPScene::FPScene(ConstructionKey)
+    : nodeManagerBottom_(SHNode::node()), nodeManagerTop_(SHNode::node())
+{
+    // The node managers of the controls take these places when they arrive.
+    addChild(nodeManagerBottom_, 0);
+    addChild(nodeManagerTop_, 1000);
+    scheduleUpdate();
+}
+
+void FPScene::didFinishConstruction()
+{
+    AppManager::sharedInstance().setCurrentScene(std::static_pointer_cast<FPScene>(shared_from_this()));
+    updateStatusBarVisibility();
+}
+
+bool FPScene::singleTapOneFingerAtScreenPoint(CGPoint, CGPoint)
+{
+    if (touchDisabled_)
+        return true;
+    // The about page, when it comes, takes the tap here, closes and answers true.
+    return false;
+}
+
+void FPScene::windowResizeDetected() { setContentSize(SHDirector::sharedDirector().winSize()); }
+
+bool FPScene::hidesStatusBar() const { return KTDevice::isPhone(); }
+
+void FPScene::updateStatusBarVisibility() { statusBarHidden_ = hidesStatusBar(); }
+
+void FPScene::update(double deltaSeconds)
+{
+    timeInExistance_ += deltaSeconds;
+    CGSize size = SHDirector::sharedDirector().winSize();
+    if (!hasSetWindowSize_) {
+        lastWindowSize_ = size;
+        hasSetWindowSize_ = true;
+        return;
+    }
+    if (std::abs(size.width - lastWindowSize_.width) <= kWindowSizeTolerance &&
+        std::abs(size.height - lastWindowSize_.height) <= kWindowSizeTolerance)
+        return;
+    lastWindowSize_ = size;
+    // The closure holds the scene until it has run.
+    auto self = std::static_pointer_cast<FPScene>(shared_from_this());
+    FPCodeUtils::runOnMainThreadAfterDelay(kWindowResizeDelay, [self] { self->windowResizeDetected(); });
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "library/base/CGTypes.hpp"
+#include "rendering/SHScene.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+// The base of every scene of the application: the two node layers the controls live in, the
+// touch entry points the gesture recognisers call, the keyboard and lifecycle hooks, and the
+// per-frame watch for window resizes.
+//
+// Scenes are made only through FPScene::create<T>(...), which sets the new scene as the
+// application's current scene the moment it exists, so input and lifecycle calls go to it from
+// then on (also while a fade still shows the outgoing scene).
+//
+// Points: screen points are view points with the origin at the bottom left; plan points are in
+// metres as the screen camera maps them (the same as screen points on scenes without a camera).
+class FPScene : public SHScene {
+protected:
+    // Only create() can make one, so no scene escapes registration.
+    struct ConstructionKey {
+    private:
+        ConstructionKey() = default;
+        friend class FPScene;
+    };
+
+public:
+    explicit FPScene(ConstructionKey key);
+
+    template <class T, class... Args>
+    static std::shared_ptr<T> create(Args&&... args)
+    {
+        auto scene = std::make_shared<T>(ConstructionKey{}, std::forward<Args>(args)...);
+        scene->didFinishConstruction();
+        return scene;
+    }
+
+    // ---- Touch entry points (from the gesture recognisers) --------------------------------------
+    // Answers whether the tap was used. The base swallows taps while touch is disabled.
+    // Subclasses call the base first and stop when it answers true.
+    virtual bool singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint);
+    virtual bool doubleTapOneFinger() { return touchDisabled_; }
+    virtual bool singleTapTwoFingers() { return touchDisabled_; }
+    virtual void panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint) { panActive_ = true; }
+    // The translation since the pan began, in screen points and in plan units.
+    virtual void setPanTranslationScreen(CGPoint panTranslationScreen, CGPoint panTranslationOpenGL) {}
+    virtual void panEnded() { panActive_ = false; }
+    virtual void pinchBegan() { pinchActive_ = true; }
+    virtual void pinchEnded() { pinchActive_ = false; }
+    void enableTouch() { touchDisabled_ = false; }
+    void disableTouch() { touchDisabled_ = true; }
+
+    // ---- Hooks for subclasses -------------------------------------------------------------------
+    virtual void userTextHasChanged(const std::string& text) {}
+    virtual void returnKeyWasPressed() {}
+    virtual void keyboardWillDismiss() {}
+    virtual void unitsHaveChanged() {}
+    virtual void applicationWillResignActive() {}
+    virtual void applicationDidBecomeActive() {}
+    virtual void applicationWillEnterForeground() {}
+    virtual void applicationDidEnterBackground() {}
+    // 0.01 seconds after the window's size changed; subclasses lay themselves out again and call
+    // the base, which makes the scene cover the new view size.
+    virtual void windowResizeDetected();
+
+    // Whether the scene hides the status bar: on phones, unless a scene says otherwise.
+    virtual bool hidesStatusBar() const;
+    // Applies hidesStatusBar(). A desktop window has no status bar, so this only remembers it.
+    void updateStatusBarVisibility();
+    bool statusBarHidden() const { return statusBarHidden_; }
+
+    // Adds the elapsed time and watches the window's size (see the source).
+    void update(double deltaSeconds) override;
+
+    // ---- Accessors ------------------------------------------------------------------------------
+    double timeInExistance() const { return timeInExistance_; }
+    // The layers of the controls: below everything else at z 0, above at z 1000.
+    const std::shared_ptr<SHNode>& nodeManagerBottom() const { return nodeManagerBottom_; }
+    const std::shared_ptr<SHNode>& nodeManagerTop() const { return nodeManagerTop_; }
+    bool panActive() const { return panActive_; }
+    bool pinchActive() const { return pinchActive_; }
+    bool touchDisabled() const { return touchDisabled_; }
+    CGSize lastWindowSize() const { return lastWindowSize_; }
+    bool hasSetWindowSize() const { return hasSetWindowSize_; }
+
+protected:
+    // The scene exists as a shared object: register it, then apply the status bar.
+    virtual void didFinishConstruction();
+
+private:
+    double timeInExistance_ = 0;
+    std::shared_ptr<SHNode> nodeManagerBottom_;
+    std::shared_ptr<SHNode> nodeManagerTop_;
+    bool panActive_ = false;
+    bool pinchActive_ = false;
+    bool touchDisabled_ = false;
+    CGSize lastWindowSize_;
+    bool hasSetWindowSize_ = false;
+    bool statusBarHidden_ = false;
+};

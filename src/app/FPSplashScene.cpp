@@ -1,0 +1,34 @@
+#include "app/FPSplashScene.hpp"
+
+#include "app/FPHomeMenuScene.hpp"
+#include "rendering/SHColourLayer.hpp"
+#include "rendering/SHDirector.hpp"
+
+namespace {
+
+constexpr double kStaticPeriod = 0.5;
+constexpr double kDynamicPeriod = 1.0;
+
+} // namespace
+
+FPSplashScene::FPSplashScene(ConstructionKey key) : FPScene(key), whiteLayer_(SHColourLayer::layerWithColour(SHColour::white()))
+{
+    addChild(whiteLayer_, 0);
+}
+
+void FPSplashScene::update(double deltaSeconds)
+{
+    FPScene::update(deltaSeconds);
+    if (timeInExistance() >= kStaticPeriod)
+        staticPeriodOver_ = true;
+    if (timeInExistance() > kDynamicPeriod && !dynamicPeriodOver_) {
+        dynamicPeriodOver_ = true;
+        SHDirector::sharedDirector().replaceScene(FPScene::create<FPHomeMenuScene>());
+    }
+}
+
+void FPSplashScene::windowResizeDetected()
+{
+    FPScene::windowResizeDetected();
+    whiteLayer_->setContentSize(contentSize());
+}

@@ -1,0 +1,115 @@
+#include "app/KTKeyInput.hpp"
+
+#include "rendering/SHDirector.hpp"
+#include "rendering/SHGLView.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The characters of UTF-8 text (a malformed byte counts as one character).
+std::vector<std::string> characters(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = text[i];
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        n = std::min(n, text.size() - i);
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+void KTKeyInput::showKeyboardAndLoadText(const std::string& text, bool hideKeyboardWithReturnKey, bool clearPlaceholder)
+{
+    showKeyboardAndLoadText(text, hideKeyboardWithReturnKey, clearPlaceholder, std::nullopt);
+}
+
+void KTKeyInput::showKeyboardAndLoadText(const std::string& text, bool hideKeyboardWithReturnKey, bool clearPlaceholder,
+                                         std::optional<std::string> legalCharacters)
+{
+    text_ = text;
+    hideKeyboardWithReturnKey_ = hideKeyboardWithReturnKey;
+    clearPlaceholderPending_ = clearPlaceholder;
+    legalCharacters_ = std::move(legalCharacters);
+    if (!showing_) {
+        showing_ = true;
+        if (SHGLView* view = SHDirector::sharedDirector().view())
+            view->startTextInput();
+    }
+}
+
+bool KTKeyInput::hideKeyboardIfShowing()
+{
+    if (!showing_)
+        return false;
+    hideKeyboard();
+    return true;
+}
+
+void KTKeyInput::hideKeyboard()
+{
+    showing_ = false;
+    if (SHGLView* view = SHDirector::sharedDirector().view())
+        view->stopTextInput();
+    if (delegate_)
+        delegate_->keyboardWillDismiss(text_);
+}
+
+bool KTKeyInput::isLegal(const std::string& typed) const
+{
+    if (!legalCharacters_)
+        return true;
+    std::vector<std::string> legal = characters(*legalCharacters_);
+    for (const std::string& ch : characters(typed))
+        if (std::find(legal.begin(), legal.end(), ch) == legal.end())
+            return false;
+    return true;
+}
+
+void KTKeyInput::clearPlaceholderIfPending()
+{
+    if (clearPlaceholderPending_) {
+        text_.clear();
+        clearPlaceholderPending_ = false;
+    }
+}
+
+void KTKeyInput::insertText(const std::string& typed)
+{
+    if (!showing_ || typed.empty())
+        return;
+    if (typed.find('\n') != std::string::npos || typed.find('\r') != std::string::npos) {
+        if (hideKeyboardWithReturnKey_) {
+            hideKeyboard();
+            if (delegate_)
+                delegate_->keyboardReturnKeyWasPressed();
+            return;
+        }
+        if (delegate_)
+            delegate_->keyboardReturnKeyWasPressed();
+    } else if (!isLegal(typed)) {
+        return;
+    }
+    clearPlaceholderIfPending();
+    text_ += typed;
+    if (delegate_)
+        delegate_->keyboardTextHasChanged(text_);
+}
+
+void KTKeyInput::deleteBackward()
+{
+    if (!showing_)
+        return;
+    clearPlaceholderIfPending();
+    if (!text_.empty()) {
+        std::vector<std::string> chars = characters(text_);
+        text_.resize(text_.size() - chars.back().size());
+    }
+    if (delegate_)
+        delegate_->keyboardTextHasChanged(text_);
+}

@@ -1,0 +1,53 @@
+#include "rendering/SHDrawing.hpp"
+
+#include "rendering/SHGLContext.hpp"
+#include "rendering/SHShaderCache.hpp"
+#include "rendering/SHTexture.hpp"
+
+#include <GLES2/gl2.h>
+
+namespace SHDrawing {
+
+void setBlendFunc(SHBlendFunc blend)
+{
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour colour, SHBlendFunc blend)
+{
+    if (!SHGLContext::isCurrent() || xy.size() < 4)
+        return;
+    static const auto program = SHShaderCache::shared().programForKey(SHShaderKey::Position_uColor);
+    if (!program || !program->use())
+        return;
+    setBlendFunc(blend);
+    program->setUniformsForBuiltins();
+    program->setUniformLocationWith4f(program->uniformLocation("u_color"), colour.r, colour.g, colour.b, colour.a);
+    glDisableVertexAttribArray(SHShaderProgram::kVertexAttribColor);
+    glDisableVertexAttribArray(SHShaderProgram::kVertexAttribTexCoords);
+    glEnableVertexAttribArray(SHShaderProgram::kVertexAttribPosition);
+    glVertexAttribPointer(SHShaderProgram::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, xy.data());
+    glDrawArrays(static_cast<GLenum>(primitive), 0, static_cast<GLsizei>(xy.size() / 2));
+}
+
+void drawTexturedQuad(SHTexture& texture, const float positions[8], const float texCoords[8], SHColour colour, SHBlendFunc blend)
+{
+    if (!SHGLContext::isCurrent())
+        return;
+    static const auto program = SHShaderCache::shared().programForKey(SHShaderKey::PositionTexture_uColor);
+    if (!program || !program->use() || !texture.bind(0))
+        return;
+    setBlendFunc(blend);
+    program->setUniformsForBuiltins();
+    program->setUniformLocationWith4f(program->uniformLocation("u_color"), colour.r, colour.g, colour.b, colour.a);
+    program->setUniformLocationWith1i(program->uniformLocation("u_texture"), 0);
+    glDisableVertexAttribArray(SHShaderProgram::kVertexAttribColor);
+    glEnableVertexAttribArray(SHShaderProgram::kVertexAttribPosition);
+    glEnableVertexAttribArray(SHShaderProgram::kVertexAttribTexCoords);
+    glVertexAttribPointer(SHShaderProgram::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(SHShaderProgram::kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+} // namespace SHDrawing

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "library/base/CGTypes.hpp"
+#include "rendering/SHImage.hpp"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class SHTextAlignment { Left, Center, Right };
+enum class SHVerticalTextAlignment { Top, Center, Bottom };
+
+// Fonts by family name and the measuring and drawing of text.
+//
+// Names: the application's font names "ArialNarrow", "ArialNarrowBold" and "Calibri" stand for
+// the metric-compatible families Liberation Sans Narrow (regular, bold) and Carlito; any other
+// name is a fontconfig pattern ("DejaVu Sans:bold"). When fontconfig has no such family it
+// offers its nearest font: that is used, after one warning per name. With no font at all, text
+// measures by an estimate and draws as an empty grey box, so a label stays visible.
+//
+// Layout: lines break at newlines and, within the wrap width, between words (a word longer than
+// the width is broken between characters); lines that do not fit the wrap height whole are left
+// out. Sizes are in points; text is laid out and drawn at the given points-to-pixels scale.
+class SHFontLibrary {
+public:
+    static SHFontLibrary& shared();
+    ~SHFontLibrary();
+
+    struct Resolved {
+        std::string file;
+        std::string family;
+        bool exactMatch = false;
+    };
+    // The font file for a name, or none when the system has no font at all.
+    std::optional<Resolved> resolveFontName(const std::string& fontName);
+
+    // The size of the laid-out text, not rounded; 0 by 0 for an empty text.
+    CGSize sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize wrapSize, double scale = 1.0);
+
+    // The text drawn in white (the drawer tints it) into a picture of the dimensions, placed by
+    // the alignments; dimensions of 0 by 0 mean the text's own size.
+    std::shared_ptr<SHImage> renderText(const std::string& text, const std::string& fontName, double fontSize, CGSize dimensions,
+                                        SHTextAlignment alignment, SHVerticalTextAlignment verticalAlignment, double scale = 1.0);
+
+    // Closes the open fonts (they reopen on demand).
+    void purge();
+
+private:
+    SHFontLibrary() = default;
+    struct Layout {
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+        int lineHeight = 0;
+        int width = 0;
+        int height = 0;
+    };
+    void* fontFor(const std::string& fontName, int pixelSize);
+    Layout layout(void* font, const std::string& text, int maxWidth, int maxHeight);
+
+    std::map<std::string, std::optional<Resolved>> resolved_;
+    std::map<std::pair<std::string, int>, void*> fonts_;
+    bool ttfStarted_ = false;
+    // Our own fontconfig configuration, released at exit (the library's default one never is).
+    void* fontconfig_ = nullptr;
+};

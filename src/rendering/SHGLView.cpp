@@ -1,0 +1,281 @@
+#include "rendering/SHGLView.hpp"
+
+#include "rendering/SHGLContext.hpp"
+#include "rendering/SHViewDelegate.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+SDL_Window* sdlWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+// The largest scale taken from the settings; beyond it the value is surely a mistake.
+constexpr double kMaxExtraScale = 4.0;
+
+std::optional<double> scaleFromSetting()
+{
+    const char* text = std::getenv("TESSALY_SCALE");
+    if (!text || !*text)
+        return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text || !std::isfinite(value) || value < 0.5 || value > kMaxExtraScale)
+        return std::nullopt;
+    return value;
+}
+
+// Xft.dpi from the X server's resource database, as desktop environments set it for HiDPI.
+std::optional<double> scaleFromXftDpi(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    const char* resources = XResourceManagerString(info.info.x11.display);
+    if (!resources)
+        return std::nullopt;
+    const char* found = std::strstr(resources, "Xft.dpi:");
+    if (!found)
+        return std::nullopt;
+    double dpi = std::strtod(found + std::strlen("Xft.dpi:"), nullptr);
+    if (!std::isfinite(dpi) || dpi < 48 || dpi > 96 * kMaxExtraScale)
+        return std::nullopt;
+    return dpi / 96.0;
+}
+
+SHKey keyFor(SDL_Keycode code)
+{
+    switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return SHKey::Return;
+    case SDLK_BACKSPACE: return SHKey::Backspace;
+    case SDLK_DELETE: return SHKey::Delete;
+    case SDLK_ESCAPE: return SHKey::Escape;
+    case SDLK_TAB: return SHKey::Tab;
+    case SDLK_LEFT: return SHKey::Left;
+    case SDLK_RIGHT: return SHKey::Right;
+    case SDLK_UP: return SHKey::Up;
+    case SDLK_DOWN: return SHKey::Down;
+    case SDLK_z: return SHKey::Z;
+    case SDLK_y: return SHKey::Y;
+    default: return SHKey::Other;
+    }
+}
+
+SHKeyModifiers modifiersFor(Uint16 mod)
+{
+    return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+}
+
+} // namespace
+
+std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeInPoints, std::string& error)
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const char* noDisplay = "no display found - start tessaly in a graphical session, or set SDL_VIDEODRIVER=offscreen to run it "
+                            "without a screen";
+    // Without any display to talk to, say so at once (probing the drivers only adds noise).
+    auto isSet = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        error = noDisplay;
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string(noDisplay) + " (" + SDL_GetError() + ")";
+        return nullptr;
+    }
+    std::unique_ptr<SHGLView> view(new SHGLView());
+    view->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    bool headless = view->driver_ == "offscreen" || view->driver_ == "dummy";
+    if (headless && (!requested || strcasecmp(requested, view->driver_.c_str()) != 0)) {
+        error = noDisplay;
+        return nullptr;
+    }
+    view->offscreen_ = headless;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    int w = std::max(1, static_cast<int>(std::lround(sizeInPoints.width)));
+    int h = std::max(1, static_cast<int>(std::lround(sizeInPoints.height)));
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    view->window_ = window;
+    int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window, &pointsW, &pointsH);
+    SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+    if (pixelsW == pointsW) {
+        // No HiDPI from the windowing system: the setting, else X11's Xft.dpi.
+        auto extra = scaleFromSetting();
+        if (!extra && view->driver_ == "x11")
+            extra = scaleFromXftDpi(window);
+        if (extra && *extra != 1.0) {
+            view->extraScale_ = *extra;
+            SDL_SetWindowSize(window, static_cast<int>(std::lround(w * *extra)), static_cast<int>(std::lround(h * *extra)));
+        }
+    }
+    view->context_ = SDL_GL_CreateContext(window);
+    if (!view->context_) {
+        error = std::string("cannot create an OpenGL ES 2 context (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, view->context_);
+    view->vsync_ = !headless && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    SDL_StopTextInput();
+    SHGLContext::contextWasCreated();
+    return view;
+}
+
+SHGLView::~SHGLView()
+{
+    if (context_) {
+        SHGLContext::contextWillBeDestroyed();
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_)
+        SDL_DestroyWindow(sdlWindow(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+CGSize SHGLView::sizeInPoints() const
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow(window_), &w, &h);
+    return {w / extraScale_, h / extraScale_};
+}
+
+CGSize SHGLView::sizeInPixels() const
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
+    return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+double SHGLView::contentScaleFactor() const
+{
+    CGSize points = sizeInPoints();
+    CGSize pixels = sizeInPixels();
+    if (points.width <= 0 || pixels.width <= 0)
+        return extraScale_;
+    return pixels.width / points.width;
+}
+
+void SHGLView::swapBuffers() { SDL_GL_SwapWindow(sdlWindow(window_)); }
+
+void SHGLView::setHidden(bool hidden)
+{
+    if (hidden)
+        SDL_HideWindow(sdlWindow(window_));
+    else
+        SDL_ShowWindow(sdlWindow(window_));
+}
+
+bool SHGLView::isMinimised() const { return (SDL_GetWindowFlags(sdlWindow(window_)) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void SHGLView::startTextInput() { SDL_StartTextInput(); }
+void SHGLView::stopTextInput() { SDL_StopTextInput(); }
+
+void SHGLView::processEvents(SHViewDelegate& delegate, double waitSeconds)
+{
+    SDL_Event event;
+    if (waitSeconds > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(waitSeconds * 1000))))
+        handleEvent(&event, delegate);
+    while (SDL_PollEvent(&event))
+        handleEvent(&event, delegate);
+}
+
+void SHGLView::handleEvent(const void* raw, SHViewDelegate& delegate)
+{
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    double heightInPoints = sizeInPoints().height;
+    auto viewPoint = [&](double x, double y) { return CGPoint{x / extraScale_, heightInPoints - y / extraScale_}; };
+    SHPointerEvent pointer;
+    pointer.timestampSeconds = e.common.timestamp / 1000.0;
+    pointer.modifiers = modifiersFor(static_cast<Uint16>(SDL_GetModState()));
+    switch (e.type) {
+    case SDL_QUIT: delegate.viewWindowEvent(SHWindowEvent::CloseRequested); break;
+    case SDL_APP_WILLENTERBACKGROUND: delegate.viewWindowEvent(SHWindowEvent::Minimised); break;
+    case SDL_APP_WILLENTERFOREGROUND: delegate.viewWindowEvent(SHWindowEvent::Restored); break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: delegate.viewWindowEvent(SHWindowEvent::FocusGained); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: delegate.viewWindowEvent(SHWindowEvent::FocusLost); break;
+        case SDL_WINDOWEVENT_MINIMIZED: delegate.viewWindowEvent(SHWindowEvent::Minimised); break;
+        case SDL_WINDOWEVENT_RESTORED: delegate.viewWindowEvent(SHWindowEvent::Restored); break;
+        case SDL_WINDOWEVENT_CLOSE: delegate.viewWindowEvent(SHWindowEvent::CloseRequested); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED: delegate.viewWindowEvent(SHWindowEvent::Resized); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN: delegate.viewWindowEvent(SHWindowEvent::Exposed); break;
+        default: break;
+        }
+        break;
+    case SDL_TEXTINPUT: delegate.viewTextInput(e.text.text); break;
+    case SDL_KEYDOWN: delegate.viewKeyDown(keyFor(e.key.keysym.sym), modifiersFor(e.key.keysym.mod)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID)
+            break;
+        pointer.kind = e.type == SDL_MOUSEBUTTONDOWN ? SHPointerEvent::Kind::Down : SHPointerEvent::Kind::Up;
+        pointer.point = viewPoint(e.button.x, e.button.y);
+        pointer.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button == SDL_BUTTON_RIGHT ? 3 : 0;
+        delegate.viewPointerEvent(pointer);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break;
+        pointer.kind = SHPointerEvent::Kind::Move;
+        pointer.point = viewPoint(e.motion.x, e.motion.y);
+        pointer.button = (e.motion.state & SDL_BUTTON_LMASK) ? 1 : (e.motion.state & SDL_BUTTON_RMASK) ? 3 : 0;
+        delegate.viewPointerEvent(pointer);
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+        pointer.kind = SHPointerEvent::Kind::Wheel;
+        pointer.point = viewPoint(e.wheel.mouseX, e.wheel.mouseY);
+        pointer.wheelX = e.wheel.preciseX * flip;
+        pointer.wheelY = e.wheel.preciseY * flip;
+        delegate.viewPointerEvent(pointer);
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        CGSize points = sizeInPoints();
+        pointer.kind = e.type == SDL_FINGERDOWN ? SHPointerEvent::Kind::Down
+                       : e.type == SDL_FINGERUP ? SHPointerEvent::Kind::Up
+                                                : SHPointerEvent::Kind::Move;
+        pointer.source = SHPointerEvent::Source::Finger;
+        pointer.point = {e.tfinger.x * points.width, (1.0 - e.tfinger.y) * points.height};
+        pointer.touchID = e.tfinger.touchId;
+        pointer.fingerID = e.tfinger.fingerId;
+        delegate.viewPointerEvent(pointer);
+        break;
+    }
+    default: break;
+    }
+}

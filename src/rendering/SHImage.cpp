@@ -1,0 +1,202 @@
+#include "rendering/SHImage.hpp"
+
+#include "library/base/KTLog.hpp"
+#include "library/storage/KTAtomicFile.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+// Pictures larger than this in either direction are refused rather than allocated.
+constexpr int kMaxImageSide = 16384;
+
+bool hasExtension(const std::string& path, const char* extension)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == extension;
+}
+
+std::shared_ptr<SHImage> imageFromSurface(SDL_Surface* surface)
+{
+    if (!surface)
+        return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba)
+        return nullptr;
+    std::vector<SHPixel> pixels(static_cast<std::size_t>(rgba->w) * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    auto image = std::make_shared<SHImage>(rgba->w, rgba->h, std::move(pixels));
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+// librsvg draws into a cairo surface, whose pixels are premultiplied and in native-endian ARGB.
+std::shared_ptr<SHImage> rasteriseSVG(const std::string& path, std::optional<std::pair<int, int>> requestedSize)
+{
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    if (!handle) {
+        KTLog::print("WARNING: Cannot read SVG image at path '" + path + "' - " + (error ? error->message : "unknown error") + "\n");
+        if (error)
+            g_error_free(error);
+        return nullptr;
+    }
+    double naturalWidth = 0, naturalHeight = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &naturalWidth, &naturalHeight)) {
+        RsvgRectangle ink{}, logical{};
+        if (rsvg_handle_get_geometry_for_element(handle, nullptr, &ink, &logical, nullptr)) {
+            naturalWidth = logical.width;
+            naturalHeight = logical.height;
+        }
+    }
+    int width = requestedSize ? requestedSize->first : static_cast<int>(std::ceil(naturalWidth));
+    int height = requestedSize ? requestedSize->second : static_cast<int>(std::ceil(naturalHeight));
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        KTLog::print("WARNING: Cannot rasterise SVG image at path '" + path + "' - size " + std::to_string(width) + " x " +
+                     std::to_string(height) + " is out of range.\n");
+        g_object_unref(handle);
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    // The drawing is stretched to the size asked, like a picture scaled to fill its rectangle.
+    if (naturalWidth > 0 && naturalHeight > 0) {
+        cairo_scale(cr, width / naturalWidth, height / naturalHeight);
+        viewport = {0, 0, naturalWidth, naturalHeight};
+    }
+    bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!drawn) {
+        KTLog::print("WARNING: Cannot rasterise SVG image at path '" + path + "' - " + (error ? error->message : "unknown error") + "\n");
+        if (error)
+            g_error_free(error);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::vector<SHPixel> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t argb;
+            std::memcpy(&argb, data + y * stride + x * 4, 4);
+            std::uint8_t a = argb >> 24;
+            auto unpremultiply = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            };
+            pixels[static_cast<std::size_t>(y) * width + x] = {unpremultiply((argb >> 16) & 0xFF), unpremultiply((argb >> 8) & 0xFF),
+                                                               unpremultiply(argb & 0xFF), a};
+        }
+    cairo_surface_destroy(surface);
+    return std::make_shared<SHImage>(width, height, std::move(pixels));
+}
+
+} // namespace
+
+SHImage::SHImage(int pixelsWide, int pixelsHigh, std::vector<SHPixel> pixels, double scale)
+    : width_(std::max(0, pixelsWide)), height_(std::max(0, pixelsHigh)), scale_(scale > 0 && std::isfinite(scale) ? scale : 1.0),
+      pixels_(std::move(pixels))
+{
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+}
+
+std::shared_ptr<SHImage> SHImage::imageWithContentsOfFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        KTLog::print("WARNING: Cannot load image at path '" + path + "' - file does not exist.\n");
+        return nullptr;
+    }
+    if (hasExtension(path, ".svg"))
+        return rasteriseSVG(path, std::nullopt);
+    auto image = imageFromSurface(IMG_Load(path.c_str()));
+    if (!image)
+        KTLog::print("WARNING: Cannot load image at path '" + path + "' - " + IMG_GetError() + "\n");
+    else if (image->pixelsWide() > kMaxImageSide || image->pixelsHigh() > kMaxImageSide) {
+        KTLog::print("WARNING: Cannot load image at path '" + path + "' - image is too large.\n");
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<SHImage> SHImage::imageWithSVGFile(const std::string& path, int pixelsWide, int pixelsHigh)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        KTLog::print("WARNING: Cannot load image at path '" + path + "' - file does not exist.\n");
+        return nullptr;
+    }
+    return rasteriseSVG(path, std::make_pair(pixelsWide, pixelsHigh));
+}
+
+std::shared_ptr<SHImage> SHImage::imageWithData(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return imageFromSurface(IMG_Load_RW(rw, 1));
+}
+
+std::shared_ptr<SHImage> SHImage::imageWithColour(int pixelsWide, int pixelsHigh, SHPixel colour)
+{
+    std::vector<SHPixel> pixels(static_cast<std::size_t>(std::max(0, pixelsWide)) * std::max(0, pixelsHigh), colour);
+    return std::make_shared<SHImage>(pixelsWide, pixelsHigh, std::move(pixels));
+}
+
+SHPixel SHImage::pixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {};
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+std::optional<std::vector<std::uint8_t>> SHImage::pngRepresentation() const
+{
+    if (width_ <= 0 || height_ <= 0)
+        return std::nullopt;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<SHPixel*>(pixels_.data()), width_, height_, 32, width_ * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return std::nullopt;
+    std::vector<std::uint8_t> out;
+    // A growing memory stream: SDL2 has none, so the PNG goes to a buffer sized for the worst case.
+    std::size_t capacity = static_cast<std::size_t>(width_) * height_ * 4 + 65536 + static_cast<std::size_t>(height_) * 16;
+    out.resize(capacity);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(std::min<std::size_t>(capacity, INT32_MAX)));
+    bool ok = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
+    Sint64 written = rw ? SDL_RWtell(rw) : 0;
+    if (rw)
+        SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    if (!ok || written <= 0)
+        return std::nullopt;
+    out.resize(static_cast<std::size_t>(written));
+    return out;
+}
+
+bool SHImage::writePNGToFile(const std::string& path) const
+{
+    auto png = pngRepresentation();
+    std::string error = "cannot encode the image as PNG";
+    if (png && KTAtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()), &error))
+        return true;
+    KTLog::print("WARNING: Cannot write PNG image at path '" + path + "' - " + error + "\n");
+    return false;
+}

@@ -1,0 +1,111 @@
+#include "rendering/SHLabel.hpp"
+
+#include "rendering/SHDirector.hpp"
+#include "rendering/SHDrawing.hpp"
+
+#include <cmath>
+
+namespace {
+
+CGSize sanitised(CGSize size)
+{
+    auto clean = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    return {clean(size.width), clean(size.height)};
+}
+
+} // namespace
+
+SHLabel::SHLabel(std::string text, std::string fontName, double fontSize, CGSize dimensions, SHTextAlignment alignment,
+                 SHVerticalTextAlignment verticalAlignment)
+    : text_(std::move(text)), fontName_(std::move(fontName)), fontSize_(std::isfinite(fontSize) && fontSize > 0 ? fontSize : 12),
+      dimensions_(sanitised(dimensions)), alignment_(alignment), verticalAlignment_(verticalAlignment)
+{
+    setAnchorPoint({0.5, 0.5});
+    textChanged();
+}
+
+CGSize SHLabel::sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize)
+{
+    return SHFontLibrary::shared().sizeOfText(text, fontName, fontSize, maxSize, 1.0);
+}
+
+void SHLabel::textChanged()
+{
+    textureIsCurrent_ = false;
+    // A dimension of 0 follows the text: both 0 is the text's own size, a width alone wraps the
+    // text within it and takes the wrapped text's height.
+    if (dimensions_.width > 0 && dimensions_.height > 0) {
+        setContentSize(dimensions_);
+    } else {
+        CGSize wrap{dimensions_.width > 0 ? dimensions_.width : 1e9, dimensions_.height > 0 ? dimensions_.height : 1e9};
+        CGSize measured = sizeOfText(text_, fontName_, fontSize_, wrap);
+        setContentSize({dimensions_.width > 0 ? dimensions_.width : std::ceil(measured.width),
+                        dimensions_.height > 0 ? dimensions_.height : std::ceil(measured.height)});
+    }
+    setNeedsRedraw();
+}
+
+void SHLabel::setString(std::string text)
+{
+    if (text == text_)
+        return;
+    text_ = std::move(text);
+    textChanged();
+}
+
+void SHLabel::setFontName(std::string fontName)
+{
+    fontName_ = std::move(fontName);
+    textChanged();
+}
+
+void SHLabel::setFontSize(double fontSize)
+{
+    if (!std::isfinite(fontSize) || fontSize <= 0)
+        return;
+    fontSize_ = fontSize;
+    textChanged();
+}
+
+void SHLabel::setDimensions(CGSize dimensions)
+{
+    dimensions_ = sanitised(dimensions);
+    textChanged();
+}
+
+void SHLabel::setHorizontalAlignment(SHTextAlignment alignment)
+{
+    alignment_ = alignment;
+    textChanged();
+}
+
+void SHLabel::setVerticalAlignment(SHVerticalTextAlignment alignment)
+{
+    verticalAlignment_ = alignment;
+    textChanged();
+}
+
+void SHLabel::setColour(SHColour colour)
+{
+    colour_ = colour;
+    setNeedsRedraw();
+}
+
+void SHLabel::draw()
+{
+    double scale = SHDirector::sharedDirector().contentScaleFactor();
+    if (!textureIsCurrent_ || renderedScale_ != scale) {
+        auto image = SHFontLibrary::shared().renderText(text_, fontName_, fontSize_, contentSize(), alignment_, verticalAlignment_, scale);
+        texture_ = image ? std::make_shared<SHTexture>(std::move(image)) : nullptr;
+        renderedScale_ = scale;
+        textureIsCurrent_ = true;
+    }
+    if (!texture_)
+        return;
+    float w = static_cast<float>(texture_->contentSize().width), h = static_cast<float>(texture_->contentSize().height);
+    const float positions[8] = {0, 0, w, 0, 0, h, w, h};
+    const float texCoords[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+    SHColour c = colour_;
+    c.a *= static_cast<float>(displayedOpacity());
+    SHDrawing::drawTexturedQuad(*texture_, positions, texCoords, c);
+}

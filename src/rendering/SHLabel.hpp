@@ -1,0 +1,63 @@
+#pragma once
+
+#include "rendering/SHColour.hpp"
+#include "rendering/SHFontLibrary.hpp"
+#include "rendering/SHNode.hpp"
+#include "rendering/SHTexture.hpp"
+
+#include <memory>
+#include <string>
+
+// A text label: a string in a font family and size, drawn in one colour inside its dimensions
+// with a horizontal and a vertical alignment. Dimensions of 0 by 0 size the label to its text
+// (no wrapping but at newlines); a width alone wraps the text within it. The content size is the dimensions (or the text's size), known
+// at once without a window; the picture of the text is made when the label is first drawn, at
+// the view's points-to-pixels scale. The anchor starts at the centre.
+class SHLabel : public SHNode {
+public:
+    SHLabel(std::string text, std::string fontName, double fontSize, CGSize dimensions = {},
+            SHTextAlignment alignment = SHTextAlignment::Center,
+            SHVerticalTextAlignment verticalAlignment = SHVerticalTextAlignment::Center);
+
+    static std::shared_ptr<SHLabel> labelWithString(std::string text, std::string fontName, double fontSize, CGSize dimensions = {},
+                                                    SHTextAlignment alignment = SHTextAlignment::Center,
+                                                    SHVerticalTextAlignment verticalAlignment = SHVerticalTextAlignment::Center)
+    {
+        return std::make_shared<SHLabel>(std::move(text), std::move(fontName), fontSize, dimensions, alignment, verticalAlignment);
+    }
+
+    // The size of a text in a font, wrapped within the maximum size (not rounded).
+    static CGSize sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize);
+
+    const std::string& string() const { return text_; }
+    void setString(std::string text);
+    const std::string& fontName() const { return fontName_; }
+    void setFontName(std::string fontName);
+    double fontSize() const { return fontSize_; }
+    // Sizes that are not positive and finite are refused.
+    void setFontSize(double fontSize);
+    CGSize dimensions() const { return dimensions_; }
+    void setDimensions(CGSize dimensions);
+    SHTextAlignment horizontalAlignment() const { return alignment_; }
+    void setHorizontalAlignment(SHTextAlignment alignment);
+    SHVerticalTextAlignment verticalAlignment() const { return verticalAlignment_; }
+    void setVerticalAlignment(SHVerticalTextAlignment alignment);
+    SHColour colour() const { return colour_; }
+    void setColour(SHColour colour);
+
+    void draw() override;
+
+private:
+    void textChanged();
+
+    std::string text_;
+    std::string fontName_;
+    double fontSize_;
+    CGSize dimensions_;
+    SHTextAlignment alignment_;
+    SHVerticalTextAlignment verticalAlignment_;
+    SHColour colour_ = SHColour::white();
+    std::shared_ptr<SHTexture> texture_;
+    double renderedScale_ = 0;
+    bool textureIsCurrent_ = false;
+};

@@ -1,0 +1,85 @@
+#include "rendering/SHTexture.hpp"
+
+#include "rendering/SHGLContext.hpp"
+
+#include <GLES2/gl2.h>
+
+SHTexture::SHTexture(std::shared_ptr<const SHImage> image) : image_(std::move(image))
+{
+    if (image_) {
+        pixelsWide_ = image_->pixelsWide();
+        pixelsHigh_ = image_->pixelsHigh();
+        scale_ = image_->scale();
+    }
+}
+
+SHTexture::~SHTexture()
+{
+    if (name_ && SHGLContext::isCurrent() && generation_ == SHGLContext::generation())
+        glDeleteTextures(1, &name_);
+}
+
+std::shared_ptr<SHTexture> SHTexture::emptyTextureForRenderTarget(int pixelsWide, int pixelsHigh, double scale)
+{
+    if (!SHGLContext::isCurrent() || pixelsWide <= 0 || pixelsHigh <= 0)
+        return nullptr;
+    std::shared_ptr<SHTexture> texture(new SHTexture());
+    texture->pixelsWide_ = pixelsWide;
+    texture->pixelsHigh_ = pixelsHigh;
+    texture->scale_ = scale > 0 ? scale : 1;
+    texture->rowsRunFromBottom_ = true;
+    glGenTextures(1, &texture->name_);
+    texture->generation_ = SHGLContext::generation();
+    glBindTexture(GL_TEXTURE_2D, texture->name_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    texture->applyParameters();
+    return texture;
+}
+
+void SHTexture::setTexParameters(SHTextureFilter minFilter, SHTextureFilter magFilter, SHTextureWrap wrapS, SHTextureWrap wrapT)
+{
+    minFilter_ = minFilter;
+    magFilter_ = magFilter;
+    wrapS_ = wrapS;
+    wrapT_ = wrapT;
+    parametersChanged_ = true;
+}
+
+bool SHTexture::ensureUploaded()
+{
+    if (!SHGLContext::isCurrent())
+        return false;
+    if (name_ && generation_ == SHGLContext::generation())
+        return true;
+    if (!image_ || pixelsWide_ <= 0 || pixelsHigh_ <= 0)
+        return false; // a render target's texture from a lost context cannot be made again
+    glGenTextures(1, &name_);
+    generation_ = SHGLContext::generation();
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide_, pixelsHigh_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image_->pixels().data());
+    parametersChanged_ = true;
+    return true;
+}
+
+void SHTexture::applyParameters()
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapS_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapT_));
+    parametersChanged_ = false;
+}
+
+bool SHTexture::bind(int unit)
+{
+    if (!ensureUploaded())
+        return false;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    if (parametersChanged_)
+        applyParameters();
+    return true;
+}
+
+unsigned int SHTexture::glName() { return ensureUploaded() ? name_ : 0; }
