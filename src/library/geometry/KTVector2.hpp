@@ -18,7 +18,8 @@ class KTPointLine;
 // {"x": real, "y": real}; an absent key reads as 0.
 //
 // Two vectors are the same point when both coordinates differ by at most kPointTolerance (equalToPoint).
-// There is deliberately no operator==: exact comparison of plan points is almost always a bug.
+// It deliberately has no operator== of its own: exact comparison of plan points is almost always a
+// bug (compare vector2() values when exactness is really meant).
 class KTVector2 : public KTDictionaryWritableObject {
 public:
     // One millimetre: the tolerance of every point comparison in the plan.

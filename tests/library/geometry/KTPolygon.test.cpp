@@ -142,7 +142,6 @@ TEST(KTPolygon, EarsOfRandomStarShapedPolygonsTileThemExactly)
     std::mt19937 random(20261216);
     std::uniform_int_distribution<int> sides(3, 64);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    int tested = 0;
     for (int trial = 0; trial < 600; ++trial) {
         int n = sides(random);
         double minRadius = 1.0 + 4.0 * unit(random);
@@ -154,19 +153,9 @@ TEST(KTPolygon, EarsOfRandomStarShapedPolygonsTileThemExactly)
             double radius = minRadius + (maxRadius - minRadius) * unit(random);
             vertices.emplace_back(centre + QVVector2 {radius * std::cos(angle), radius * std::sin(angle)});
         }
-        // Leave out corners that sit within the point tolerance of a straight line: those are not the
-        // outlines this property is about (straight vertices have their own tests).
-        bool nearlyStraight = false;
-        for (int i = 0; i < n; ++i)
-            nearlyStraight = nearlyStraight ||
-                             std::fabs(cross(vertices[(i + 1) % n].vector2() - vertices[i].vector2(),
-                                             vertices[(i + 2) % n].vector2() - vertices[i].vector2())) < 0.01;
-        if (nearlyStraight)
-            continue;
         bool clockwise = trial % 2 == 1;
         if (clockwise)
             std::reverse(vertices.begin(), vertices.end());
-        ++tested;
 
         KTPolygon p(vertices);
         SCOPED_TRACE(::testing::Message() << "trial " << trial << ": " << p);
@@ -188,7 +177,6 @@ TEST(KTPolygon, EarsOfRandomStarShapedPolygonsTileThemExactly)
         EXPECT_TRUE(KTPolygon::polygonIsSimpleWithVertices(p.polygonVertices()));
         EXPECT_NEAR(KTPolygon::areaGivenKTVector2ArrayOfPolygonVertices(p.polygonVertices()), earArea, 1e-9 * earArea);
     }
-    EXPECT_GT(tested, 400);
 }
 
 // ---- The fast paths agree with the rules taken literally ----------------------------------------------
@@ -294,6 +282,8 @@ TEST(KTPolygon, EarClippingAgreesWithTheLiteralRuleOnRandomOutlines)
         for (std::size_t i = 0; i < expected->size(); ++i)
             ASSERT_TRUE(near((*actual)[i], (*expected)[i], 0.0)) << "trial " << trial << " ear " << i;
     }
+    RecordProperty("outlinesWithEars", succeeded);
+    RecordProperty("outlinesWithoutEars", failed);
     // Both outcomes must be well represented for the comparison to mean something.
     EXPECT_GT(succeeded, 500);
     EXPECT_GT(failed, 500);
@@ -322,6 +312,8 @@ TEST(KTPolygon, OverlapAgreesWithComparingEveryPairOfEars)
         ASSERT_EQ(a.simplePolygonOverlapsOtherSimplePolygonExcludingEdges(b), expected) << a << " and " << b;
         (expected ? overlapping : apart)++;
     }
+    RecordProperty("overlappingPairs", overlapping);
+    RecordProperty("separatePairs", apart);
     EXPECT_GT(overlapping, 100);
     EXPECT_GT(apart, 100);
 }
