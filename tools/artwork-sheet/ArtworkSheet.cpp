@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,103 @@ std::string artworkFolder(const std::string& resources) {
     return resources;
 }
 
+// One row of catalogue.tsv: a plan symbol and the size of the item it is stretched over.
+struct CatalogueItem {
+    std::string name;
+    double width = 0.0;  // metres
+    double depth = 0.0;
+    bool opening = false;
+};
+
+std::vector<CatalogueItem> readCatalogue(const std::string& folder) {
+    std::vector<CatalogueItem> items;
+    std::ifstream file(std::filesystem::path(folder) / "catalogue.tsv");
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        CatalogueItem item;
+        std::string kind;
+        if (fields >> item.name >> item.width >> item.depth >> kind && item.width > 0.0 && item.depth > 0.0) {
+            item.opening = kind == "opening";
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+// The plan symbols at one common scale, as they sit on a plan: openings in a grey wall blanked by their
+// white fill, every symbol tinted the way the symbol shader does it (colour added to black line art).
+constexpr double kPixelsPerMetre = 56.0;
+constexpr double kWallThickness = 0.23;
+constexpr double kCavityWallThickness = 0.09;
+constexpr double kScaleGap = 26.0;
+constexpr double kScaleLabel = 22.0;
+
+struct Placed {
+    const CatalogueItem* item;
+    double x;
+    double y;
+};
+
+// Positions of the items, flowing in rows across the page; answers the height used.
+double layoutAtScale(const std::vector<CatalogueItem>& items, double pageWidth, std::vector<Placed>& placed) {
+    double x = kMargin;
+    double y = 0.0;
+    double rowHeight = 0.0;
+    for (const auto& item : items) {
+        const double w = item.width * kPixelsPerMetre + (item.opening ? 0.6 * kPixelsPerMetre : 0.0);
+        const double h = item.depth * kPixelsPerMetre;
+        if (x + w > pageWidth - kMargin && x > kMargin) {
+            x = kMargin;
+            y += rowHeight + kScaleLabel + kScaleGap;
+            rowHeight = 0.0;
+        }
+        placed.push_back({&item, x, y});
+        x += std::max(w, 100.0) + kScaleGap;
+        rowHeight = std::max(rowHeight, h);
+    }
+    return y + rowHeight + kScaleLabel + kScaleGap;
+}
+
+void drawAtScale(cairo_t* cr, const std::string& folder, const std::vector<Placed>& placed, double top, double red,
+                 double green, double blue) {
+    for (const auto& p : placed) {
+        const CatalogueItem& item = *p.item;
+        const double w = item.width * kPixelsPerMetre;
+        const double h = item.depth * kPixelsPerMetre;
+        const double x = p.x + (item.opening ? 0.3 * kPixelsPerMetre : 0.0);
+        const double y = top + p.y;
+        if (item.opening) {
+            const double wall = (item.name == "door-cavity" ? kCavityWallThickness : kWallThickness) * kPixelsPerMetre;
+            cairo_set_source_rgb(cr, 0.45, 0.47, 0.5);
+            cairo_rectangle(cr, p.x, y + (h - wall) / 2.0, w + 0.6 * kPixelsPerMetre, wall);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+            cairo_rectangle(cr, x, y + (h - wall) / 2.0, w, wall);
+            cairo_fill(cr);
+        }
+        cairo_push_group(cr);
+        ArtworkRaster::renderFitted(cr, (std::filesystem::path(folder) / (item.name + ".svg")).string(), x, y, w, h);
+        cairo_pattern_t* symbol = cairo_pop_group(cr);
+        cairo_set_source_rgb(cr, red, green, blue);
+        cairo_mask(cr, symbol);
+        cairo_pattern_destroy(symbol);
+        drawLabel(cr, item.name, p.x + std::max(w + (item.opening ? 0.6 * kPixelsPerMetre : 0.0), 100.0) / 2.0,
+                  y + h + 15.0, std::max(w, 100.0) + kScaleGap - 4.0);
+    }
+}
+
+void drawHeading(cairo_t* cr, const std::string& text, double y) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 20.0);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+    cairo_move_to(cr, kMargin, y + 32.0);
+    cairo_show_text(cr, text.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,18 +190,17 @@ int main(int argc, char** argv) {
     const int kColumns = std::min(kMaxColumns, static_cast<int>(names.size()));
     const int rows = (static_cast<int>(names.size()) + kColumns - 1) / kColumns;
     const int width = static_cast<int>(kColumns * kCellWidth);
-    const int height = static_cast<int>(kHeaderHeight + rows * kCellHeight);
+    const double gridHeight = kHeaderHeight + rows * kCellHeight;
+    const std::vector<CatalogueItem> catalogue = readCatalogue(folder);
+    std::vector<Placed> placed;
+    const double scaleHeight = catalogue.empty() ? 0.0 : layoutAtScale(catalogue, width, placed);
+    const int height = static_cast<int>(gridHeight + (catalogue.empty() ? 0.0 : 2.0 * (kHeaderHeight + scaleHeight)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0.97, 0.97, 0.98);
     cairo_paint(cr);
 
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 20.0);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
-    cairo_move_to(cr, kMargin, 32.0);
-    const std::string title = "Tessaly artwork: " + std::to_string(names.size()) + " images from " + folder;
-    cairo_show_text(cr, title.c_str());
+    drawHeading(cr, "Tessaly artwork: " + std::to_string(names.size()) + " images from " + folder, 0.0);
 
     int failures = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -145,6 +243,21 @@ int main(int argc, char** argv) {
             label += dims;
         }
         drawLabel(cr, label, cellX + kCellWidth / 2.0, cellY + kCellHeight - kMargin - 12.0, kCellWidth - 8.0);
+    }
+
+    if (!catalogue.empty()) {
+        // The same symbols at one plan scale, in black and tinted, white page behind them.
+        double top = gridHeight;
+        cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+        cairo_rectangle(cr, 0.0, top, width, height - top);
+        cairo_fill(cr);
+        char heading[96];
+        std::snprintf(heading, sizeof heading, "At plan scale (%.0f pixels per metre), black", kPixelsPerMetre);
+        drawHeading(cr, heading, top);
+        drawAtScale(cr, folder, placed, top + kHeaderHeight, 0.0, 0.0, 0.0);
+        top += kHeaderHeight + scaleHeight;
+        drawHeading(cr, "Tinted as the symbol shader does (colour added to the artwork)", top);
+        drawAtScale(cr, folder, placed, top + kHeaderHeight, 0.13, 0.42, 0.75);
     }
 
     cairo_destroy(cr);

@@ -111,7 +111,7 @@ def door_stacking(w, h):
     return d
 
 
-def bifold_leaves(d, x_left, x_right, centre, pairs_each_side, opened_deg=55.0):
+def bifold_leaves(d, x_left, x_right, centre, pairs_each_side, opened_deg=50.0):
     """Leaves folding in pairs from both jambs towards the middle, drawn as a zigzag of thin leaves."""
     leaves_each_side = 2 * pairs_each_side
     leaf_length = (x_right - x_left) / (2.0 * leaves_each_side)
@@ -125,7 +125,7 @@ def bifold_leaves(d, x_left, x_right, centre, pairs_each_side, opened_deg=55.0):
             y0 = centre if out else centre - dy
             y1 = centre - dy if out else centre
             x1 = x + direction * dx
-            leaf(d, x, y0, x1, y1, 30.0, side=direction * (1.0 if out else -1.0))
+            leaf(d, x, y0, x1, y1, 36.0, side=direction * (1.0 if out else -1.0), fill=True, stroke=False)
             x = x1
     d.line(x_left, centre, x_right, centre, opacity=LIGHT, dash=(40.0, 50.0))
 
@@ -170,25 +170,21 @@ def door_cavity(w, h):
 
 
 def window_frame(d, w, c, sashes):
-    """Reveals on both wall faces, jambs, the frame with its glass, and the sill outside."""
+    """Reveals on both wall faces, jambs, the glazed sashes in the middle, and the sill outside."""
     inner, outer = c - WALL / 2.0, c + WALL / 2.0
     d.line(HALF, inner, w - HALF, inner)
     d.line(HALF, outer, w - HALF, outer)
     d.line(HALF, inner, HALF, outer)
     d.line(w - HALF, inner, w - HALF, outer)
-    frame = 55.0
     if sashes == 1:
-        d.box(HALF, c - frame / 2.0, w - HALF, c + frame / 2.0)
-        d.line(HALF, c, w - HALF, c, opacity=LIGHT)
+        d.box(HALF, c - 22.0, w - HALF, c + 22.0)
     else:
         # Two sliding sashes on adjacent tracks, overlapping at the middle.
-        lap = 60.0
-        d.box(HALF, c - frame / 2.0, w / 2.0 + lap, c)
-        d.box(w / 2.0 - lap, c, w - HALF, c + frame / 2.0)
-        d.line(HALF, c - frame / 4.0, w / 2.0 + lap, c - frame / 4.0, opacity=LIGHT)
-        d.line(w / 2.0 - lap, c + frame / 4.0, w - HALF, c + frame / 4.0, opacity=LIGHT)
-    sill = outer + 60.0
-    d.polyline([(HALF, outer), (HALF, sill), (w - HALF, sill), (w - HALF, outer)])
+        lap = 50.0
+        d.box(HALF, c - 42.0, w / 2.0 + lap, c - 6.0)
+        d.box(w / 2.0 - lap, c + 6.0, w - HALF, c + 42.0)
+    sill = outer + 55.0
+    d.polyline([(HALF, outer), (HALF, sill), (w - HALF, sill), (w - HALF, outer)], opacity=LIGHT)
 
 
 def window_single(w, h):
@@ -211,8 +207,8 @@ def window_bifold(w, h):
     d.line(HALF, outer, w - HALF, outer)
     d.line(HALF, c - WALL / 2.0, HALF, outer)
     d.line(w - HALF, c - WALL / 2.0, w - HALF, outer)
-    sill = outer + 60.0
-    d.polyline([(HALF, outer), (HALF, sill), (w - HALF, sill), (w - HALF, outer)])
+    sill = outer + 55.0
+    d.polyline([(HALF, outer), (HALF, sill), (w - HALF, sill), (w - HALF, outer)], opacity=LIGHT)
     return d
 
 
@@ -247,7 +243,6 @@ def bed_at(d, x, y, length, width, pillows):
     for i in range(pillows):
         py = top + margin + i * (each + gap)
         d.rect(head + 60.0, py, 400.0, each, r=90.0)
-        d.path(f"M{head + 110.0:.1f},{py + each * 0.5:.1f} q 40,{-each * 0.12:.1f} 80,0", opacity=LIGHT)
     # The cover: folded back at `fold`, its turned flap reaching `edge`, one corner turned down.
     fold = head + 560.0
     edge = fold + 170.0
@@ -428,13 +423,13 @@ def dining_rect(per_side, ends):
 
 def tap(d, x, y, reach):
     """A mixer seen from above: its body and the spout reaching over the bowl."""
-    d.circle(x, y, 28.0)
-    d.line(x, y + 28.0, x, y + reach)
+    d.circle(x, y, 22.0)
+    d.line(x, y + 22.0, x, y + reach)
 
 
 def drain(d, x, y):
-    d.circle(x, y, 32.0)
-    d.circle(x, y, 10.0, opacity=LIGHT, fill=True, fill_opacity=LIGHT, stroke=False)
+    d.circle(x, y, 26.0)
+    d.circle(x, y, 8.0, fill=True, fill_opacity=LIGHT, stroke=False)
 
 
 def kitchen_sink(bowls):
@@ -507,8 +502,6 @@ def wet_shower(w, h):
     d.line(w - tray - 40.0, tray + 40.0, tray + 40.0, h - tray - 40.0, opacity=LIGHT)
     d.circle(w / 2.0, h / 2.0, 55.0)
     d.circle(w / 2.0, h / 2.0, 18.0, fill=True, stroke=False)
-    # The rose on the wall, at the top.
-    d.circle(w / 2.0, tray + 75.0, 48.0)
     return d
 
 

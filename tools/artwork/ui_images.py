@@ -61,22 +61,20 @@ def wordmark_width(text, cap_height, tracking=0.45):
 
 
 def logo_mark(d, x, y, size, tile=ACCENT, lines=PAPER):
-    """The mark: a rounded tile holding a little floor plan (four rooms and a door swing)."""
-    r = size * 0.2
-    d.rect(x, y, size, size, r=r, fill=tile, stroke=False)
-    w = size * 0.075
+    """The mark: a rounded tile holding a room in plan, its door standing open with its swing."""
+    d.rect(x, y, size, size, r=size * 0.2, fill=tile, stroke=False)
+    w = size * 0.08
     i = size * 0.2
     s = size - 2 * i
-    style = f'fill="none" stroke="{lines}" stroke-width="{fmt(w)}" stroke-linecap="square"'
-    d.add(f'<path d="M{fmt(x + i + s * 0.42)},{fmt(y + i)} H{fmt(x + i)} V{fmt(y + i + s)} H{fmt(x + i + s)} '
-          f'V{fmt(y + i)} H{fmt(x + i + s * 0.74)} M{fmt(x + i + s * 0.55)},{fmt(y + i)} V{fmt(y + i + s * 0.34)} '
-          f'M{fmt(x + i)},{fmt(y + i + s * 0.55)} H{fmt(x + i + s * 0.3)} M{fmt(x + i + s * 0.55)},{fmt(y + i + s * 0.62)} '
-          f'V{fmt(y + i + s)}" {style}/>')
-    # A door swing in the open wall at the top.
-    hx, hy = x + i + s * 0.74, y + i
-    rad = s * 0.32
-    d.add(f'<path d="M{fmt(hx)},{fmt(hy)} V{fmt(hy + rad)} M{fmt(hx - rad)},{fmt(hy)} A{fmt(rad)},{fmt(rad)} 0 0 0 '
-          f'{fmt(hx)},{fmt(hy + rad)}" fill="none" stroke="{lines}" stroke-width="{fmt(w * 0.6)}" stroke-linecap="round"/>')
+    left, top, right, bottom = x + i, y + i, x + i + s, y + i + s
+    door_from, door_to = left + s * 0.12, left + s * 0.62  # the doorway in the bottom wall
+    style = f'fill="none" stroke="{lines}" stroke-width="{fmt(w)}" stroke-linecap="square" stroke-linejoin="miter"'
+    d.add(f'<path d="M{fmt(door_to)},{fmt(bottom)} H{fmt(right)} V{fmt(top)} H{fmt(left)} V{fmt(bottom)} '
+          f'H{fmt(door_from)}" {style}/>')
+    leaf = door_to - door_from
+    d.add(f'<path d="M{fmt(door_to)},{fmt(bottom)} V{fmt(bottom - leaf)}" {style}/>')
+    d.add(f'<path d="M{fmt(door_to)},{fmt(bottom - leaf)} A{fmt(leaf)},{fmt(leaf)} 0 0 0 {fmt(door_from)},{fmt(bottom)}" '
+          f'fill="none" stroke="{lines}" stroke-width="{fmt(w * 0.5)}"/>')
 
 
 # ------------------------------------------------------------------------------------------------
@@ -129,8 +127,9 @@ def submenu_marker(d, box, selected):
 def selection_bar(d, box, selected):
     if selected:
         x0, y0, x1, y1 = box
-        inset = min(22.0, (x1 - x0) * 0.2)
-        d.rect(x0 + inset, y1 - 9.0, x1 - x0 - 2 * inset, 4.0, r=2.0, fill=ACCENT, stroke=False)
+        length = min(56.0, (x1 - x0) * 0.4)
+        middle = (x0 + x1) / 2.0
+        d.rect(middle - length / 2.0, y1 - 10.0, length, 4.0, r=2.0, fill=ACCENT, stroke=False)
 
 
 def popup_button(size, with_children, selected):
