@@ -283,8 +283,8 @@ SEAT_DEPTH = 980.0
 
 
 def cushions(d, x0, y0, x1, y1, count, vertical=False):
-    """Seat cushions filling a rectangle, split along x (or along y when vertical)."""
-    inset = 18.0
+    """Seat cushions filling a rectangle, split along x (or along y when vertical), clear of its edges."""
+    inset = 32.0
     span = (y1 - y0) if vertical else (x1 - x0)
     each = span / count
     for i in range(count):
@@ -580,6 +580,10 @@ def outdoor_vehicle(w, h):
         d.path(f"M{hx - side * 60},{t + 120} Q{hx},{t + 60} {hx + side * 200},{t + 45}", opacity=1.0)
         d.path(f"M{hx - side * 70},{b - 150} Q{hx},{b - 60} {hx + side * 190},{b - 40}", opacity=1.0)
     d.path(f"M{l + 320},{b - 230} Q{cx},{b - 150} {r - 320},{b - 230}", opacity=LIGHT)
+    # Wheels, hidden under the body: dashed.
+    for axle in (t + 1000.0, b - 1050.0):
+        for x in (l + 30.0, r - 30.0 - 230.0):
+            d.rect(x, axle - 330.0, 230.0, 660.0, r=60.0, opacity=LIGHT, dash=(70.0, 50.0))
     # Mirrors.
     for side in (1.0, -1.0):
         edge = l if side > 0 else r
