@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +30,10 @@ struct SizedImage {
     double width;  // metres along the item's width (x)
     double depth;  // metres across it (y)
 };
+
+void PrintTo(const SizedImage& item, std::ostream* os) {
+    *os << item.name << " " << item.width << " x " << item.depth;
+}
 
 std::string testName(const char* imageName) {
     std::string name = std::filesystem::path(imageName).stem().string();
@@ -200,6 +205,28 @@ TEST(ButtonArtwork, SelectedAndUnselectedLookDifferent) {
         }
         EXPECT_GT(differing, static_cast<long>(selected->pixels.size()) / 3) << stem << " states are hard to tell apart";
     }
+}
+
+TEST(HandPointerArtwork, FingertipIsAtTheDragHintsAnchor) {
+    // The drag hint places the hand by the point (0.15, 0.85) of the image, measured from its bottom left.
+    const auto image = ArtworkRaster::rasterise(artworkPathFor("hand_pointer.png"), 240);
+    ASSERT_TRUE(image.has_value());
+    const double anchorX = 0.15 * image->width;
+    const double anchorY = (1.0 - 0.85) * image->height;  // rows count from the top
+    const double reach = 0.04 * image->height;
+    bool inkAtAnchor = false;
+    int topmostInkRow = image->height;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            if (image->alphaAt(x, y) < 128) {
+                continue;
+            }
+            topmostInkRow = std::min(topmostInkRow, y);
+            inkAtAnchor = inkAtAnchor || std::hypot(x + 0.5 - anchorX, y + 0.5 - anchorY) <= reach;
+        }
+    }
+    EXPECT_TRUE(inkAtAnchor) << "no part of the hand within " << reach << " pixels of the anchor";
+    EXPECT_NEAR(topmostInkRow, anchorY, reach) << "the fingertip is not the top of the hand";
 }
 
 // ---------------------------------------------------------------------------------------------------
