@@ -32,7 +32,7 @@ struct SHAffineTransform {
     }
 
     // The axis-aligned rectangle that holds the image of the rectangle.
-    CGRect apply(const CGRect& r) const
+    CGRect applyToRect(const CGRect& r) const
     {
         CGPoint corners[4] = {apply(r.origin), apply(CGPoint{r.origin.x + r.size.width, r.origin.y}),
                               apply(CGPoint{r.origin.x, r.origin.y + r.size.height}),

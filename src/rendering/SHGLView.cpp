@@ -7,6 +7,9 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +54,27 @@ std::optional<double> scaleFromXftDpi(SDL_Window* window)
         return std::nullopt;
     return dpi / 96.0;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds keep the GL driver's libraries mapped until the process ends. The driver
+// keeps (and leaks) small allocations of its own; once it is unloaded the leak checker can no
+// longer name the library they came from, and they could not be told apart from ours. Mapped,
+// they are named, and the test suppressions can list exactly those libraries.
+void keepGLDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("libEGL_mesa") != std::string::npos ||
+                name.find("libgallium") != std::string::npos || name.find("libLLVM") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGLDriverLoaded() {}
+#endif
 
 SHKey keyFor(SDL_Keycode code)
 {
@@ -144,6 +168,7 @@ std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeIn
     SDL_GL_MakeCurrent(window, view->context_);
     view->vsync_ = !headless && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     SDL_StopTextInput();
+    keepGLDriverLoaded();
     SHGLContext::contextWasCreated();
     return view;
 }

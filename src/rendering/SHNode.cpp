@@ -182,7 +182,7 @@ SHAffineTransform SHNode::nodeToWorldTransform() const
     return t;
 }
 
-CGRect SHNode::boundingBox() const { return nodeToParentTransform().apply(CGRect{{0, 0}, contentSize_}); }
+CGRect SHNode::boundingBox() const { return nodeToParentTransform().applyToRect(CGRect{{0, 0}, contentSize_}); }
 
 CGPoint SHNode::convertToNodeSpace(CGPoint worldPoint) const { return nodeToWorldTransform().inverted().apply(worldPoint); }
 

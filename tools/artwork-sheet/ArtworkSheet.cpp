@@ -95,7 +95,7 @@ std::vector<CatalogueItem> readCatalogue(const std::string& folder) {
 
 // The plan symbols at one common scale, as they sit on a plan: openings in a grey wall blanked by their
 // white fill, every symbol tinted the way the symbol shader does it (colour added to black line art).
-constexpr double kPixelsPerMetre = 56.0;
+double kPixelsPerMetre = 56.0;  // grows with --cell
 constexpr double kWallThickness = 0.23;
 constexpr double kCavityWallThickness = 0.09;
 constexpr double kScaleGap = 26.0;
@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
         // Larger cells for looking at details; the image box keeps the default proportions.
         const double cell = std::atof(args[0].c_str() + 7);
         if (cell >= 100.0) {
+            kPixelsPerMetre *= cell / kCellWidth;
             kCellWidth = cell;
             kCellHeight = cell - 10.0;
         }

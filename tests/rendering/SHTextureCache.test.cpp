@@ -1,0 +1,119 @@
+#include "rendering/SHTextureCache.hpp"
+
+#include "SceneHostTestSupport.hpp"
+#include "support/TestHome.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kSquareSVG = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">
+<rect x="0" y="0" width="10" height="10" fill="#ff0000"/><rect x="0" y="10" width="10" height="10" fill="#0000ff"/></svg>)";
+
+class SHTextureCacheTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        resources = useFakeResources();
+        cache.removeAllTextures();
+    }
+    void TearDown() override
+    {
+        cache.removeAllTextures();
+        TestHome::TearDown();
+    }
+
+    SHTextureCache& cache = SHTextureCache::shared();
+    std::string resources;
+};
+
+TEST_F(SHTextureCacheTest, ImageFileIsLoadedOnceAndShared)
+{
+    ASSERT_TRUE(SHImage::imageWithColour(3, 5, {1, 2, 3, 255})->writePNGToFile(resources + "/pixel.png"));
+    auto first = cache.addImage("pixel.png");
+    auto second = cache.addImage("pixel.png");
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(SHTextureCache::isPlaceholder(first));
+    EXPECT_EQ(first->contentSize(), (CGSize{3, 5}));
+    // A full path works as well as a resource name.
+    auto byPath = cache.addImage(resources + "/pixel.png");
+    EXPECT_EQ(byPath->pixelsWide(), 3);
+
+    second.reset();
+    byPath.reset();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey("pixel.png"), first) << "still used by the caller";
+    first.reset();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey("pixel.png"), nullptr);
+}
+
+TEST_F(SHTextureCacheTest, MissingOrCorruptImagesGiveOneWarningAndThePlaceholder)
+{
+    writeText(resources + "/corrupt.png", "\x89PNG\r\n\x1a\nthis is not a picture");
+    writeText(resources + "/empty.jpg", "");
+    struct Row {
+        const char* name;
+        const char* warning;
+    } rows[] = {{"missing.png", "WARNING: Cannot load image at path '"},
+                {"corrupt.png", "WARNING: Cannot load image at path '"},
+                {"empty.jpg", "WARNING: Cannot load image at path '"}};
+    for (const Row& row : rows) {
+        std::shared_ptr<SHTexture> texture;
+        std::string out = captureStdout([&] { texture = cache.addImage(row.name); });
+        EXPECT_EQ(out.rfind(row.warning, 0), 0u) << row.name << ": " << out;
+        EXPECT_TRUE(SHTextureCache::isPlaceholder(texture)) << row.name;
+        EXPECT_GT(texture->pixelsWide(), 0);
+        std::string again = captureStdout([&] { cache.addImage(row.name); });
+        EXPECT_EQ(again, "") << row.name << " warns only once";
+    }
+}
+
+TEST_F(SHTextureCacheTest, SVGArtworkIsRasterisedAtTheSizeAsked)
+{
+    writeText(resources + "/door.svg", kSquareSVG);
+    auto natural = cache.addImage("door.svg");
+    EXPECT_EQ(natural->pixelsWide(), 10);
+    EXPECT_EQ(natural->pixelsHigh(), 20);
+
+    auto large = cache.addSVGImage("door.svg", 40, 80);
+    ASSERT_EQ(large->pixelsWide(), 40);
+    ASSERT_EQ(large->pixelsHigh(), 80);
+    EXPECT_NE(large, natural);
+    const SHImage& image = *large->image();
+    EXPECT_EQ(image.pixelAt(20, 10), (SHPixel{255, 0, 0, 255})) << "the top half is red";
+    EXPECT_EQ(image.pixelAt(20, 70), (SHPixel{0, 0, 255, 255})) << "the bottom half is blue";
+    EXPECT_EQ(cache.addSVGImage("door.svg", 40, 80), large);
+
+    std::string out = captureStdout([&] { EXPECT_TRUE(SHTextureCache::isPlaceholder(cache.addSVGImage("door.svg", 0, 80))); });
+    EXPECT_NE(out.find("WARNING: Cannot rasterise 'door.svg' at 0 x 80 pixels"), std::string::npos) << out;
+    writeText(resources + "/broken.svg", "<svg");
+    out = captureStdout([&] { EXPECT_TRUE(SHTextureCache::isPlaceholder(cache.addSVGImage("broken.svg", 10, 10))); });
+    EXPECT_EQ(out.rfind("WARNING: Cannot read SVG image at path '", 0), 0u) << out;
+}
+
+TEST_F(SHTextureCacheTest, ImagesMadeInMemoryAreKeptUnderTheirKey)
+{
+    auto image = SHImage::imageWithColour(2, 2, {9, 9, 9, 255});
+    auto texture = cache.addImage(image, "sketch_1.png");
+    EXPECT_EQ(cache.textureForKey("sketch_1.png"), texture);
+    EXPECT_EQ(texture->image(), image);
+    std::string out = captureStdout([&] { EXPECT_TRUE(SHTextureCache::isPlaceholder(cache.addImage(nullptr, "none"))); });
+    EXPECT_NE(out.find("WARNING: Cannot add texture for key 'none' - no image."), std::string::npos);
+}
+
+TEST(SHImage, PNGBytesRoundTripExactlyAndBadBytesAreRefused)
+{
+    std::vector<SHPixel> pixels{{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {10, 20, 30, 255}};
+    SHImage image(2, 2, pixels);
+    auto png = image.pngRepresentation();
+    ASSERT_TRUE(png);
+    auto decoded = SHImage::imageWithData(*png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels(), pixels);
+    EXPECT_EQ(SHImage::imageWithData({}), nullptr);
+    EXPECT_EQ(SHImage::imageWithData({1, 2, 3}), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "rendering/SHColour.hpp"
+#include "rendering/SHImage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class SHNode;
+
+// One offscreen window with a GLES2 context for the whole test run (SDL_VIDEODRIVER=offscreen is
+// set unless the environment chose a driver). Answers whether the context is there.
+bool ensureOffscreenGL();
+
+// Draws the node into a fresh render target of this many pixels (scale 1) cleared to the colour,
+// and reads it back.
+std::shared_ptr<SHImage> renderNode(SHNode& node, int width, int height, SHColour clear = SHColour::white());
+
+// The pixel at (x, y) in points from the bottom left of a scale-1 image.
+SHPixel pixelAtPoint(const SHImage& image, int x, int y);
+
+// Whether two pixels agree within a tolerance per channel (blending rounds differently on
+// different drivers).
+::testing::AssertionResult pixelNear(const SHPixel& actual, const SHPixel& expected, int tolerance = 3);
+
+// Resets the director, the matrix stack and the timer queue between tests.
+void resetSceneHost();
