@@ -249,7 +249,7 @@ def bed_at(d, x, y, length, width, pillows):
     corner = min(380.0, (width - STROKE) * 0.35)
     d.line(fold, top, fold, bottom)
     d.line(edge, top, edge, bottom - corner)
-    d.polyline([(edge, bottom - corner), (edge + corner, bottom), ], opacity=1.0)
+    d.line(edge, bottom - corner, edge + corner, bottom)
     d.polyline([(edge, bottom - corner), (edge + corner, bottom - corner), (edge + corner, bottom)], opacity=LIGHT)
 
 
@@ -337,7 +337,7 @@ def living_modular(chaise_on_left):
     def draw(w, h):
         d = new_drawing(w, h)
         if not chaise_on_left:
-            d.open_group(transform=f"translate({w},0) scale(-1,1)")
+            d.open_group(transform=f"translate({w},0) scale(-1,1)")  # the left-hand drawing, mirrored
         s = SEAT_DEPTH
         chaise = 980.0
         r = 70.0
@@ -444,7 +444,7 @@ def kitchen_sink(bowls):
             bx = side + i * (each + gap)
             d.rect(bx, deck, each, h - deck - side, r=70.0)
             drain(d, bx + each / 2.0, deck + (h - deck - side) * 0.55)
-        tap(d, w / 2.0 if bowls == 2 else w / 2.0, deck / 2.0 + 5.0, deck + 40.0)
+        tap(d, w / 2.0, deck / 2.0 + 5.0, deck + 40.0)
         return d
     return draw
 
@@ -577,8 +577,8 @@ def outdoor_vehicle(w, h):
         x = cx - side * (cx - l - 380.0)
         d.line(x, t + 330.0, cx - side * (cx - l - 300.0), ws_top - 60.0, opacity=LIGHT)
         hx = cx - side * (cx - l - 170.0)
-        d.path(f"M{hx - side * 60},{t + 120} Q{hx},{t + 60} {hx + side * 200},{t + 45}", opacity=1.0)
-        d.path(f"M{hx - side * 70},{b - 150} Q{hx},{b - 60} {hx + side * 190},{b - 40}", opacity=1.0)
+        d.path(f"M{hx - side * 60},{t + 120} Q{hx},{t + 60} {hx + side * 200},{t + 45}")
+        d.path(f"M{hx - side * 70},{b - 150} Q{hx},{b - 60} {hx + side * 190},{b - 40}")
     d.path(f"M{l + 320},{b - 230} Q{cx},{b - 150} {r - 320},{b - 230}", opacity=LIGHT)
     # Wheels, hidden under the body: dashed.
     for axle in (t + 1000.0, b - 1050.0):
