@@ -22,7 +22,7 @@ bool startsWithScheme(const std::string& address, const std::string& scheme)
     if (address.size() <= scheme.size())
         return false;
     return std::equal(scheme.begin(), scheme.end(), address.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char fromScheme, char fromAddress) { return fromScheme == std::tolower(static_cast<unsigned char>(fromAddress)); });
 }
 
 bool isAcceptable(const std::string& address)

@@ -1,0 +1,120 @@
+#include "AppTestSupport.hpp"
+
+#include "app/AppManager.hpp"
+#include "app/KTActivityIndicator.hpp"
+#include "rendering/SceneHostTestSupport.hpp"
+#include "rendering/SHDirector.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <map>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string contentsOf(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+void AppSceneTest::SetUp()
+{
+    TestHome::SetUp();
+    resetSceneHost();
+    KTActivityIndicator::shared().hideActivityIndictor();
+    AppManager::sharedInstance().setCurrentScene(nullptr);
+}
+
+void AppSceneTest::TearDown()
+{
+    KTActivityIndicator::shared().hideActivityIndictor();
+    AppManager::sharedInstance().setCurrentScene(nullptr);
+    resetSceneHost();
+    TestHome::TearDown();
+}
+
+void AppSceneTest::frame(double seconds) { SHDirector::sharedDirector().stepMainLoop(seconds); }
+
+ProgramRun runTessaly(const std::vector<std::string>& arguments, const std::vector<std::string>& settings, double timeoutSeconds,
+                      void (*whileRunning)(int pid))
+{
+    std::map<std::string, std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        auto eq = entry.find('=');
+        if (eq != std::string::npos)
+            environment[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    environment["LSAN_OPTIONS"] = "suppressions=" TESSALY_LSAN_SUPPRESSIONS;
+    for (const std::string& setting : settings) {
+        auto eq = setting.find('=');
+        if (eq == std::string::npos)
+            environment.erase(setting);
+        else
+            environment[setting.substr(0, eq)] = setting.substr(eq + 1);
+    }
+    std::vector<std::string> envStrings;
+    for (const auto& [name, value] : environment)
+        envStrings.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& s : envStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings{TESSALY_EXECUTABLE};
+    argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& s : argStrings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    char outTemplate[] = "/tmp/tessaly-run-out-XXXXXX";
+    char errTemplate[] = "/tmp/tessaly-run-err-XXXXXX";
+    int outFd = mkstemp(outTemplate);
+    int errFd = mkstemp(errTemplate);
+    ProgramRun run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (whileRunning && pid > 0)
+        whileRunning(pid);
+    auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (true) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > timeoutSeconds) {
+            run.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.standardOutput = contentsOf(outTemplate);
+    run.standardError = contentsOf(errTemplate);
+    close(outFd);
+    close(errFd);
+    unlink(outTemplate);
+    unlink(errTemplate);
+    return run;
+}

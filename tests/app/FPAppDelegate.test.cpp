@@ -1,0 +1,92 @@
+#include "app/FPAppDelegate.hpp"
+
+#include "AppTestSupport.hpp"
+#include "app/AppManager.hpp"
+#include "app/FPScene.hpp"
+#include "app/FPSplashScene.hpp"
+#include "rendering/SHApplication.hpp"
+#include "rendering/SHDirector.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LifecycleScene : public FPScene {
+public:
+    LifecycleScene(ConstructionKey key, std::string* log) : FPScene(key), log_(log) {}
+    void applicationWillResignActive() override { *log_ += "resign "; }
+    void applicationDidBecomeActive() override { *log_ += "active "; }
+    void applicationWillEnterForeground() override { *log_ += "foreground "; }
+    void applicationDidEnterBackground() override { *log_ += "background "; }
+    void userTextHasChanged(const std::string& text) override { *log_ += "text:" + text + " "; }
+
+private:
+    std::string* log_;
+};
+
+using FPAppDelegateTest = AppSceneTest;
+
+TEST_F(FPAppDelegateTest, StartsWithTheSplashScene)
+{
+    FPAppDelegate delegate;
+    SHApplication application(delegate);
+    application.launch();
+    EXPECT_TRUE(std::dynamic_pointer_cast<FPSplashScene>(SHDirector::sharedDirector().runningScene()));
+    EXPECT_EQ(AppManager::sharedInstance().currentScene(), SHDirector::sharedDirector().runningScene());
+    EXPECT_EQ(application.state(), SHApplication::State::Active);
+}
+
+TEST_F(FPAppDelegateTest, WindowEventsBecomeTheFourLifecycleHooksOncePerChange)
+{
+    FPAppDelegate delegate;
+    SHApplication application(delegate);
+    application.launch();
+    std::string log;
+    auto scene = FPScene::create<LifecycleScene>(&log);
+    SHDirector::sharedDirector().replaceScene(scene);
+    SHDirector& director = SHDirector::sharedDirector();
+
+    application.handleWindowEvent(SHWindowEvent::FocusLost);
+    application.handleWindowEvent(SHWindowEvent::FocusLost);
+    EXPECT_EQ(log, "resign ");
+    EXPECT_TRUE(director.isAnimating()) << "a window without focus keeps animating";
+    application.handleWindowEvent(SHWindowEvent::FocusGained);
+    EXPECT_EQ(log, "resign active ");
+
+    log.clear();
+    application.handleWindowEvent(SHWindowEvent::Minimised);
+    EXPECT_EQ(log, "resign background ");
+    EXPECT_FALSE(director.isAnimating()) << "a minimised window draws nothing";
+    application.handleWindowEvent(SHWindowEvent::Minimised);
+    application.handleWindowEvent(SHWindowEvent::Restored);
+    EXPECT_EQ(log, "resign background foreground ");
+    EXPECT_TRUE(director.isAnimating());
+    application.handleWindowEvent(SHWindowEvent::FocusGained);
+    EXPECT_EQ(log, "resign background foreground active ");
+
+    // Closing is "will resign active", then the end.
+    log.clear();
+    application.handleWindowEvent(SHWindowEvent::CloseRequested);
+    EXPECT_EQ(log, "resign ");
+    EXPECT_TRUE(application.quitRequested());
+    application.handleWindowEvent(SHWindowEvent::CloseRequested);
+    EXPECT_EQ(log, "resign ");
+}
+
+TEST_F(FPAppDelegateTest, KeysReachTheKeyInputOnlyWhileItShows)
+{
+    FPAppDelegate delegate;
+    std::string log;
+    auto scene = FPScene::create<LifecycleScene>(&log);
+    KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
+    delegate.applicationTextInput("ignored");
+    EXPECT_EQ(log, "");
+    keyInput.showKeyboardAndLoadText("Lo", true, false);
+    delegate.applicationTextInput("ft");
+    delegate.applicationKeyDown(SHKey::Backspace, {});
+    EXPECT_EQ(log, "text:Loft text:Lof ");
+    delegate.applicationKeyDown(SHKey::Return, {});
+    EXPECT_FALSE(keyInput.isShowing());
+}
+
+} // namespace

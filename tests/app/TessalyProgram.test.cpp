@@ -1,0 +1,109 @@
+// The real program, started offscreen with its own home, as a user would run it.
+#include "AppTestSupport.hpp"
+#include "rendering/SHImage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+class TessalyProgram : public TestHome {
+protected:
+    std::vector<std::string> offscreen() const { return {"SDL_VIDEODRIVER=offscreen", "TESSALY_HOME=" + home()}; }
+};
+
+TEST_F(TessalyProgram, ScreenshotShowsTheHomeScreenAfterTheSplash)
+{
+    std::string shot = home() + "/home.png";
+    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "1.6"}, offscreen(), 60);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput.find("WARNING"), std::string::npos) << run.standardOutput;
+    auto image = SHImage::imageWithContentsOfFile(shot);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->pixelsWide(), 1024);
+    ASSERT_EQ(image->pixelsHigh(), 768);
+    // White all over but for the application's name in black in the middle.
+    EXPECT_EQ(image->pixelAt(5, 5), (SHPixel{255, 255, 255, 255}));
+    EXPECT_EQ(image->pixelAt(1018, 762), (SHPixel{255, 255, 255, 255}));
+    int darkInMiddle = 0, darkElsewhere = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x < 1024; x += 2) {
+            SHPixel p = image->pixelAt(x, y);
+            bool dark = p.r < 100 && p.g < 100 && p.b < 100;
+            bool middle = std::abs(x - 512) < 120 && std::abs(y - 384) < 40;
+            (middle ? darkInMiddle : darkElsewhere) += dark ? 1 : 0;
+        }
+    EXPECT_GT(darkInMiddle, 100);
+    EXPECT_EQ(darkElsewhere, 0);
+}
+
+TEST_F(TessalyProgram, SplashIsPlainWhite)
+{
+    std::string shot = home() + "/splash.png";
+    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "0.3"}, offscreen(), 60);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    auto image = SHImage::imageWithContentsOfFile(shot);
+    ASSERT_TRUE(image);
+    for (const SHPixel& p : image->pixels())
+        ASSERT_EQ(p, (SHPixel{255, 255, 255, 255}));
+}
+
+TEST_F(TessalyProgram, PhoneIdiomOpensTheSmallWindow)
+{
+    std::string shot = home() + "/phone.png";
+    std::vector<std::string> settings = offscreen();
+    settings.push_back("TESSALY_DEVICE=phone");
+    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "0"}, settings, 60);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    auto image = SHImage::imageWithContentsOfFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelsWide(), 667);
+    EXPECT_EQ(image->pixelsHigh(), 375);
+}
+
+TEST_F(TessalyProgram, WithoutADisplayItSaysSoInOneLineAndFails)
+{
+    ProgramRun run = runTessaly({}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "TESSALY_HOME=" + home()}, 30);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.standardError.rfind("tessaly: no display found", 0), 0u) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+}
+
+TEST_F(TessalyProgram, TerminationSignalEndsTheProgramCleanly)
+{
+    ProgramRun run = runTessaly({}, offscreen(), 60, [](int pid) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        kill(pid, SIGTERM);
+    });
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+}
+
+TEST_F(TessalyProgram, CommandLineAnswersAsUsersExpect)
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        const char* inOutput;
+        const char* inError;
+    } rows[] = {
+        {{"--help"}, 0, "Usage: tessaly", ""},
+        {{"--version"}, 0, "Tessaly V", ""},
+        {{"--frobnicate"}, 2, "", "tessaly: unknown option '--frobnicate'"},
+        {{"--screenshot"}, 2, "", "tessaly: --screenshot needs a value"},
+        {{"--screenshot", "x.png", "--after", "soon"}, 2, "", "tessaly: --after needs a number of seconds, not 'soon'"},
+        {{"--after", "3"}, 2, "", "tessaly: --after goes with --screenshot"},
+    };
+    for (const Row& row : rows) {
+        ProgramRun run = runTessaly(row.arguments, offscreen(), 30);
+        EXPECT_EQ(run.exitStatus, row.status) << row.arguments[0];
+        EXPECT_NE(run.standardOutput.find(row.inOutput), std::string::npos) << run.standardOutput;
+        EXPECT_NE(run.standardError.find(row.inError), std::string::npos) << run.standardError;
+    }
+}
+
+} // namespace
