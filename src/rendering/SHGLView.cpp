@@ -140,7 +140,12 @@ std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeIn
 
     int w = std::max(1, static_cast<int>(std::lround(sizeInPoints.width)));
     int h = std::max(1, static_cast<int>(std::lround(sizeInPoints.height)));
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    // The setting's scale is applied when the window is made: an offscreen surface keeps the size
+    // it was made with.
+    auto settingScale = scaleFromSetting();
+    double made = settingScale.value_or(1.0);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(std::lround(w * made)), static_cast<int>(std::lround(h * made)),
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
@@ -152,13 +157,17 @@ std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeIn
     SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
     if (pixelsW == pointsW) {
         // No HiDPI from the windowing system: the setting, else X11's Xft.dpi.
-        auto extra = scaleFromSetting();
-        if (!extra && view->driver_ == "x11")
-            extra = scaleFromXftDpi(window);
-        if (extra && *extra != 1.0) {
-            view->extraScale_ = *extra;
-            SDL_SetWindowSize(window, static_cast<int>(std::lround(w * *extra)), static_cast<int>(std::lround(h * *extra)));
+        if (settingScale) {
+            view->extraScale_ = *settingScale;
+        } else if (view->driver_ == "x11") {
+            if (auto xft = scaleFromXftDpi(window); xft && *xft != 1.0) {
+                view->extraScale_ = *xft;
+                SDL_SetWindowSize(window, static_cast<int>(std::lround(w * *xft)), static_cast<int>(std::lround(h * *xft)));
+            }
         }
+    } else if (settingScale) {
+        // The windowing system scales by itself; the window was made too large for it.
+        SDL_SetWindowSize(window, w, h);
     }
     view->context_ = SDL_GL_CreateContext(window);
     if (!view->context_) {

@@ -56,6 +56,15 @@ SHRenderTarget::SHRenderTarget(int pixelsWide, int pixelsHigh, double scale)
     sprite_ = SHSprite::spriteWithTexture(texture_);
 }
 
+std::unique_ptr<SHRenderTarget> SHRenderTarget::renderTargetWithPointSize(double width, double height)
+{
+    double scale = SHDirector::sharedDirector().contentScaleFactor();
+    auto pixels = [scale](double points) {
+        return std::isfinite(points) && points > 0 && points < kMaxRenderTargetSide ? static_cast<int>(std::lround(std::trunc(points) * scale)) : 0;
+    };
+    return std::make_unique<SHRenderTarget>(pixels(width), pixels(height), scale);
+}
+
 SHRenderTarget::~SHRenderTarget()
 {
     if (drawing_)

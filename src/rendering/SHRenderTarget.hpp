@@ -19,6 +19,8 @@ class SHRenderTarget {
 public:
     // The size in pixels; the scale turns it into points (the view's scale by default).
     SHRenderTarget(int pixelsWide, int pixelsHigh, double scale = 0);
+    // A target of this many points, each truncated to whole points, at the view's scale.
+    static std::unique_ptr<SHRenderTarget> renderTargetWithPointSize(double width, double height);
     ~SHRenderTarget();
     SHRenderTarget(const SHRenderTarget&) = delete;
     SHRenderTarget& operator=(const SHRenderTarget&) = delete;

@@ -9,6 +9,22 @@
 
 namespace {
 
+// Dark pixels within the middle box (half-sizes in points) and outside it, for a screen of the
+// given scale; every other pixel sampled.
+std::pair<int, int> darkPixelsInAndAroundTheMiddle(const SHImage& image, double scale, double halfWidth, double halfHeight)
+{
+    int inside = 0, outside = 0;
+    double cx = image.pixelsWide() / 2.0, cy = image.pixelsHigh() / 2.0;
+    for (int y = 0; y < image.pixelsHigh(); y += 2)
+        for (int x = 0; x < image.pixelsWide(); x += 2) {
+            SHPixel p = image.pixelAt(x, y);
+            bool dark = p.r < 100 && p.g < 100 && p.b < 100;
+            bool middle = std::abs(x - cx) < halfWidth * scale && std::abs(y - cy) < halfHeight * scale;
+            (middle ? inside : outside) += dark ? 1 : 0;
+        }
+    return {inside, outside};
+}
+
 class TessalyProgram : public TestHome {
 protected:
     std::vector<std::string> offscreen() const { return {"SDL_VIDEODRIVER=offscreen", "TESSALY_HOME=" + home()}; }
@@ -28,14 +44,7 @@ TEST_F(TessalyProgram, ScreenshotShowsTheHomeScreenAfterTheSplash)
     // White all over but for the application's name in black in the middle.
     EXPECT_EQ(image->pixelAt(5, 5), (SHPixel{255, 255, 255, 255}));
     EXPECT_EQ(image->pixelAt(1018, 762), (SHPixel{255, 255, 255, 255}));
-    int darkInMiddle = 0, darkElsewhere = 0;
-    for (int y = 0; y < 768; y += 2)
-        for (int x = 0; x < 1024; x += 2) {
-            SHPixel p = image->pixelAt(x, y);
-            bool dark = p.r < 100 && p.g < 100 && p.b < 100;
-            bool middle = std::abs(x - 512) < 120 && std::abs(y - 384) < 40;
-            (middle ? darkInMiddle : darkElsewhere) += dark ? 1 : 0;
-        }
+    auto [darkInMiddle, darkElsewhere] = darkPixelsInAndAroundTheMiddle(*image, 1, 120, 40);
     EXPECT_GT(darkInMiddle, 100);
     EXPECT_EQ(darkElsewhere, 0);
 }
@@ -62,6 +71,26 @@ TEST_F(TessalyProgram, PhoneIdiomOpensTheSmallWindow)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelsWide(), 667);
     EXPECT_EQ(image->pixelsHigh(), 375);
+}
+
+TEST_F(TessalyProgram, ScaleSettingDrawsAtTwiceThePixels)
+{
+    std::string shot = home() + "/hidpi.png";
+    std::vector<std::string> settings = offscreen();
+    settings.push_back("TESSALY_SCALE=2");
+    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "1.6"}, settings, 60);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    auto image = SHImage::imageWithContentsOfFile(shot);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->pixelsWide(), 2048);
+    ASSERT_EQ(image->pixelsHigh(), 1536);
+    // The same screen with twice the pixels: the whole picture is drawn (the corners are white)
+    // and the name stays in the middle.
+    EXPECT_EQ(image->pixelAt(5, 5), (SHPixel{255, 255, 255, 255}));
+    EXPECT_EQ(image->pixelAt(2040, 1530), (SHPixel{255, 255, 255, 255}));
+    auto [darkInMiddle, darkElsewhere] = darkPixelsInAndAroundTheMiddle(*image, 2, 120, 40);
+    EXPECT_GT(darkInMiddle, 400);
+    EXPECT_EQ(darkElsewhere, 0);
 }
 
 TEST_F(TessalyProgram, WithoutADisplayItSaysSoInOneLineAndFails)

@@ -260,6 +260,25 @@ TEST_F(RenderTargetFiles, SavedPNGReadsBackPixelForPixel)
     EXPECT_NE(out.find("WARNING: Cannot write PNG image at path"), std::string::npos) << out;
 }
 
+TEST_F(RenderTargetFiles, PointSizedTargetsFollowTheViewScale)
+{
+    SHDirector::sharedDirector().setViewSize({100, 100}, 2);
+    auto target = SHRenderTarget::renderTargetWithPointSize(30.9, 20.2);
+    ASSERT_TRUE(target->isValid());
+    EXPECT_EQ(target->pixelsWide(), 60);
+    EXPECT_EQ(target->pixelsHigh(), 40);
+    EXPECT_EQ(target->size(), (CGSize{30, 20}));
+    // Drawing in points covers the same share of the picture at any scale.
+    target->beginWithClear(SHColour::white());
+    auto half = SHColourLayer::layerWithColour({1, 0, 0, 1}, {15, 20});
+    target->visit(*half);
+    target->end();
+    auto image = target->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(29, 20), kRed);
+    EXPECT_EQ(image->pixelAt(30, 20), kWhite);
+}
+
 TEST_F(RenderTargetFiles, BadSizesMakeAnInvalidTargetThatAnswersNeutrally)
 {
     std::string out = captureStdout([] {
