@@ -1,5 +1,8 @@
 #include "rendering/SHDirector.hpp"
 
+#include "rendering/SHColourLayer.hpp"
+#include "rendering/SHRenderTarget.hpp"
+
 #include "SceneHostTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -150,6 +153,33 @@ TEST_F(SHDirectorTest, StillSceneIsNotRedrawn)
     director.setViewSize({0, 0}, 1);
     node->setPosition({2, 2});
     EXPECT_FALSE(director.stepMainLoop(1.0 / 60));
+}
+
+TEST_F(SHDirectorTest, FadeVeilsTheOutgoingThenTheIncomingSceneUnderTheNotificationNode)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    director.setViewSize({32, 24}, 1);
+    auto whiteScene = SHScene::scene();
+    whiteScene->addChild(SHColourLayer::layerWithColour(SHColour::white()));
+    auto blackScene = SHScene::scene();
+    blackScene->addChild(SHColourLayer::layerWithColour(SHColour::black()));
+    auto badge = SHColourLayer::layerWithColour({0, 0, 1, 1}, {4, 4});
+    director.setNotificationNode(badge);
+    director.runWithScene(whiteScene);
+    director.replaceSceneWithFade(blackScene, 1.0, {1, 0, 0, 1});
+
+    auto frameAt = [&](double step) {
+        EXPECT_TRUE(director.stepMainLoop(step));
+        return SHRenderTarget::readPixelsOfBoundFramebuffer(32, 24, 1);
+    };
+    auto quarter = frameAt(0.25);
+    EXPECT_TRUE(pixelNear(pixelAtPoint(*quarter, 20, 20), {255, 128, 128, 255}, 2)) << "white under half a red veil";
+    EXPECT_TRUE(pixelNear(pixelAtPoint(*quarter, 1, 1), {0, 0, 255, 255})) << "the notification node lies above the fade";
+    auto threeQuarters = frameAt(0.5);
+    EXPECT_TRUE(pixelNear(pixelAtPoint(*threeQuarters, 20, 20), {128, 0, 0, 255}, 2)) << "black under half a red veil";
+    auto done = frameAt(0.5);
+    EXPECT_TRUE(pixelNear(pixelAtPoint(*done, 20, 20), {0, 0, 0, 255}));
+    EXPECT_FALSE(director.isInTransition());
 }
 
 } // namespace
