@@ -1,5 +1,7 @@
 #include "rendering/SHFontLibrary.hpp"
 
+#include "rendering/SHAttributedString.hpp"
+
 #include "library/base/KTLog.hpp"
 
 #include <SDL2/SDL.h>
@@ -168,90 +170,171 @@ void* SHFontLibrary::fontFor(const std::string& fontName, int pixelSize)
     return font;
 }
 
-SHFontLibrary::Layout SHFontLibrary::layout(void* font, const std::string& text, int maxWidth, int maxHeight)
+std::vector<SHFontLibrary::Style> SHFontLibrary::stylesFor(const SHAttributedString& text, double scale)
 {
-    Layout out;
-    out.lineHeight = font ? TTF_FontLineSkip(static_cast<TTF_Font*>(font)) : 16;
-    if (text.empty())
-        return out;
-    std::vector<std::string> lines;
-    auto pushLine = [&](const std::string& line) { lines.push_back(line); };
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::string line;
-        std::size_t i = 0;
-        bool any = false;
-        while (i <= paragraph.size()) {
-            std::size_t space = paragraph.find(' ', i);
-            std::string word = paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
-            std::string candidate = line.empty() && !any ? word : line + " " + word;
-            if (textWidth(font, candidate) <= maxWidth) {
-                line = candidate;
-            } else {
-                if (any)
-                    pushLine(line);
-                line.clear();
-                // A word wider than the whole line is broken between characters.
-                for (const std::string& ch : characters(word)) {
-                    if (!line.empty() && textWidth(font, line + ch) > maxWidth) {
-                        pushLine(line);
-                        line.clear();
-                    }
-                    line += ch;
-                }
-            }
-            any = true;
-            if (space == std::string::npos)
-                break;
-            i = space + 1;
+    std::vector<Style> styles;
+    for (const SHTextRun& run : text.runs)
+        styles.push_back({fontFor(run.fontName, pixelSizeFor(run.fontSize, scale)), run.colour, run.underline});
+    return styles;
+}
+
+int SHFontLibrary::widthOf(const std::vector<Style>& styles, const std::vector<Piece>& pieces) const
+{
+    int width = 0;
+    for (const Piece& piece : pieces)
+        width += textWidth(styles[piece.style].font, piece.text);
+    return width;
+}
+
+void SHFontLibrary::finishLine(Line& line, const std::vector<Style>& styles, std::size_t lastStyle) const
+{
+    line.width = widthOf(styles, line.pieces);
+    line.ascent = 0;
+    line.height = 0;
+    auto include = [&](std::size_t style) {
+        auto* font = static_cast<TTF_Font*>(styles[style].font);
+        line.ascent = std::max(line.ascent, font ? TTF_FontAscent(font) : 12);
+        line.height = std::max(line.height, font ? TTF_FontLineSkip(font) : 16);
+    };
+    for (const Piece& piece : line.pieces)
+        include(piece.style);
+    if (line.pieces.empty() && !styles.empty())
+        include(lastStyle); // an empty line is as high as the text around it
+}
+
+SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, const std::vector<Style>& styles, int maxWidth,
+                                            int maxHeight)
+{
+    // Words are runs of characters between spaces and newlines; a word may span several styles.
+    // A line takes whole words while they fit; the spaces at a break are dropped.
+    std::vector<Line> lines;
+    Line line;
+    std::vector<Piece> word, spaces;
+    std::size_t lastStyle = 0;
+    auto append = [](std::vector<Piece>& pieces, std::size_t style, const std::string& chars) {
+        if (!pieces.empty() && pieces.back().style == style)
+            pieces.back().text += chars;
+        else
+            pieces.push_back({style, chars});
+    };
+    auto placeWord = [&]() {
+        if (word.empty())
+            return;
+        int wordWidth = widthOf(styles, word);
+        int lineWidth = widthOf(styles, line.pieces);
+        int spacesWidth = widthOf(styles, spaces);
+        if (!line.pieces.empty() && lineWidth + spacesWidth + wordWidth > maxWidth) {
+            finishLine(line, styles, lastStyle);
+            lines.push_back(std::move(line));
+            line = Line();
+            spaces.clear();
         }
-        pushLine(line);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
+        for (const Piece& p : spaces)
+            append(line.pieces, p.style, p.text);
+        spaces.clear();
+        if (widthOf(styles, line.pieces) + wordWidth <= maxWidth) {
+            for (const Piece& p : word)
+                append(line.pieces, p.style, p.text);
+        } else {
+            // A word wider than the whole line is broken between characters.
+            for (const Piece& p : word)
+                for (const std::string& ch : characters(p.text)) {
+                    std::vector<Piece> trial = line.pieces;
+                    append(trial, p.style, ch);
+                    if (!line.pieces.empty() && widthOf(styles, trial) > maxWidth) {
+                        finishLine(line, styles, p.style);
+                        lines.push_back(std::move(line));
+                        line = Line();
+                        append(line.pieces, p.style, ch);
+                    } else {
+                        line.pieces = std::move(trial);
+                    }
+                }
+        }
+        word.clear();
+    };
+    for (std::size_t style = 0; style < text.runs.size(); ++style) {
+        for (const std::string& ch : characters(text.runs[style].text)) {
+            lastStyle = style;
+            if (ch == "\n") {
+                placeWord();
+                spaces.clear();
+                finishLine(line, styles, style);
+                lines.push_back(std::move(line));
+                line = Line();
+            } else if (ch == " ") {
+                placeWord();
+                append(spaces, style, ch);
+            } else {
+                append(word, style, ch);
+            }
+        }
     }
-    for (const std::string& line : lines) {
-        if (static_cast<long>(out.lines.size() + 1) * out.lineHeight > maxHeight)
-            break;
-        int w = std::min(textWidth(font, line), maxWidth);
-        out.lines.push_back(line);
-        out.widths.push_back(w);
-        out.width = std::max(out.width, w);
+    placeWord();
+    if (!line.pieces.empty() || !lines.empty()) {
+        finishLine(line, styles, lastStyle);
+        lines.push_back(std::move(line));
     }
-    out.height = static_cast<int>(out.lines.size()) * out.lineHeight;
+
+    Layout out;
+    for (Line& l : lines) {
+        if (out.height + l.height > maxHeight)
+            break;
+        l.width = std::min(l.width, maxWidth);
+        out.width = std::max(out.width, l.width);
+        out.height += l.height;
+        out.lines.push_back(std::move(l));
+    }
     return out;
 }
 
-CGSize SHFontLibrary::sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize wrapSize, double scale)
+CGSize SHFontLibrary::sizeOfAttributedText(const SHAttributedString& text, CGSize wrapSize, double scale)
 {
     if (text.empty())
         return {0, 0};
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 1;
-    void* font = fontFor(fontName, pixelSizeFor(fontSize, scale));
-    Layout l = layout(font, text, pixelsFor(wrapSize.width, scale), pixelsFor(wrapSize.height, scale));
+    Layout l = layout(text, stylesFor(text, scale), pixelsFor(wrapSize.width, scale), pixelsFor(wrapSize.height, scale));
     return {l.width / scale, l.height / scale};
+}
+
+CGSize SHFontLibrary::sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize wrapSize, double scale)
+{
+    SHAttributedString plain{{{text, fontName, fontSize, SHColour::white(), false}}, SHTextAlignment::Left};
+    return sizeOfAttributedText(plain, wrapSize, scale);
 }
 
 std::shared_ptr<SHImage> SHFontLibrary::renderText(const std::string& text, const std::string& fontName, double fontSize,
                                                    CGSize dimensions, SHTextAlignment alignment,
                                                    SHVerticalTextAlignment verticalAlignment, double scale)
 {
+    SHAttributedString plain{{{text, fontName, fontSize, SHColour::white(), false}}, alignment};
+    return render(plain, dimensions, verticalAlignment, scale);
+}
+
+std::shared_ptr<SHImage> SHFontLibrary::renderAttributedText(const SHAttributedString& text, CGSize dimensions,
+                                                             SHVerticalTextAlignment verticalAlignment, double scale)
+{
+    return render(text, dimensions, verticalAlignment, scale);
+}
+
+std::shared_ptr<SHImage> SHFontLibrary::render(const SHAttributedString& text, CGSize dimensions,
+                                               SHVerticalTextAlignment verticalAlignment, double scale)
+{
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 1;
-    void* font = fontFor(fontName, pixelSizeFor(fontSize, scale));
+    std::vector<Style> styles = stylesFor(text, scale);
     bool fit = dimensions.width <= 0 && dimensions.height <= 0;
     int boxW = fit ? kMaxTextPixels : pixelsFor(dimensions.width, scale);
     int boxH = fit ? kMaxTextPixels : pixelsFor(dimensions.height, scale);
-    Layout l = layout(font, text, boxW, boxH);
+    Layout l = layout(text, styles, boxW, boxH);
     int width = fit ? l.width : boxW;
     int height = fit ? l.height : boxH;
     if (width <= 0 || height <= 0)
         return nullptr;
     std::vector<SHPixel> pixels(static_cast<std::size_t>(width) * height);
-    if (!font) {
+    bool anyFont = std::any_of(styles.begin(), styles.end(), [](const Style& s) { return s.font != nullptr; });
+    if (!anyFont) {
         // No font at all: an empty grey frame marks where the text belongs.
         for (int x = 0; x < width; ++x)
             pixels[x] = pixels[static_cast<std::size_t>(height - 1) * width + x] = {160, 160, 160, 255};
@@ -262,36 +345,50 @@ std::shared_ptr<SHImage> SHFontLibrary::renderText(const std::string& text, cons
     int top = verticalAlignment == SHVerticalTextAlignment::Top      ? 0
               : verticalAlignment == SHVerticalTextAlignment::Bottom ? height - l.height
                                                                      : (height - l.height) / 2;
-    SDL_Color white{255, 255, 255, 255};
-    for (std::size_t i = 0; i < l.lines.size(); ++i) {
-        if (l.lines[i].empty())
-            continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font), l.lines[i].c_str(), white);
-        if (!rendered)
-            continue;
-        SDL_Surface* line = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(rendered);
-        if (!line)
-            continue;
-        int left = alignment == SHTextAlignment::Left ? 0 : alignment == SHTextAlignment::Right ? width - l.widths[i] : (width - l.widths[i]) / 2;
-        int y0 = top + static_cast<int>(i) * l.lineHeight;
-        SDL_LockSurface(line);
-        for (int y = 0; y < line->h; ++y) {
-            int ty = y0 + y;
-            if (ty < 0 || ty >= height)
+    for (const Line& line : l.lines) {
+        int x = text.alignment == SHTextAlignment::Left    ? 0
+                : text.alignment == SHTextAlignment::Right ? width - line.width
+                                                           : (width - line.width) / 2;
+        for (const Piece& piece : line.pieces) {
+            const Style& style = styles[piece.style];
+            auto* font = static_cast<TTF_Font*>(style.font);
+            if (!font || piece.text.empty())
                 continue;
-            const auto* row = static_cast<const SHPixel*>(static_cast<const void*>(static_cast<const std::uint8_t*>(line->pixels) + y * line->pitch));
-            for (int x = 0; x < line->w; ++x) {
-                int tx = left + x;
-                if (tx < 0 || tx >= width)
-                    continue;
-                SHPixel& dst = pixels[static_cast<std::size_t>(ty) * width + tx];
-                if (row[x].a > dst.a)
-                    dst = row[x];
+            int pieceWidth = textWidth(font, piece.text);
+            TTF_SetFontStyle(font, style.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+            auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            SDL_Color colour{channel(style.colour.r), channel(style.colour.g), channel(style.colour.b), 255};
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, piece.text.c_str(), colour);
+            TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+            SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (rendered)
+                SDL_FreeSurface(rendered);
+            if (surface) {
+                int y0 = top + (line.ascent - TTF_FontAscent(font));
+                SDL_LockSurface(surface);
+                for (int y = 0; y < surface->h; ++y) {
+                    int ty = y0 + y;
+                    if (ty < 0 || ty >= height)
+                        continue;
+                    const auto* row = static_cast<const SHPixel*>(
+                        static_cast<const void*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch));
+                    for (int sx = 0; sx < surface->w; ++sx) {
+                        int tx = x + sx;
+                        if (tx < 0 || tx >= width)
+                            continue;
+                        SHPixel src = row[sx];
+                        src.a = static_cast<std::uint8_t>(std::lround(src.a * std::clamp(style.colour.a, 0.0f, 1.0f)));
+                        SHPixel& dst = pixels[static_cast<std::size_t>(ty) * width + tx];
+                        if (src.a > dst.a)
+                            dst = src;
+                    }
+                }
+                SDL_UnlockSurface(surface);
+                SDL_FreeSurface(surface);
             }
+            x += pieceWidth;
         }
-        SDL_UnlockSurface(line);
-        SDL_FreeSurface(line);
+        top += line.height;
     }
     return std::make_shared<SHImage>(width, height, std::move(pixels), scale);
 }

@@ -14,6 +14,8 @@
 enum class SHTextAlignment { Left, Center, Right };
 enum class SHVerticalTextAlignment { Top, Center, Bottom };
 
+struct SHAttributedString;
+
 // Fonts by family name and the measuring and drawing of text.
 //
 // Names: the application's font names "ArialNarrow", "ArialNarrowBold" and "Calibri" stand for
@@ -46,20 +48,45 @@ public:
     std::shared_ptr<SHImage> renderText(const std::string& text, const std::string& fontName, double fontSize, CGSize dimensions,
                                         SHTextAlignment alignment, SHVerticalTextAlignment verticalAlignment, double scale = 1.0);
 
+    // Styled text: measured and drawn as above, each run in its own font and colour (so the drawer
+    // does not tint it). A line is as high as its highest font; runs share the line's baseline.
+    CGSize sizeOfAttributedText(const SHAttributedString& text, CGSize wrapSize, double scale = 1.0);
+    std::shared_ptr<SHImage> renderAttributedText(const SHAttributedString& text, CGSize dimensions,
+                                                  SHVerticalTextAlignment verticalAlignment, double scale = 1.0);
+
     // Closes the open fonts (they reopen on demand).
     void purge();
 
 private:
     SHFontLibrary() = default;
+    struct Style {
+        void* font = nullptr;
+        SHColour colour;
+        bool underline = false;
+    };
+    // A piece of one line in one style.
+    struct Piece {
+        std::size_t style = 0;
+        std::string text;
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        int width = 0;
+        int ascent = 0;
+        int height = 0;
+    };
     struct Layout {
-        std::vector<std::string> lines;
-        std::vector<int> widths;
-        int lineHeight = 0;
+        std::vector<Line> lines;
         int width = 0;
         int height = 0;
     };
     void* fontFor(const std::string& fontName, int pixelSize);
-    Layout layout(void* font, const std::string& text, int maxWidth, int maxHeight);
+    std::vector<Style> stylesFor(const SHAttributedString& text, double scale);
+    Layout layout(const SHAttributedString& text, const std::vector<Style>& styles, int maxWidth, int maxHeight);
+    int widthOf(const std::vector<Style>& styles, const std::vector<Piece>& pieces) const;
+    void finishLine(Line& line, const std::vector<Style>& styles, std::size_t lastStyle) const;
+    std::shared_ptr<SHImage> render(const SHAttributedString& text, CGSize dimensions, SHVerticalTextAlignment verticalAlignment,
+                                    double scale);
 
     std::map<std::string, std::optional<Resolved>> resolved_;
     std::map<std::pair<std::string, int>, void*> fonts_;

@@ -24,6 +24,25 @@ SHLabel::SHLabel(std::string text, std::string fontName, double fontSize, CGSize
     textChanged();
 }
 
+SHLabel::SHLabel(SHAttributedString text, CGSize dimensions)
+    : fontName_(text.runs.empty() ? std::string() : text.runs.front().fontName),
+      fontSize_(text.runs.empty() ? 12 : text.runs.front().fontSize), dimensions_(sanitised(dimensions)),
+      alignment_(text.alignment), verticalAlignment_(SHVerticalTextAlignment::Center)
+{
+    setAnchorPoint({0.5, 0.5});
+    setAttributedString(std::move(text));
+}
+
+CGSize SHLabel::sizeOfAttributedText(const SHAttributedString& text, CGSize maxSize)
+{
+    return SHFontLibrary::shared().sizeOfAttributedText(text, maxSize, 1.0);
+}
+
+CGSize SHLabel::measure(CGSize wrap) const
+{
+    return attributed_ ? sizeOfAttributedText(*attributed_, wrap) : sizeOfText(text_, fontName_, fontSize_, wrap);
+}
+
 CGSize SHLabel::sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize)
 {
     return SHFontLibrary::shared().sizeOfText(text, fontName, fontSize, maxSize, 1.0);
@@ -38,7 +57,7 @@ void SHLabel::textChanged()
         setContentSize(dimensions_);
     } else {
         CGSize wrap{dimensions_.width > 0 ? dimensions_.width : 1e9, dimensions_.height > 0 ? dimensions_.height : 1e9};
-        CGSize measured = sizeOfText(text_, fontName_, fontSize_, wrap);
+        CGSize measured = measure(wrap);
         setContentSize({dimensions_.width > 0 ? dimensions_.width : std::ceil(measured.width),
                         dimensions_.height > 0 ? dimensions_.height : std::ceil(measured.height)});
     }
@@ -47,9 +66,18 @@ void SHLabel::textChanged()
 
 void SHLabel::setString(std::string text)
 {
-    if (text == text_)
+    if (text == text_ && !attributed_)
         return;
+    attributed_.reset();
     text_ = std::move(text);
+    textChanged();
+}
+
+void SHLabel::setAttributedString(SHAttributedString text)
+{
+    text_ = text.plainText();
+    alignment_ = text.alignment;
+    attributed_ = std::move(text);
     textChanged();
 }
 
@@ -76,6 +104,8 @@ void SHLabel::setDimensions(CGSize dimensions)
 void SHLabel::setHorizontalAlignment(SHTextAlignment alignment)
 {
     alignment_ = alignment;
+    if (attributed_)
+        attributed_->alignment = alignment;
     textChanged();
 }
 
@@ -95,7 +125,9 @@ void SHLabel::draw()
 {
     double scale = SHDirector::sharedDirector().contentScaleFactor();
     if (!textureIsCurrent_ || renderedScale_ != scale) {
-        auto image = SHFontLibrary::shared().renderText(text_, fontName_, fontSize_, contentSize(), alignment_, verticalAlignment_, scale);
+        SHFontLibrary& fonts = SHFontLibrary::shared();
+        auto image = attributed_ ? fonts.renderAttributedText(*attributed_, contentSize(), verticalAlignment_, scale)
+                                 : fonts.renderText(text_, fontName_, fontSize_, contentSize(), alignment_, verticalAlignment_, scale);
         texture_ = image ? std::make_shared<SHTexture>(std::move(image)) : nullptr;
         renderedScale_ = scale;
         textureIsCurrent_ = true;
@@ -105,7 +137,8 @@ void SHLabel::draw()
     float w = static_cast<float>(texture_->contentSize().width), h = static_cast<float>(texture_->contentSize().height);
     const float positions[8] = {0, 0, w, 0, 0, h, w, h};
     const float texCoords[8] = {0, 1, 1, 1, 0, 0, 1, 0};
-    SHColour c = colour_;
+    // Styled text carries its own colours; the label's colour then only fades it.
+    SHColour c = attributed_ ? SHColour{1, 1, 1, colour_.a} : colour_;
     c.a *= static_cast<float>(displayedOpacity());
     SHDrawing::drawTexturedQuad(*texture_, positions, texCoords, c);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "rendering/SHAttributedString.hpp"
 #include "rendering/SHColour.hpp"
 #include "rendering/SHFontLibrary.hpp"
 #include "rendering/SHNode.hpp"
 #include "rendering/SHTexture.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // A text label: a string in a font family and size, drawn in one colour inside its dimensions
@@ -13,6 +15,9 @@
 // (no wrapping but at newlines); a width alone wraps the text within it. The content size is the dimensions (or the text's size), known
 // at once without a window; the picture of the text is made when the label is first drawn, at
 // the view's points-to-pixels scale. The anchor starts at the centre.
+//
+// A label may show styled text instead: each run keeps its own font, size and colour (the
+// label's colour then only fades it), and the alignment comes from the styled text.
 class SHLabel : public SHNode {
 public:
     SHLabel(std::string text, std::string fontName, double fontSize, CGSize dimensions = {},
@@ -26,11 +31,22 @@ public:
         return std::make_shared<SHLabel>(std::move(text), std::move(fontName), fontSize, dimensions, alignment, verticalAlignment);
     }
 
+    SHLabel(SHAttributedString text, CGSize dimensions);
+    static std::shared_ptr<SHLabel> labelWithAttributedString(SHAttributedString text, CGSize dimensions = {})
+    {
+        return std::make_shared<SHLabel>(std::move(text), dimensions);
+    }
+
     // The size of a text in a font, wrapped within the maximum size (not rounded).
     static CGSize sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize);
+    static CGSize sizeOfAttributedText(const SHAttributedString& text, CGSize maxSize);
 
     const std::string& string() const { return text_; }
+    // Plain text in the label's font (styled text is dropped).
     void setString(std::string text);
+    // Styled text, when the label shows it.
+    const std::optional<SHAttributedString>& attributedString() const { return attributed_; }
+    void setAttributedString(SHAttributedString text);
     const std::string& fontName() const { return fontName_; }
     void setFontName(std::string fontName);
     double fontSize() const { return fontSize_; }
@@ -50,7 +66,10 @@ public:
 private:
     void textChanged();
 
+    CGSize measure(CGSize wrap) const;
+
     std::string text_;
+    std::optional<SHAttributedString> attributed_;
     std::string fontName_;
     double fontSize_;
     CGSize dimensions_;

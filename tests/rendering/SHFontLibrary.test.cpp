@@ -2,6 +2,7 @@
 
 #include "support/TestHome.hpp"
 #include "rendering/SHLabel.hpp"
+#include "rendering/SHAttributedString.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,63 @@ TEST(SHLabel, ContentSizeFollowsTheTextOrTheDimensions)
     // Sizes that make no sense are refused.
     label->setFontSize(-3);
     EXPECT_EQ(label->fontSize(), 48);
+}
+
+TEST(SHFontLibrary, StyledRunsFlowTogetherOnOneBaseline)
+{
+    SHFontLibrary& fonts = SHFontLibrary::shared();
+    CGSize unbounded{100000, 100000};
+    CGSize small = fonts.sizeOfText("Give feedback at ", "ArialNarrow", 18, unbounded);
+    CGSize large = fonts.sizeOfText("example.org", "ArialNarrowBold", 36, unbounded);
+    SHAttributedString styled{{{"Give feedback at ", "ArialNarrow", 18, SHColour::black(), false},
+                               {"example.org", "ArialNarrowBold", 36, {0, 0, 1, 1}, true}}};
+    CGSize both = fonts.sizeOfAttributedText(styled, unbounded);
+    // The space at the end of the first run stays: it lies between two words.
+    double space = fonts.sizeOfText("a b", "ArialNarrow", 18, unbounded).width - fonts.sizeOfText("ab", "ArialNarrow", 18, unbounded).width;
+    EXPECT_NEAR(both.width, small.width + space + large.width, 1.0);
+    EXPECT_DOUBLE_EQ(both.height, large.height) << "one line, as high as its highest font";
+
+    // Wrapping may break between the runs' words.
+    CGSize wrapped = fonts.sizeOfAttributedText(styled, {large.width + 1, 100000});
+    EXPECT_LE(wrapped.width, large.width + 1);
+    EXPECT_GE(wrapped.height, small.height + large.height);
+    EXPECT_EQ(fonts.sizeOfAttributedText(SHAttributedString{}, unbounded), (CGSize{0, 0}));
+}
+
+TEST(SHFontLibrary, StyledRunsKeepTheirColours)
+{
+    SHAttributedString styled{{{"MMMM", "ArialNarrowBold", 30, {1, 0, 0, 1}, false}, {"MMMM", "ArialNarrowBold", 30, {0, 0, 1, 1}, false}},
+                              SHTextAlignment::Left};
+    auto image = SHFontLibrary::shared().renderAttributedText(styled, {}, SHVerticalTextAlignment::Center);
+    ASSERT_TRUE(image);
+    int redLeft = 0, blueLeft = 0, redRight = 0, blueRight = 0;
+    for (int y = 0; y < image->pixelsHigh(); ++y)
+        for (int x = 0; x < image->pixelsWide(); ++x) {
+            SHPixel p = image->pixelAt(x, y);
+            if (p.a < 200)
+                continue;
+            bool left = x < image->pixelsWide() / 2;
+            bool red = p.r > 200 && p.b < 50, blue = p.b > 200 && p.r < 50;
+            (left ? redLeft : redRight) += red;
+            (left ? blueLeft : blueRight) += blue;
+        }
+    EXPECT_GT(redLeft, 50);
+    EXPECT_GT(blueRight, 50);
+    EXPECT_EQ(blueLeft, 0);
+    EXPECT_EQ(redRight, 0);
+}
+
+TEST(SHLabel, StyledTextSetsTheSizeAndPlainTextReplacesIt)
+{
+    SHAttributedString styled{{{"Rate ", "ArialNarrow", 20, SHColour::black(), false}, {"Tessaly", "ArialNarrow", 20, SHColour::black(), true}}};
+    auto label = SHLabel::labelWithAttributedString(styled);
+    EXPECT_EQ(label->string(), "Rate Tessaly");
+    EXPECT_TRUE(label->attributedString().has_value());
+    CGSize measured = SHLabel::sizeOfAttributedText(styled, {100000, 100000});
+    EXPECT_DOUBLE_EQ(label->contentSize().width, std::ceil(measured.width));
+    label->setString("Plain");
+    EXPECT_FALSE(label->attributedString().has_value());
+    EXPECT_EQ(label->string(), "Plain");
 }
 
 } // namespace
