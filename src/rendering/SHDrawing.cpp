@@ -18,7 +18,7 @@ void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour col
 {
     if (!SHGLContext::isCurrent() || xy.size() < 4)
         return;
-    static const auto program = SHShaderCache::shared().programForKey(SHShaderKey::Position_uColor);
+    auto program = SHShaderCache::shared().programForKey(SHShaderKey::Position_uColor);
     if (!program || !program->use())
         return;
     setBlendFunc(blend);
@@ -35,7 +35,7 @@ void drawTexturedQuad(SHTexture& texture, const float positions[8], const float 
 {
     if (!SHGLContext::isCurrent())
         return;
-    static const auto program = SHShaderCache::shared().programForKey(SHShaderKey::PositionTexture_uColor);
+    auto program = SHShaderCache::shared().programForKey(SHShaderKey::PositionTexture_uColor);
     if (!program || !program->use() || !texture.bind(0))
         return;
     setBlendFunc(blend);
