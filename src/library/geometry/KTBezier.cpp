@@ -54,7 +54,8 @@ KTBezier KTBezier::withStartPoint(const QVVector2& start, const QVVector2& mid, 
     return KTBezier(KTQuadraticBezier::withStartPoint(start, mid, end));
 }
 
-KTBezier KTBezier::withStartPoint(const QVVector2& start, const QVVector2& mid, const QVVector2& end, double tAtMidpoint)
+KTBezier KTBezier::withStartPoint(const QVVector2& start, const QVVector2& mid, const QVVector2& end,
+                                  double tAtMidpoint)
 {
     return KTBezier(KTQuadraticBezier::withStartPoint(start, mid, end, tAtMidpoint));
 }
@@ -222,8 +223,8 @@ double KTBezier::projectedTValueClosestToPoint(const QVVector2& point, std::int6
     return t;
 }
 
-QVVector2 KTBezier::projectedPointClosestToPoint(const QVVector2& point, std::int64_t goldenSectionUnimodalSearchSamples,
-                                                 double tau) const
+QVVector2 KTBezier::projectedPointClosestToPoint(const QVVector2& point,
+                                                 std::int64_t goldenSectionUnimodalSearchSamples, double tau) const
 {
     return outputAtT(projectedTValueClosestToPoint(point, goldenSectionUnimodalSearchSamples, tau));
 }

@@ -114,10 +114,10 @@ void KTBoundingRect::updateToIncludeKTVector2Array(std::span<const KTVector2> po
 bool KTBoundingRect::pointIsOnEdge(const QVVector2& p) const
 {
     constexpr double e = kEdgeTolerance;
-    bool onVerticalEdge = (std::fabs(p.x - xMin()) <= e || std::fabs(p.x - xMax()) <= e) && yMin() - e <= p.y &&
-                          p.y <= yMax() + e;
-    bool onHorizontalEdge = (std::fabs(p.y - yMin()) <= e || std::fabs(p.y - yMax()) <= e) && xMin() - e <= p.x &&
-                            p.x <= xMax() + e;
+    bool onVerticalEdge =
+        (std::fabs(p.x - xMin()) <= e || std::fabs(p.x - xMax()) <= e) && yMin() - e <= p.y && p.y <= yMax() + e;
+    bool onHorizontalEdge =
+        (std::fabs(p.y - yMin()) <= e || std::fabs(p.y - yMax()) <= e) && xMin() - e <= p.x && p.x <= xMax() + e;
     return onVerticalEdge || onHorizontalEdge;
 }
 
@@ -163,8 +163,14 @@ bool KTBoundingRect::overlapsWithBoundingRectExcludingEdges(const KTBoundingRect
     return !boundingRectIsOnEdge(rect) && overlapsWithBoundingRectFast(rect);
 }
 
-double KTBoundingRect::normaliseDenormalisedX(double x, bool clip) const { return xRange_.normaliseDenormalisedValue(x, clip); }
-double KTBoundingRect::normaliseDenormalisedY(double y, bool clip) const { return yRange_.normaliseDenormalisedValue(y, clip); }
+double KTBoundingRect::normaliseDenormalisedX(double x, bool clip) const
+{
+    return xRange_.normaliseDenormalisedValue(x, clip);
+}
+double KTBoundingRect::normaliseDenormalisedY(double y, bool clip) const
+{
+    return yRange_.normaliseDenormalisedValue(y, clip);
+}
 
 KTVector2 KTBoundingRect::normaliseDenormalisedPoint(const QVVector2& point, bool clip) const
 {
@@ -176,8 +182,14 @@ KTVector2 KTBoundingRect::normaliseDenormalisedX(double x, double y, bool clip) 
     return KTVector2(normaliseDenormalisedX(x, clip), normaliseDenormalisedY(y, clip));
 }
 
-double KTBoundingRect::denormaliseNormalisedX(double x, bool clip) const { return xRange_.denormaliseNormalisedValue(x, clip); }
-double KTBoundingRect::denormaliseNormalisedY(double y, bool clip) const { return yRange_.denormaliseNormalisedValue(y, clip); }
+double KTBoundingRect::denormaliseNormalisedX(double x, bool clip) const
+{
+    return xRange_.denormaliseNormalisedValue(x, clip);
+}
+double KTBoundingRect::denormaliseNormalisedY(double y, bool clip) const
+{
+    return yRange_.denormaliseNormalisedValue(y, clip);
+}
 
 KTVector2 KTBoundingRect::denormaliseNormalisedPoint(const QVVector2& point, bool clip) const
 {

@@ -14,7 +14,9 @@ KTEllipse KTEllipse::asCircleWithRadius(double radius, const QVVector2& centre)
     return KTEllipse(centre, radius, radius);
 }
 
-KTEllipse::KTEllipse(double semiMajorAxis, double semiMinorAxis) : KTEllipse(QVVector2 {}, semiMajorAxis, semiMinorAxis) {}
+KTEllipse::KTEllipse(double semiMajorAxis, double semiMinorAxis) : KTEllipse(QVVector2 {}, semiMajorAxis, semiMinorAxis)
+{
+}
 
 KTEllipse::KTEllipse(const QVVector2& centre, double semiMajorAxis, double semiMinorAxis)
     : KTEllipse(centre, semiMajorAxis, semiMinorAxis, 0.0)
@@ -63,16 +65,17 @@ KTSpline KTEllipse::splineRepresentation() const
     constexpr double quarter = std::numbers::pi / 2.0;
     for (int i = 0; i < 4; ++i) {
         double a = i * quarter;
-        spline.addBezier(KTBezier::withStartPoint(ellipsePointAtAngle(a), ellipsePointAtAngle(a + std::numbers::pi / 6.0),
-                                                  ellipsePointAtAngle(a + std::numbers::pi / 3.0),
-                                                  ellipsePointAtAngle(a + quarter)));
+        spline.addBezier(KTBezier::withStartPoint(
+            ellipsePointAtAngle(a), ellipsePointAtAngle(a + std::numbers::pi / 6.0),
+            ellipsePointAtAngle(a + std::numbers::pi / 3.0), ellipsePointAtAngle(a + quarter)));
     }
     return spline;
 }
 
 bool areNear(const KTEllipse& a, const KTEllipse& b, double tolerance)
 {
-    return areNear(a.centre(), b.centre(), tolerance) && std::fabs(a.semiMajorAxis() - b.semiMajorAxis()) <= tolerance &&
+    return areNear(a.centre(), b.centre(), tolerance) &&
+           std::fabs(a.semiMajorAxis() - b.semiMajorAxis()) <= tolerance &&
            std::fabs(a.semiMinorAxis() - b.semiMinorAxis()) <= tolerance &&
            std::fabs(a.rotationAngle() - b.rotationAngle()) <= tolerance;
 }

@@ -92,7 +92,8 @@ std::optional<KTVector2> KTPointLine::pointOfIntersectionWithLine(const KTPointL
     return pointOfIntersectionBetweenLine1(*this, line);
 }
 
-std::optional<KTVector2> KTPointLine::pointOfIntersectionBetweenLine1(const KTPointLine& line1, const KTPointLine& line2)
+std::optional<KTVector2> KTPointLine::pointOfIntersectionBetweenLine1(const KTPointLine& line1,
+                                                                      const KTPointLine& line2)
 {
     double w = crossOfDirections(line1, line2);
     // Negated so that a NaN w also counts as parallel (no intersection).

@@ -118,15 +118,16 @@ std::optional<KTPolygon> KTPolygon::asRegularPolygonWithNumberOfSides(std::int64
     std::vector<KTVector2> vertices;
     vertices.reserve(static_cast<std::size_t>(numberOfSides));
     for (std::int64_t i = 0; i < numberOfSides; ++i) {
-        double angle = angleOffset + 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(numberOfSides);
+        double angle =
+            angleOffset + 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(numberOfSides);
         vertices.emplace_back(KTUtilities::circlePointAtAngle(angle, radius, centre));
     }
     return KTPolygon(std::move(vertices));
 }
 
 KTPolygon::KTPolygon(const KTPlistDictionary* dictionary)
-    : polygonVertices_(KTStorage::loadArrayOfDictionaryWritableObjectsOfClass<KTVector2>(dictionary, kVerticesKey,
-                                                                                        nullptr))
+    : polygonVertices_(
+          KTStorage::loadArrayOfDictionaryWritableObjectsOfClass<KTVector2>(dictionary, kVerticesKey, nullptr))
 {
     polygonVerticesHaveBeenEdited();
 }
@@ -448,7 +449,10 @@ const QVVector2& KTPolygon::edgeStart(std::int64_t index) const
     return polygonVertices_[static_cast<std::size_t>(KTUtilities::regulateArrayIndex(index, numberOfSides()))];
 }
 
-const QVVector2& KTPolygon::edgeEnd(std::int64_t index) const { return edgeStart(KTUtilities::regulateArrayIndex(index, numberOfSides()) + 1); }
+const QVVector2& KTPolygon::edgeEnd(std::int64_t index) const
+{
+    return edgeStart(KTUtilities::regulateArrayIndex(index, numberOfSides()) + 1);
+}
 
 double KTPolygon::angleOfLineToNextVertexFromVertexWithIndex(std::int64_t index) const
 {
@@ -510,7 +514,8 @@ bool KTPolygon::attemptToConvertPointToEdgeCoordinates(const QVVector2& point, d
     startingIndexStorage = edge;
     // A zero-length edge only passes through its own end: the point is at its start.
     normalisedEdgePointStorage =
-        lengthSquared > 0.0 ? static_cast<double>(std::sqrt(static_cast<float>(fromStartSquared / lengthSquared))) : 0.0;
+        lengthSquared > 0.0 ? static_cast<double>(std::sqrt(static_cast<float>(fromStartSquared / lengthSquared)))
+                            : 0.0;
     return true;
 }
 
@@ -576,8 +581,8 @@ KTVector2 KTPolygon::projectPointOntoNearestPolygonEdge(const QVVector2& point) 
     double nearestDistance = std::numeric_limits<double>::infinity();
     std::size_t n = polygonVertices_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        KTVector2 projection = KTVector2::projectPointOntoLineSegmentBetweenPoint1Point2(
-            point, polygonVertices_[i], polygonVertices_[(i + 1) % n]);
+        KTVector2 projection = KTVector2::projectPointOntoLineSegmentBetweenPoint1Point2(point, polygonVertices_[i],
+                                                                                         polygonVertices_[(i + 1) % n]);
         double d = projection.distanceSquaredToPoint(point);
         if (d < nearestDistance) {
             nearestDistance = d;
@@ -838,8 +843,8 @@ bool KTPolygon::convexPolygonsOverlapGivenKTVector2Array(std::span<const KTVecto
     return true;
 }
 
-bool KTPolygon::convexVerticesBoundPointExcludingEdges(std::span<const KTVector2> vertices,
-                                                       const KTBoundingRect& rect, const QVVector2& p)
+bool KTPolygon::convexVerticesBoundPointExcludingEdges(std::span<const KTVector2> vertices, const KTBoundingRect& rect,
+                                                       const QVVector2& p)
 {
     if (vertices.empty() || !rect.containsPointFast(p))
         return false;

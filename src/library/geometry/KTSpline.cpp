@@ -35,7 +35,7 @@ KTSpline KTSpline::asCircleArcWithRadius(double radius, const QVVector2& circleC
     double quarter = (endAngle - startAngle) / 4.0;
     for (int i = 0; i < 4; ++i)
         spline.beziers_.push_back(KTBezier::asApproxCircleArcWithRadius(radius, startAngle + i * quarter,
-                                                                         startAngle + (i + 1) * quarter, circleCentre));
+                                                                        startAngle + (i + 1) * quarter, circleCentre));
     return spline;
 }
 
@@ -252,12 +252,14 @@ QVVector2 KTSpline::closestPointOnSampledSplineFromPoint(const QVVector2& point,
 
 double KTSpline::distanceSquaredToSampledSplineFromPoint(const QVVector2& point, std::int64_t samplesPerCurve) const
 {
-    return KTUtilities::distanceSquaredBetweenPoint1(closestPointOnSampledSplineFromPoint(point, samplesPerCurve), point);
+    return KTUtilities::distanceSquaredBetweenPoint1(closestPointOnSampledSplineFromPoint(point, samplesPerCurve),
+                                                     point);
 }
 
 double KTSpline::distanceToSampledSplineFromPoint(const QVVector2& point, std::int64_t samplesPerCurve) const
 {
-    return static_cast<double>(std::sqrt(static_cast<float>(distanceSquaredToSampledSplineFromPoint(point, samplesPerCurve))));
+    return static_cast<double>(
+        std::sqrt(static_cast<float>(distanceSquaredToSampledSplineFromPoint(point, samplesPerCurve))));
 }
 
 double KTSpline::projectedTValueClosestToPoint(const QVVector2& point,
@@ -304,8 +306,8 @@ KTSpline KTSpline::createArrowtipSplineWithArrowHeadT(double t, double arrowTail
     QVVector2 head = interpolatedValueContinuousAtT(t);
     double tangent = interpolatedTangentAngleContinuousAtT(t);
     double spread = std::atan2(arrowTailNormalLength, arrowTailTangentLength);
-    double length = std::sqrt(arrowTailTangentLength * arrowTailTangentLength +
-                              arrowTailNormalLength * arrowTailNormalLength);
+    double length =
+        std::sqrt(arrowTailTangentLength * arrowTailTangentLength + arrowTailNormalLength * arrowTailNormalLength);
     double base = pointingForward ? tangent + std::numbers::pi : tangent;
     double offset = pointingForward ? spread : -spread;
     QVVector2 tail1 = KTUtilities::circlePointAtAngle(base - offset, length, head);

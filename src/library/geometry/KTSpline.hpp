@@ -82,8 +82,8 @@ public:
     QVVector2 closestPointOnSampledSplineFromPoint(const QVVector2& point, std::int64_t samplesPerCurve) const;
     double distanceSquaredToSampledSplineFromPoint(const QVVector2& point, std::int64_t samplesPerCurve) const;
     double distanceToSampledSplineFromPoint(const QVVector2& point, std::int64_t samplesPerCurve) const;
-    double projectedTValueClosestToPoint(const QVVector2& point, std::int64_t goldenSectionUnimodalSearchSamplesPerCurve,
-                                         double tau) const;
+    double projectedTValueClosestToPoint(const QVVector2& point,
+                                         std::int64_t goldenSectionUnimodalSearchSamplesPerCurve, double tau) const;
     QVVector2 projectedPointClosestToPoint(const QVVector2& point,
                                            std::int64_t goldenSectionUnimodalSearchSamplesPerCurve, double tau) const;
     KTBezierPath bezierPath() const;

@@ -43,9 +43,18 @@ double KTUtilities::denormaliseNormalisedValue(double normalisedValue, double mi
     return t * (maximum - minimum) + minimum;
 }
 
-double KTUtilities::roundValue(double value, double roundingFactor) { return std::round(value / roundingFactor) * roundingFactor; }
-double KTUtilities::floorValue(double value, double flooringFactor) { return std::floor(value / flooringFactor) * flooringFactor; }
-double KTUtilities::ceilValue(double value, double ceilingFactor) { return std::ceil(value / ceilingFactor) * ceilingFactor; }
+double KTUtilities::roundValue(double value, double roundingFactor)
+{
+    return std::round(value / roundingFactor) * roundingFactor;
+}
+double KTUtilities::floorValue(double value, double flooringFactor)
+{
+    return std::floor(value / flooringFactor) * flooringFactor;
+}
+double KTUtilities::ceilValue(double value, double ceilingFactor)
+{
+    return std::ceil(value / ceilingFactor) * ceilingFactor;
+}
 
 double KTUtilities::angleInRangeMinusPiToPi(double angle)
 {
@@ -166,14 +175,15 @@ CGPoint KTUtilities::positionOfNormalisedScreenX(double normalisedScreenX, doubl
 }
 
 double KTUtilities::positionOfObjectWithIndex(std::int64_t index, std::int64_t totalObjects, double spacing,
-                                             double groupAnchor, double screenAnchor, bool horizontal, bool reversed)
+                                              double groupAnchor, double screenAnchor, bool horizontal, bool reversed)
 {
-    return positionOfObjectWithIndex(index, totalObjects, spacing, groupAnchor, screenAnchor, horizontal, reversed, 0.0);
+    return positionOfObjectWithIndex(index, totalObjects, spacing, groupAnchor, screenAnchor, horizontal, reversed,
+                                     0.0);
 }
 
 double KTUtilities::positionOfObjectWithIndex(std::int64_t index, std::int64_t totalObjects, double spacing,
-                                             double groupAnchor, double screenAnchor, bool horizontal, bool reversed,
-                                             double offset)
+                                              double groupAnchor, double screenAnchor, bool horizontal, bool reversed,
+                                              double offset)
 {
     double n = static_cast<double>(totalObjects);
     double k = reversed ? n - 1.0 - static_cast<double>(index) : static_cast<double>(index);
@@ -182,7 +192,7 @@ double KTUtilities::positionOfObjectWithIndex(std::int64_t index, std::int64_t t
 }
 
 double KTUtilities::positionOfObjectWithIndex(std::int64_t index, std::int64_t totalObjects, double start, double end,
-                                             bool reversed)
+                                              bool reversed)
 {
     // One object (or none) has no spacing to divide by: it sits at the start rather than at 0/0.
     if (totalObjects <= 1)

@@ -62,7 +62,10 @@ void KTVector2::reflectAboutLine(const KTPointLine& line)
 
 bool KTVector2::equalToPoint(const QVVector2& point) const { return areNear(vector2_, point, kPointTolerance); }
 
-bool KTVector2::point(const QVVector2& point1, const QVVector2& point2) { return areNear(point1, point2, kPointTolerance); }
+bool KTVector2::point(const QVVector2& point1, const QVVector2& point2)
+{
+    return areNear(point1, point2, kPointTolerance);
+}
 
 double KTVector2::magnitude() const { return std::sqrt(magnitudeSquared()); }
 double KTVector2::magnitudeSquared() const { return dot(vector2_, vector2_); }
@@ -74,11 +77,15 @@ double KTVector2::distanceSquaredToPoint(const QVVector2& point) const
     return dot(d, d);
 }
 
-double KTVector2::angleToPoint(const QVVector2& point) const { return std::atan2(point.y - vector2_.y, point.x - vector2_.x); }
+double KTVector2::angleToPoint(const QVVector2& point) const
+{
+    return std::atan2(point.y - vector2_.y, point.x - vector2_.x);
+}
 
 void KTVector2::quantiseWithRoundingFactor(double roundingFactor)
 {
-    vector2_ = {KTUtilities::roundValue(vector2_.x, roundingFactor), KTUtilities::roundValue(vector2_.y, roundingFactor)};
+    vector2_ = {KTUtilities::roundValue(vector2_.x, roundingFactor),
+                KTUtilities::roundValue(vector2_.y, roundingFactor)};
 }
 
 void KTVector2::restrictToBoundingRect(const KTBoundingRect& rect)
@@ -153,13 +160,13 @@ double projectionParameter(const QVVector2& point, const QVVector2& a, const QVV
 } // namespace
 
 KTVector2 KTVector2::projectPointOntoLinePassingThroughPoint1Point2(const QVVector2& point, const QVVector2& a,
-                                                                   const QVVector2& b)
+                                                                    const QVVector2& b)
 {
     return a + projectionParameter(point, a, b) * (b - a);
 }
 
 KTVector2 KTVector2::projectPointOntoLineSegmentBetweenPoint1Point2(const QVVector2& point, const QVVector2& a,
-                                                                   const QVVector2& b)
+                                                                    const QVVector2& b)
 {
     double t = KTUtilities::imposeLimitsOnValue(projectionParameter(point, a, b), 0.0, 1.0);
     if (std::fabs(t) <= kPointTolerance)
@@ -210,6 +217,9 @@ bool KTVector2::lineDrawnFromLinePoint1(const QVVector2& a, const QVVector2& b, 
     return std::min(a.x, b.x) <= point.x && point.x <= std::max(a.x, b.x);
 }
 
-bool areNear(const KTVector2& a, const KTVector2& b, double tolerance) { return areNear(a.vector2(), b.vector2(), tolerance); }
+bool areNear(const KTVector2& a, const KTVector2& b, double tolerance)
+{
+    return areNear(a.vector2(), b.vector2(), tolerance);
+}
 
 std::ostream& operator<<(std::ostream& out, const KTVector2& v) { return out << v.vector2(); }

@@ -96,10 +96,10 @@ public:
     // ---- Lines and segments through A and B, tested against P --------------------------------
     // Unclamped projection onto the infinite line.
     static KTVector2 projectPointOntoLinePassingThroughPoint1Point2(const QVVector2& point, const QVVector2& a,
-                                                                   const QVVector2& b);
+                                                                    const QVVector2& b);
     // Projection clamped to the segment; within 0.001 of either end (in t) it is exactly that end.
     static KTVector2 projectPointOntoLineSegmentBetweenPoint1Point2(const QVVector2& point, const QVVector2& a,
-                                                                   const QVVector2& b);
+                                                                    const QVVector2& b);
     static double distanceSquaredFromPointToLinePoint1LinePoint2(const QVVector2& point, const QVVector2& a,
                                                                  const QVVector2& b);
     static double distanceSquaredFromPointToSegmentPoint1SegmentPoint2(const QVVector2& point, const QVVector2& a,

@@ -2,7 +2,4 @@
 
 #include <ostream>
 
-std::ostream& operator<<(std::ostream& out, const QVVector2& v)
-{
-    return out << "(" << v.x << ", " << v.y << ")";
-}
+std::ostream& operator<<(std::ostream& out, const QVVector2& v) { return out << "(" << v.x << ", " << v.y << ")"; }
