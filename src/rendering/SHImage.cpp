@@ -167,20 +167,23 @@ SHPixel SHImage::pixelAt(int x, int y) const
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-std::optional<std::vector<std::uint8_t>> SHImage::pngRepresentation() const
+namespace {
+
+// Encodes the pixels with one of SDL2_image's writers into memory. SDL2 has no growing memory
+// stream, so the output goes to a buffer sized for the worst case and is then cut to length.
+template <class Writer>
+std::optional<std::vector<std::uint8_t>> encode(const std::vector<SHPixel>& pixels, int width, int height, Writer write)
 {
-    if (width_ <= 0 || height_ <= 0)
+    if (width <= 0 || height <= 0)
         return std::nullopt;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<SHPixel*>(pixels_.data()), width_, height_, 32, width_ * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<SHPixel*>(pixels.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return std::nullopt;
-    std::vector<std::uint8_t> out;
-    // A growing memory stream: SDL2 has none, so the PNG goes to a buffer sized for the worst case.
-    std::size_t capacity = static_cast<std::size_t>(width_) * height_ * 4 + 65536 + static_cast<std::size_t>(height_) * 16;
-    out.resize(capacity);
+    std::size_t capacity = static_cast<std::size_t>(width) * height * 4 + 65536 + static_cast<std::size_t>(height) * 16;
+    std::vector<std::uint8_t> out(capacity);
     SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(std::min<std::size_t>(capacity, INT32_MAX)));
-    bool ok = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
+    bool ok = rw && write(surface, rw) == 0;
     Sint64 written = rw ? SDL_RWtell(rw) : 0;
     if (rw)
         SDL_RWclose(rw);
@@ -189,6 +192,19 @@ std::optional<std::vector<std::uint8_t>> SHImage::pngRepresentation() const
         return std::nullopt;
     out.resize(static_cast<std::size_t>(written));
     return out;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> SHImage::pngRepresentation() const
+{
+    return encode(pixels_, width_, height_, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+}
+
+std::optional<std::vector<std::uint8_t>> SHImage::jpegRepresentation(int quality) const
+{
+    quality = std::clamp(quality, 0, 100);
+    return encode(pixels_, width_, height_, [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); });
 }
 
 bool SHImage::writePNGToFile(const std::string& path) const

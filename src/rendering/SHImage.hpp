@@ -46,6 +46,9 @@ public:
     SHPixel pixelAt(int x, int y) const;
 
     std::optional<std::vector<std::uint8_t>> pngRepresentation() const override;
+    // The image as JPEG at a quality from 0 to 100 (out-of-range values are clamped); JPEG has no
+    // transparency, so the pixels are taken as opaque.
+    std::optional<std::vector<std::uint8_t>> jpegRepresentation(int quality = 90) const;
     // Writes the PNG form atomically; false, with a warning, when it cannot be written.
     bool writePNGToFile(const std::string& path) const;
 

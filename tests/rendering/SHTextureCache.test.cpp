@@ -116,4 +116,25 @@ TEST(SHImage, PNGBytesRoundTripExactlyAndBadBytesAreRefused)
     EXPECT_EQ(SHImage::imageWithData({1, 2, 3}), nullptr);
 }
 
+TEST_F(SHTextureCacheTest, JPEGPhotosDecodeFromFilesAndBytes)
+{
+    // A JPEG of two flat halves: lossy, so the colours come back near, not exact.
+    std::vector<SHPixel> pixels(32 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels[y * 32 + x] = x < 16 ? SHPixel{200, 40, 40, 255} : SHPixel{40, 40, 200, 255};
+    auto jpeg = SHImage(32, 16, pixels).jpegRepresentation(95);
+    ASSERT_TRUE(jpeg);
+    writeText(resources + "/photo.jpg", std::string(jpeg->begin(), jpeg->end()));
+    auto texture = cache.addImage("photo.jpg");
+    ASSERT_FALSE(SHTextureCache::isPlaceholder(texture));
+    const SHImage& image = *texture->image();
+    EXPECT_EQ(image.pixelsWide(), 32);
+    EXPECT_TRUE(pixelNear(image.pixelAt(4, 8), {200, 40, 40, 255}, 12));
+    EXPECT_TRUE(pixelNear(image.pixelAt(28, 8), {40, 40, 200, 255}, 12));
+    auto fromBytes = SHImage::imageWithData(*jpeg);
+    ASSERT_TRUE(fromBytes);
+    EXPECT_EQ(fromBytes->pixels(), image.pixels());
+}
+
 } // namespace
