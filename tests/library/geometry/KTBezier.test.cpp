@@ -79,7 +79,8 @@ TEST(KTBezier, ReversedAndCopiedCurves)
     KTBezier reversed = KTBezier::byReversing(curve);
     for (double t : {0.0, 0.3, 0.6, 1.0})
         EXPECT_TRUE(near(reversed.outputAtT(t), curve.outputAtT(1 - t), 1e-12));
-    EXPECT_TRUE(near(KTBezier::byCopyOffset(curve, {1, 1}).outputAtT(0.5), curve.outputAtT(0.5) + QVVector2 {1, 1}, 1e-12));
+    EXPECT_TRUE(
+        near(KTBezier::byCopyOffset(curve, {1, 1}).outputAtT(0.5), curve.outputAtT(0.5) + QVVector2 {1, 1}, 1e-12));
     EXPECT_TRUE(near(KTBezier::byCopyMultiplier(curve, {2, -1}).C1(), QVVector2 {2, -2}, 1e-12));
     curve.setC3({8, 0}); // the coefficients follow the control point
     EXPECT_TRUE(near(curve.outputAtT(1), QVVector2 {8, 0}, 1e-12));

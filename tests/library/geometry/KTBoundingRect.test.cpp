@@ -109,8 +109,10 @@ TEST(KTBoundingRect, MeasuresAndRectangles)
 TEST(KTBoundingRect, RotatedRectangleBoundsTheRotatedCorners)
 {
     KTBoundingRect rect = rectFrom({0, 0}, {2, 1});
-    EXPECT_TRUE(near(KTBoundingRect::byRotatingBoundingRect(rect, std::numbers::pi / 2), rectFrom({0.5, -0.5}, {1.5, 1.5})));
-    EXPECT_TRUE(near(KTBoundingRect::byRotatingBoundingRect(rect, std::numbers::pi / 2, {0, 0}), rectFrom({-1, 0}, {0, 2})));
+    EXPECT_TRUE(
+        near(KTBoundingRect::byRotatingBoundingRect(rect, std::numbers::pi / 2), rectFrom({0.5, -0.5}, {1.5, 1.5})));
+    EXPECT_TRUE(
+        near(KTBoundingRect::byRotatingBoundingRect(rect, std::numbers::pi / 2, {0, 0}), rectFrom({-1, 0}, {0, 2})));
     double s = std::sqrt(0.5);
     EXPECT_TRUE(near(KTBoundingRect::byRotatingBoundingRect(rectFrom({-1, -1}, {1, 1}), std::numbers::pi / 4),
                      rectFrom({-2 * s, -2 * s}, {2 * s, 2 * s})));

@@ -88,14 +88,24 @@ void PrintTo(const TriangulationRow& row, std::ostream* out) { *out << row.name;
 INSTANTIATE_TEST_SUITE_P(
     Outlines, KTPolygonTriangulation,
     ::testing::Values(
-        TriangulationRow {"SquareCounterClockwise", points({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), true, 2,
+        TriangulationRow {"SquareCounterClockwise",
+                          points({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+                          true,
+                          2,
                           {KTTriangle({0, 1}, {0, 0}, {1, 0}), KTTriangle({1, 0}, {1, 1}, {0, 1})}},
-        TriangulationRow {"SquareClockwiseUsesReversedVertices", points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), true, 2,
+        TriangulationRow {"SquareClockwiseUsesReversedVertices",
+                          points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}),
+                          true,
+                          2,
                           {KTTriangle({0, 0}, {1, 0}, {1, 1}), KTTriangle({1, 1}, {0, 1}, {0, 0})}},
         TriangulationRow {"BowTieCrossesItself", points({{0, 0}, {1, 1}, {1, 0}, {0, 1}}), false, 0, {}},
         TriangulationRow {"LShapedRoom", points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), true, 4, {}},
-        TriangulationRow {"LShapedRoomClockwise", points({{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}), true, 4, {}},
-        TriangulationRow {"StraightVertexOnAnEdge", points({{0, 0}, {0.5, 0}, {1, 0}, {1, 1}, {0, 1}}), true, 3,
+        TriangulationRow {
+            "LShapedRoomClockwise", points({{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}), true, 4, {}},
+        TriangulationRow {"StraightVertexOnAnEdge",
+                          points({{0, 0}, {0.5, 0}, {1, 0}, {1, 1}, {0, 1}}),
+                          true,
+                          3,
                           {KTTriangle({0, 1}, {0, 0}, {0.5, 0}), KTTriangle({0, 1}, {0.5, 0}, {1, 0}),
                            KTTriangle({1, 0}, {1, 1}, {0, 1})}},
         TriangulationRow {"Triangle", points({{0, 0}, {4, 0}, {0, 3}}), true, 1, {KTTriangle({0, 0}, {4, 0}, {0, 3})}},
@@ -456,8 +466,9 @@ TEST(KTPolygon, EarQueriesWithoutEarsWarnAndAnswerFalse)
 TEST(KTPolygon, ConvexOverlapOfEmptyListsWarns)
 {
     std::vector<KTVector2> square = points({{0, 0}, {1, 0}, {1, 1}});
-    EXPECT_EQ(captureStdout([&] { EXPECT_FALSE(KTPolygon::convexPolygonsOverlapGivenKTVector2Array({}, square, true)); }),
-              "WARNING: Cannot test if the convex polygons overlap as there are no vertices.");
+    EXPECT_EQ(
+        captureStdout([&] { EXPECT_FALSE(KTPolygon::convexPolygonsOverlapGivenKTVector2Array({}, square, true)); }),
+        "WARNING: Cannot test if the convex polygons overlap as there are no vertices.");
 }
 
 TEST(KTPolygon, ProjectsPointsOntoTheNearestEdgeOrKeepsThemInside)
@@ -779,29 +790,53 @@ TEST_P(KTPolygonBadChange, IsRefusedAndLeavesThePolygonAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, KTPolygonBadChange,
-    ::testing::Values(
-        BadChangeRow {"MoveByNotANumber", [](KTPolygon& p) { p.move({std::nan(""), 0}); }},
-        BadChangeRow {"MoveCentroidToInfinity", [](KTPolygon& p) { p.moveCentroidToPosition({1, INFINITY}); }},
-        BadChangeRow {"RotateByNotANumber", [](KTPolygon& p) { p.rotate(std::nan("")); }},
-        BadChangeRow {"RotateAboutAnInfinitePivot", [](KTPolygon& p) { p.rotate(1.0, {INFINITY, 0}); }},
-        BadChangeRow {"ScaleByInfinity", [](KTPolygon& p) { p.scaleAboutCentroid(INFINITY); }},
-        BadChangeRow {"ScaleV2ByNotANumber", [](KTPolygon& p) { p.scaleV2({1, std::nan("")}); }},
-        BadChangeRow {"QuantiseToZero", [](KTPolygon& p) { p.quantiseVerticesWithRoundingFactor(0); }},
-        BadChangeRow {"MirrorInAPoint", [](KTPolygon& p) { p.reflectAboutLine(KTPointLine(KTVector2(1, 1), KTVector2(1, 1))); }},
-        BadChangeRow {"AddAVertexAtNotANumber", [](KTPolygon& p) { p.addVertexAtPoint({std::nan(""), 1}); }},
-        BadChangeRow {"InsertAVertexAtInfinity", [](KTPolygon& p) { p.forcedInsertOfVertex({INFINITY, 1}, 2); }},
-        BadChangeRow {"InsertOnAnEdgeAtNotANumber",
-                      [](KTPolygon& p) { EXPECT_FALSE(p.attemptToInsertVertexOnPolygonEdge({std::nan(""), 0})); }},
-        BadChangeRow {"DragAVertexByNotANumber", [](KTPolygon& p) { p.moveVertexAtUnregulatedIndex(1, {0, std::nan("")}); }}),
+    ::testing::Values(BadChangeRow {"MoveByNotANumber",
+                                    [](KTPolygon& p) {
+                                        p.move({std::nan(""), 0});
+                                    }},
+                      BadChangeRow {"MoveCentroidToInfinity",
+                                    [](KTPolygon& p) {
+                                        p.moveCentroidToPosition({1, INFINITY});
+                                    }},
+                      BadChangeRow {"RotateByNotANumber", [](KTPolygon& p) { p.rotate(std::nan("")); }},
+                      BadChangeRow {"RotateAboutAnInfinitePivot",
+                                    [](KTPolygon& p) {
+                                        p.rotate(1.0, {INFINITY, 0});
+                                    }},
+                      BadChangeRow {"ScaleByInfinity", [](KTPolygon& p) { p.scaleAboutCentroid(INFINITY); }},
+                      BadChangeRow {"ScaleV2ByNotANumber",
+                                    [](KTPolygon& p) {
+                                        p.scaleV2({1, std::nan("")});
+                                    }},
+                      BadChangeRow {"QuantiseToZero", [](KTPolygon& p) { p.quantiseVerticesWithRoundingFactor(0); }},
+                      BadChangeRow {
+                          "MirrorInAPoint",
+                          [](KTPolygon& p) { p.reflectAboutLine(KTPointLine(KTVector2(1, 1), KTVector2(1, 1))); }},
+                      BadChangeRow {"AddAVertexAtNotANumber",
+                                    [](KTPolygon& p) {
+                                        p.addVertexAtPoint({std::nan(""), 1});
+                                    }},
+                      BadChangeRow {"InsertAVertexAtInfinity",
+                                    [](KTPolygon& p) {
+                                        p.forcedInsertOfVertex({INFINITY, 1}, 2);
+                                    }},
+                      BadChangeRow {"InsertOnAnEdgeAtNotANumber",
+                                    [](KTPolygon& p) {
+                                        EXPECT_FALSE(p.attemptToInsertVertexOnPolygonEdge({std::nan(""), 0}));
+                                    }},
+                      BadChangeRow {"DragAVertexByNotANumber",
+                                    [](KTPolygon& p) {
+                                        p.moveVertexAtUnregulatedIndex(1, {0, std::nan("")});
+                                    }}),
     [](const auto& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(Coordinates, KTPolygonBadInput,
-                         ::testing::Values(
-                             BadInputRow {"NotANumber", points({{0, 0}, {1, 0}, {kNaN, 1}, {0, 1}}), false, false},
-                             BadInputRow {"Infinite", points({{0, 0}, {kInfinity, 0}, {1, 1}, {0, 1}}), false, false},
-                             BadInputRow {"NotANumberTriangle", points({{kNaN, 0}, {1, 0}, {0, 1}}), false, false},
-                             // Areas overflow at this size; scaled down first, the outline is a square.
-                             BadInputRow {"Huge", points({{0, 0}, {1e300, 0}, {1e300, 1e300}, {0, 1e300}}), false, true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Coordinates, KTPolygonBadInput,
+    ::testing::Values(BadInputRow {"NotANumber", points({{0, 0}, {1, 0}, {kNaN, 1}, {0, 1}}), false, false},
+                      BadInputRow {"Infinite", points({{0, 0}, {kInfinity, 0}, {1, 1}, {0, 1}}), false, false},
+                      BadInputRow {"NotANumberTriangle", points({{kNaN, 0}, {1, 0}, {0, 1}}), false, false},
+                      // Areas overflow at this size; scaled down first, the outline is a square.
+                      BadInputRow {"Huge", points({{0, 0}, {1e300, 0}, {1e300, 1e300}, {0, 1e300}}), false, true}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

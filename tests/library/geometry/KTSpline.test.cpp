@@ -90,7 +90,8 @@ TEST(KTSpline, SmoothingConnectsTheCurvesAndMirrorsTheControlThroughEachJoin)
     EXPECT_EQ(second.C0(), (QVVector2 {3, 0}));
     EXPECT_EQ(second.C1(), (QVVector2 {4, -1}));
     EXPECT_EQ(second.C2(), (QVVector2 {5, -1})); // the rest is kept
-    EXPECT_NEAR(spline.interpolatedTangentAngleContinuousAtT(0.5 - 1e-9), spline.interpolatedTangentAngleContinuousAtT(0.5), 1e-6);
+    EXPECT_NEAR(spline.interpolatedTangentAngleContinuousAtT(0.5 - 1e-9),
+                spline.interpolatedTangentAngleContinuousAtT(0.5), 1e-6);
 }
 
 TEST(KTSpline, ArrowheadAtTheEndOfALine)
@@ -149,7 +150,8 @@ TEST(KTSpline, ReadsItsDictionaryWithTheOffset)
     KTPlistDictionary dictionary;
     dictionary.set("SplineOffsetX", 10.0);
     dictionary.set("SplineOffsetY", -1.0);
-    dictionary.set("AllCurves", KTPlistArray {KTPlistValue(straight), KTPlistValue("not a curve"), KTPlistValue(cubic)});
+    dictionary.set("AllCurves",
+                   KTPlistArray {KTPlistValue(straight), KTPlistValue("not a curve"), KTPlistValue(cubic)});
     KTSpline spline(&dictionary);
     ASSERT_EQ(spline.numberOfBeziers(), 2);
     EXPECT_TRUE(near(spline.beziers()[0], KTBezier::withStartPoint({10, -1}, {13, -1}), 1e-12));

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapRow {"Apart", KTTriangle({3, 3}, {4, 3}, {3, 4}), false, false},
                       // Their projections touch on the bottom edge's axis, but they are four metres
                       // apart: touching on one axis must not be taken for contact.
-                      OverlapRow {"FarApartButLevelWithTheTopCorner", KTTriangle({5, 1}, {6, 1}, {5, 2}), false, false}),
+                      OverlapRow {"FarApartButLevelWithTheTopCorner", KTTriangle({5, 1}, {6, 1}, {5, 2}), false,
+                                  false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(KTTriangle, KeepsCentroidAndRectangleWithItsCorners)

@@ -56,7 +56,8 @@ TEST(KTUtilities, RegulatesArrayIndicesIntoRange)
                         {std::numeric_limits<std::int64_t>::min(), 3, 1},
                         {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(), 0}};
     for (const Row& row : rows)
-        EXPECT_EQ(KTUtilities::regulateArrayIndex(row.index, row.length), row.expected) << row.index << " mod " << row.length;
+        EXPECT_EQ(KTUtilities::regulateArrayIndex(row.index, row.length), row.expected)
+            << row.index << " mod " << row.length;
 }
 
 TEST(KTUtilities, RoundsToAFactorWithHalvesAwayFromZero)
@@ -112,7 +113,8 @@ TEST(KTUtilities, AnimatesAlongThePlaybackCurves)
         double t;
         double expected;
     };
-    const Row rows[] = {{0, 0.3, 0.3}, {1, 0.5, 0.25}, {2, 0.5, 0.75}, {3, 0.25, 0.125}, {3, 0.75, 0.875}, {3, 0.5, 0.5}};
+    const Row rows[] = {{0, 0.3, 0.3},    {1, 0.5, 0.25},   {2, 0.5, 0.75},
+                        {3, 0.25, 0.125}, {3, 0.75, 0.875}, {3, 0.5, 0.5}};
     for (const Row& row : rows)
         EXPECT_DOUBLE_EQ(KTUtilities::animateNormalisedValue(row.t, row.kind, false), row.expected) << row.kind;
     EXPECT_DOUBLE_EQ(KTUtilities::animateNormalisedValue(1.5, 1, true), 1.0);

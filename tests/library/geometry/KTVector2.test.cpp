@@ -122,8 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KTVector2, ProjectsOntoLinesAndSegments)
 {
-    EXPECT_TRUE(near(KTVector2::projectPointOntoLinePassingThroughPoint1Point2({3, 1}, {0, 0}, {2, 0}), KTVector2(3, 0)));
-    EXPECT_TRUE(near(KTVector2::projectPointOntoLineSegmentBetweenPoint1Point2({3, 1}, {0, 0}, {2, 0}), KTVector2(2, 0)));
+    EXPECT_TRUE(
+        near(KTVector2::projectPointOntoLinePassingThroughPoint1Point2({3, 1}, {0, 0}, {2, 0}), KTVector2(3, 0)));
+    EXPECT_TRUE(
+        near(KTVector2::projectPointOntoLineSegmentBetweenPoint1Point2({3, 1}, {0, 0}, {2, 0}), KTVector2(2, 0)));
     // t = 0.0005 snaps to exactly the first point.
     QVVector2 a {0.3, 0.7};
     EXPECT_EQ(KTVector2::projectPointOntoLineSegmentBetweenPoint1Point2({0.301, 5}, a, {2.3, 0.7}).vector2(), a);
