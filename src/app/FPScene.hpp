@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/base/CGTypes.hpp"
+#include "library/geometry/KTVector2.hpp"
 #include "rendering/SHScene.hpp"
 
 #include <memory>
@@ -45,7 +46,7 @@ public:
     virtual bool singleTapTwoFingers() { return touchDisabled_; }
     virtual void panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint) { panActive_ = true; }
     // The translation since the pan began, in screen points and in plan units.
-    virtual void setPanTranslationScreen(CGPoint panTranslationScreen, CGPoint panTranslationOpenGL) {}
+    virtual void setPanTranslationScreen(const KTVector2& panTranslationScreen, const KTVector2& panTranslationOpenGL) {}
     virtual void panEnded() { panActive_ = false; }
     virtual void pinchBegan() { pinchActive_ = true; }
     virtual void pinchEnded() { pinchActive_ = false; }
