@@ -6,6 +6,7 @@
 #include "app/FPHomeMenuScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SceneHostTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,22 @@ TEST_F(FPSceneTest, HomeMenuClearsTheSelectionAndConsumesTheSaveAndCloseFlag)
     EXPECT_FALSE(manager.menuSelectedSketchFilename().has_value());
     EXPECT_FALSE(manager.hasUserRecentlySavedAndClosedProject());
     EXPECT_FALSE(home->hidesStatusBar());
+}
+
+TEST_F(FPSceneTest, TinyAndEmptyWindowsNeitherFailNorDraw)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    SHDirector& director = SHDirector::sharedDirector();
+    director.runWithScene(FPScene::create<FPHomeMenuScene>());
+    for (CGSize size : {CGSize{1, 1}, CGSize{0, 0}, CGSize{3, 0}, CGSize{1024, 768}}) {
+        director.setViewSize(size, 1);
+        for (int i = 0; i < 3; ++i)
+            frame(0.02);
+    }
+    EXPECT_EQ(std::static_pointer_cast<FPScene>(director.runningScene())->contentSize(), (CGSize{1024, 768}));
+    director.setViewSize({0, 0}, 1);
+    SHDirector::setNeedsRedraw();
+    EXPECT_FALSE(director.stepMainLoop(0.02)) << "nothing to draw into";
 }
 
 } // namespace
