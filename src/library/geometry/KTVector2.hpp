@@ -35,7 +35,7 @@ public:
         : vector2_ {static_cast<double>(x), static_cast<double>(y)}
     {
     }
-    explicit KTVector2(const GLKVector2& vector) : vector2_ {vector.x, vector.y} {}
+    explicit KTVector2(const ::GLKVector2& vector) : vector2_ {vector.x, vector.y} {}
     KTVector2(const KTPlistDictionary* dictionary, void* parentObject);
 
     static KTVector2 ktVector2WithQVVector2(const QVVector2& vector2) { return KTVector2(vector2); }
@@ -57,6 +57,7 @@ public:
     void setVector2(const QVVector2& vector2) { vector2_ = vector2; }
     const QVVector2& vector2() const { return vector2_; }
     operator const QVVector2&() const { return vector2_; }
+    // The renderer's single-precision form (named like the type, so the type is written ::GLKVector2 here).
     ::GLKVector2 GLKVector2() const;
     CGPoint cgPoint() const { return {vector2_.x, vector2_.y}; }
 
