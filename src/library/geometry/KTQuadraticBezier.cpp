@@ -1,5 +1,7 @@
 #include "library/geometry/KTQuadraticBezier.hpp"
 
+#include <ostream>
+
 KTQuadraticBezier KTQuadraticBezier::withControlPointQ0(const QVVector2& q0, const QVVector2& q1, const QVVector2& q2)
 {
     KTQuadraticBezier curve;
@@ -43,4 +45,15 @@ void KTQuadraticBezier::calculateCoefficients()
     A_ = Q0_ - 2.0 * Q1_ + Q2_;
     B_ = 2.0 * Q1_ - 2.0 * Q0_;
     C_ = Q0_;
+}
+
+bool areNear(const KTQuadraticBezier& a, const KTQuadraticBezier& b, double tolerance)
+{
+    return areNear(a.Q0(), b.Q0(), tolerance) && areNear(a.Q1(), b.Q1(), tolerance) &&
+           areNear(a.Q2(), b.Q2(), tolerance);
+}
+
+std::ostream& operator<<(std::ostream& out, const KTQuadraticBezier& curve)
+{
+    return out << "quadratic[" << curve.Q0() << ", " << curve.Q1() << ", " << curve.Q2() << "]";
 }

@@ -2,10 +2,15 @@
 
 #include "library/geometry/QVVector2.hpp"
 
+#include <iosfwd>
+
 // A quadratic curve through Q0 (t = 0) and Q2 (t = 1) pulled toward Q1, kept with its coefficients
 // so that a point costs two multiply-adds per coordinate: (A t + B) t + C.
 class KTQuadraticBezier {
 public:
+    // Control points compare within this tolerance in areNear.
+    static constexpr double kTolerance = 0.001;
+
     KTQuadraticBezier() = default;
     static KTQuadraticBezier withControlPointQ0(const QVVector2& q0, const QVVector2& q1, const QVVector2& q2);
     // The curve from S to E that passes through M at t = 0.5, or at t = tAtMidpoint (which must lie
@@ -38,3 +43,7 @@ private:
     QVVector2 B_;
     QVVector2 C_;
 };
+
+bool areNear(const KTQuadraticBezier& a, const KTQuadraticBezier& b,
+             double tolerance = KTQuadraticBezier::kTolerance);
+std::ostream& operator<<(std::ostream& out, const KTQuadraticBezier& curve);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 
 namespace {
 
@@ -322,4 +323,22 @@ KTSpline KTSpline::createArrowtipSplineWithArrowHeadT(double t, double arrowTail
     QVVector2 right = head;
     interpolatedNormalPointsContinuousAtT(arrowTailT, arrowTailLineRadius, left, right);
     return KTSpline(KTBezier::withStartPoint(left, head), KTBezier::withStartPoint(head, right));
+}
+
+bool areNear(const KTSpline& a, const KTSpline& b, double tolerance)
+{
+    if (a.beziers().size() != b.beziers().size())
+        return false;
+    for (std::size_t k = 0; k < a.beziers().size(); ++k)
+        if (!areNear(a.beziers()[k], b.beziers()[k], tolerance))
+            return false;
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& out, const KTSpline& spline)
+{
+    out << "spline[";
+    for (std::size_t k = 0; k < spline.beziers().size(); ++k)
+        out << (k ? ", " : "") << spline.beziers()[k];
+    return out << "]";
 }

@@ -5,6 +5,7 @@
 #include "library/storage/KTPlistValue.hpp"
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +21,9 @@ class KTPolygon;
 // Curves are held by value: a spline made from curves has its own copies of them.
 class KTSpline {
 public:
+    // Control points compare within this tolerance in areNear.
+    static constexpr double kTolerance = 0.001;
+
     KTSpline() = default;
     explicit KTSpline(const KTBezier& bezier);
     KTSpline(const KTBezier& bezier1, const KTBezier& bezier2);
@@ -105,3 +109,7 @@ private:
 
     std::vector<KTBezier> beziers_;
 };
+
+// The same number of curves, each near its partner (KTBezier's areNear).
+bool areNear(const KTSpline& a, const KTSpline& b, double tolerance = KTSpline::kTolerance);
+std::ostream& operator<<(std::ostream& out, const KTSpline& spline);

@@ -26,6 +26,7 @@ TEST(KTQuadraticBezier, CopiesMoveAndScaleEveryControlPoint)
     KTQuadraticBezier curve = KTQuadraticBezier::withControlPointQ0({0, 0}, {1, 1}, {2, 0});
     KTQuadraticBezier moved = KTQuadraticBezier::byCopyOffset(curve, {1, -1});
     KTQuadraticBezier scaled = KTQuadraticBezier::byCopyMultiplier(curve, {2, 3});
+    EXPECT_TRUE(near(KTQuadraticBezier::byCopyOffset(moved, {-1, 1}), curve, 0.0));
     for (double t : {0.0, 0.3, 1.0}) {
         EXPECT_TRUE(near(moved.outputAtT(t), curve.outputAtT(t) + QVVector2 {1, -1}, 1e-12));
         EXPECT_DOUBLE_EQ(scaled.xAtGivenT(t), 2 * curve.xAtGivenT(t));

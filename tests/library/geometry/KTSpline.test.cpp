@@ -132,6 +132,7 @@ TEST(KTSpline, CircleArcsAndReversal)
     KTSpline arc = KTSpline::asCircleArcWithRadius(1, {0, 0}, 0, std::numbers::pi);
     EXPECT_TRUE(near(arc.interpolatedValueContinuousAtT(0.5), QVVector2 {0, 1}, 1e-12));
     KTSpline reversed = KTSpline::byReversing(arc);
+    EXPECT_TRUE(near(KTSpline::byReversing(reversed), arc, 0.0));
     for (double t : {0.0, 0.1, 0.5, 0.8, 1.0})
         EXPECT_TRUE(near(reversed.interpolatedValueContinuousAtT(t), arc.interpolatedValueContinuousAtT(1 - t), 1e-12));
 }
@@ -175,7 +176,7 @@ TEST(KTSpline, RandomHorizontalSplineIsPinnedSmoothAndRepeatable)
     }
     KTGaussianNoise2D sameNoise({0, 0}, {0.2, 0.2}, 5);
     auto again = KTSpline::asRandomHorizontalSplineAtStartX(0, 10, 3, 5, sameNoise);
-    EXPECT_TRUE(near(again->beziers()[2], spline->beziers()[2], 0.0));
+    EXPECT_TRUE(near(*again, *spline, 0.0));
     EXPECT_FALSE(KTSpline::asRandomHorizontalSplineAtStartX(0, 10, 3, 0, noise).has_value());
 }
 
