@@ -24,7 +24,8 @@ class KTBezierPath;
 //
 // A polygon that crosses itself, or has fewer than three distinct corners, makes no ears: it is not
 // simple, and every ear-based query answers false. All tolerances are kTolerance (one millimetre)
-// in plan units; tests that care about the outline's scale normalise it first
+// in plan units. Side tests compare a cross product with it, so their edge band narrows as edges
+// grow; the simplicity check that must not depend on the outline's size scales it first
 // (polygonIsSimpleWithVertices).
 //
 // Changes whose numbers are not finite (an offset, angle, factor, pivot or new vertex at NaN or
