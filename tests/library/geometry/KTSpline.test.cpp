@@ -58,6 +58,9 @@ TEST(KTSpline, DiscreteStepsAndTangents)
     spline.interpolatedNormalPointsDiscreteWithStepNumber(1, 4, 0.5, left, right);
     EXPECT_TRUE(near(left, QVVector2 {0.5, -0.5}, 1e-12));
     EXPECT_TRUE(near(right, QVVector2 {0.5, 0.5}, 1e-12));
+    // No steps at all: 1/0 is past the end, 0/0 has no place on the spline.
+    EXPECT_TRUE(near(spline.interpolatedValueDiscreteWithStepNumber(1, 0), QVVector2 {6, 5}, 1e-12));
+    EXPECT_EQ(spline.interpolatedValueDiscreteWithStepNumber(0, 0), (QVVector2 {0, 0}));
 }
 
 TEST(KTSpline, WithoutCurvesAnswersZeroAndWarnsWhereItMust)
