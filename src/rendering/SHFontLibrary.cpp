@@ -323,13 +323,25 @@ std::shared_ptr<SHImage> SHFontLibrary::render(const SHAttributedString& text, C
 {
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 1;
-    std::vector<Style> styles = stylesFor(text, scale);
+    // Lines break where they break at scale 1, so that a label measured in points keeps its lines
+    // at every scale (a font's pixel sizes do not scale exactly); the lines are then set in the
+    // fonts of the drawing scale.
     bool fit = dimensions.width <= 0 && dimensions.height <= 0;
-    int boxW = fit ? kMaxTextPixels : pixelsFor(dimensions.width, scale);
-    int boxH = fit ? kMaxTextPixels : pixelsFor(dimensions.height, scale);
-    Layout l = layout(text, styles, boxW, boxH);
-    int width = fit ? l.width : boxW;
-    int height = fit ? l.height : boxH;
+    Layout l = layout(text, stylesFor(text, 1.0), fit ? kMaxTextPixels : pixelsFor(dimensions.width, 1.0),
+                      fit ? kMaxTextPixels : pixelsFor(dimensions.height, 1.0));
+    std::vector<Style> styles = stylesFor(text, scale);
+    l.width = l.height = 0;
+    for (Line& line : l.lines) {
+        finishLine(line, styles, line.pieces.empty() ? 0 : line.pieces.front().style);
+        l.width = std::max(l.width, line.width);
+        l.height += line.height;
+    }
+    // A line set at a larger scale may come out a pixel or two wider than the box; the picture
+    // grows to hold it, and the label fits the picture to its box, so nothing is cut off.
+    int width = fit ? l.width : std::max(pixelsFor(dimensions.width, scale), l.width);
+    int height = fit ? l.height : std::max(pixelsFor(dimensions.height, scale), l.height);
+    width = std::min(width, kMaxTextPixels);
+    height = std::min(height, kMaxTextPixels);
     if (width <= 0 || height <= 0)
         return nullptr;
     std::vector<SHPixel> pixels(static_cast<std::size_t>(width) * height);

@@ -26,7 +26,9 @@ struct SHAttributedString;
 //
 // Layout: lines break at newlines and, within the wrap width, between words (a word longer than
 // the width is broken between characters); lines that do not fit the wrap height whole are left
-// out. Sizes are in points; text is laid out and drawn at the given points-to-pixels scale.
+// out. Sizes are in points. Drawing breaks the lines where they break at scale 1 and sets them in
+// the fonts of the given points-to-pixels scale, so a label sized in points keeps its lines on a
+// HiDPI screen.
 class SHFontLibrary {
 public:
     static SHFontLibrary& shared();
@@ -44,7 +46,9 @@ public:
     CGSize sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize wrapSize, double scale = 1.0);
 
     // The text drawn in white (the drawer tints it) into a picture of the dimensions, placed by
-    // the alignments; dimensions of 0 by 0 mean the text's own size.
+    // the alignments; dimensions of 0 by 0 mean the text's own size. The picture may be a few
+    // pixels larger than the dimensions where the scale's fonts set the lines wider; drawers fit
+    // it to the dimensions.
     std::shared_ptr<SHImage> renderText(const std::string& text, const std::string& fontName, double fontSize, CGSize dimensions,
                                         SHTextAlignment alignment, SHVerticalTextAlignment verticalAlignment, double scale = 1.0);
 

@@ -134,7 +134,8 @@ void SHLabel::draw()
     }
     if (!texture_)
         return;
-    float w = static_cast<float>(texture_->contentSize().width), h = static_cast<float>(texture_->contentSize().height);
+    // The picture fills the content rectangle (it may hold a few more pixels than the rectangle).
+    float w = static_cast<float>(contentSize().width), h = static_cast<float>(contentSize().height);
     const float positions[8] = {0, 0, w, 0, 0, h, w, h};
     const float texCoords[8] = {0, 1, 1, 1, 0, 0, 1, 0};
     // Styled text carries its own colours; the label's colour then only fades it.

@@ -83,6 +83,31 @@ TEST(SHFontLibrary, TextWrapsBetweenWordsWithinTheWrapSize)
     EXPECT_GT(broken.height, oneLine.height);
 }
 
+// A font's pixel sizes do not scale exactly: at twice the scale a line often comes out a few
+// pixels wider than twice its width. The text must still show whole, on the same lines.
+TEST(SHFontLibrary, TextMeasuredInPointsShowsWholeAtTwiceTheScale)
+{
+    SHFontLibrary& fonts = SHFontLibrary::shared();
+    for (const char* text : {"Edit Existing Project", "No existing projects...", "Living"}) {
+        CGSize box = fonts.sizeOfText(text, "ArialNarrow", 18, {100000, 100000});
+        box = {std::ceil(box.width), std::ceil(box.height)};
+        auto image = fonts.renderText(text, "ArialNarrow", 18, box, SHTextAlignment::Center, SHVerticalTextAlignment::Center, 2.0);
+        ASSERT_TRUE(image) << text;
+        EXPECT_GE(image->pixelsWide(), 2 * box.width);
+        EXPECT_LE(image->pixelsWide(), 2 * box.width + 8);
+        // All the ink of the text set freely at that scale is there: no word or letter is lost.
+        auto free = fonts.renderText(text, "ArialNarrow", 18, {}, SHTextAlignment::Center, SHVerticalTextAlignment::Center, 2.0);
+        ASSERT_TRUE(free);
+        auto ink = [](const SHImage& i) {
+            long sum = 0;
+            for (const SHPixel& p : i.pixels())
+                sum += p.a;
+            return sum;
+        };
+        EXPECT_EQ(ink(*image), ink(*free)) << text;
+    }
+}
+
 TEST(SHLabel, ContentSizeFollowsTheTextOrTheDimensions)
 {
     auto label = SHLabel::labelWithString("Garage", "ArialNarrow", 48);
