@@ -260,7 +260,10 @@ void SHGLView::handleEvent(const void* raw, SHViewDelegate& delegate)
         case SDL_WINDOWEVENT_RESTORED: delegate.viewWindowEvent(SHWindowEvent::Restored); break;
         case SDL_WINDOWEVENT_CLOSE: delegate.viewWindowEvent(SHWindowEvent::CloseRequested); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED: delegate.viewWindowEvent(SHWindowEvent::Resized); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: // another screen may have another scale
+            delegate.viewWindowEvent(SHWindowEvent::Resized);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN: delegate.viewWindowEvent(SHWindowEvent::Exposed); break;
         default: break;
