@@ -45,7 +45,9 @@ std::shared_ptr<SHImage> imageFromSurface(SDL_Surface* surface)
 }
 
 // librsvg draws into a cairo surface, whose pixels are premultiplied and in native-endian ARGB.
-std::shared_ptr<SHImage> rasteriseSVG(const std::string& path, std::optional<std::pair<int, int>> requestedSize)
+// Without a requested size the drawing is rasterised at its own size times the scale (a point of
+// the drawing is `scale` pixels), and the image keeps that scale.
+std::shared_ptr<SHImage> rasteriseSVG(const std::string& path, std::optional<std::pair<int, int>> requestedSize, double scale = 1.0)
 {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
@@ -63,8 +65,8 @@ std::shared_ptr<SHImage> rasteriseSVG(const std::string& path, std::optional<std
             naturalHeight = logical.height;
         }
     }
-    int width = requestedSize ? requestedSize->first : static_cast<int>(std::ceil(naturalWidth));
-    int height = requestedSize ? requestedSize->second : static_cast<int>(std::ceil(naturalHeight));
+    int width = requestedSize ? requestedSize->first : static_cast<int>(std::ceil(naturalWidth * scale - 1e-9));
+    int height = requestedSize ? requestedSize->second : static_cast<int>(std::ceil(naturalHeight * scale - 1e-9));
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
         KTLog::print("WARNING: Cannot rasterise SVG image at path '" + path + "' - size " + std::to_string(width) + " x " +
                      std::to_string(height) + " is out of range.\n");
@@ -105,7 +107,7 @@ std::shared_ptr<SHImage> rasteriseSVG(const std::string& path, std::optional<std
                                                                unpremultiply(argb & 0xFF), a};
         }
     cairo_surface_destroy(surface);
-    return std::make_shared<SHImage>(width, height, std::move(pixels));
+    return std::make_shared<SHImage>(width, height, std::move(pixels), requestedSize ? 1.0 : scale);
 }
 
 } // namespace
@@ -117,15 +119,17 @@ SHImage::SHImage(int pixelsWide, int pixelsHigh, std::vector<SHPixel> pixels, do
     pixels_.resize(static_cast<std::size_t>(width_) * height_);
 }
 
-std::shared_ptr<SHImage> SHImage::imageWithContentsOfFile(const std::string& path)
+std::shared_ptr<SHImage> SHImage::imageWithContentsOfFile(const std::string& path, double svgScale)
 {
+    if (!std::isfinite(svgScale) || svgScale <= 0)
+        svgScale = 1;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         KTLog::print("WARNING: Cannot load image at path '" + path + "' - file does not exist.\n");
         return nullptr;
     }
     if (hasExtension(path, ".svg"))
-        return rasteriseSVG(path, std::nullopt);
+        return rasteriseSVG(path, std::nullopt, svgScale);
     auto image = imageFromSurface(IMG_Load(path.c_str()));
     if (!image)
         KTLog::print("WARNING: Cannot load image at path '" + path + "' - " + IMG_GetError() + "\n");

@@ -27,9 +27,10 @@ class SHImage final : public KTImage {
 public:
     SHImage(int pixelsWide, int pixelsHigh, std::vector<SHPixel> pixels, double scale = 1.0);
 
-    // Decodes a PNG or JPEG file, or rasterises an SVG file at its own size. None, with a warning,
-    // when the file is missing, unreadable or corrupt.
-    static std::shared_ptr<SHImage> imageWithContentsOfFile(const std::string& path);
+    // Decodes a PNG or JPEG file, or rasterises an SVG file at its own size in points with
+    // svgScale pixels a point (the image keeps that scale). None, with a warning, when the file is
+    // missing, unreadable or corrupt.
+    static std::shared_ptr<SHImage> imageWithContentsOfFile(const std::string& path, double svgScale = 1.0);
     // Rasterises an SVG file to exactly this many pixels (the drawing is stretched to fit).
     static std::shared_ptr<SHImage> imageWithSVGFile(const std::string& path, int pixelsWide, int pixelsHigh);
     // Decodes PNG or JPEG bytes held in memory.

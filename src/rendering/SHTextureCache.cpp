@@ -2,9 +2,12 @@
 
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
+#include "rendering/SHDirector.hpp"
 
 #include <algorithm>
 #include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,12 +40,33 @@ std::optional<std::string> SHTextureCache::fullPathForFilename(const std::string
 {
     if (fileNameOrPath.empty())
         return std::nullopt;
-    if (fileNameOrPath.find('/') != std::string::npos)
+    std::error_code ec;
+    auto exists = [&ec](const fs::path& p) { return fs::is_regular_file(p, ec); };
+    auto svgStandIn = [](const fs::path& p) {
+        std::string ext = p.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        return (ext == ".png" || ext == ".jpg" || ext == ".jpeg") ? std::optional<fs::path>(fs::path(p).replace_extension(".svg"))
+                                                                  : std::nullopt;
+    };
+    if (fileNameOrPath.find('/') != std::string::npos) {
+        fs::path path(fileNameOrPath);
+        if (!exists(path))
+            if (auto svg = svgStandIn(path); svg && exists(*svg))
+                return svg->string();
         return fileNameOrPath;
+    }
     auto resources = KTDevice::resourcesDirectoryPath();
     if (!resources)
         return std::nullopt;
-    return *resources + "/" + fileNameOrPath;
+    const fs::path folders[] = {fs::path(*resources), fs::path(*resources) / "artwork"};
+    for (const fs::path& folder : folders)
+        if (exists(folder / fileNameOrPath))
+            return (folder / fileNameOrPath).string();
+    if (auto svg = svgStandIn(fileNameOrPath))
+        for (const fs::path& folder : folders)
+            if (exists(folder / *svg))
+                return (folder / *svg).string();
+    return (folders[0] / fileNameOrPath).string();
 }
 
 std::shared_ptr<SHTexture> SHTextureCache::placeholderTexture()
@@ -69,7 +93,7 @@ std::shared_ptr<SHTexture> SHTextureCache::loadOrPlaceholder(const std::string& 
     else if (svgSize)
         image = SHImage::imageWithSVGFile(*path, svgSize->first, svgSize->second);
     else
-        image = SHImage::imageWithContentsOfFile(*path);
+        image = SHImage::imageWithContentsOfFile(*path, SHDirector::sharedDirector().contentScaleFactor());
     auto texture = image ? std::make_shared<SHTexture>(std::move(image)) : placeholderTexture();
     textures_[key] = texture;
     return texture;
@@ -82,7 +106,8 @@ std::shared_ptr<SHTexture> SHTextureCache::addImage(const std::string& fileNameO
 
 std::shared_ptr<SHTexture> SHTextureCache::addSVGImage(const std::string& fileNameOrPath, int pixelsWide, int pixelsHigh)
 {
-    if (!isSVG(fileNameOrPath) || pixelsWide <= 0 || pixelsHigh <= 0) {
+    auto path = fullPathForFilename(fileNameOrPath);
+    if (!path || !isSVG(*path) || pixelsWide <= 0 || pixelsHigh <= 0) {
         KTLog::print("WARNING: Cannot rasterise '" + fileNameOrPath + "' at " + std::to_string(pixelsWide) + " x " +
                      std::to_string(pixelsHigh) + " pixels - not an SVG file or not a positive size.\n");
         return placeholderTexture();

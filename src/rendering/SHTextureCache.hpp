@@ -9,7 +9,9 @@
 #include <string>
 
 // Textures by key, each image file loaded once and then shared. A file name without a folder is
-// looked up in the application's resources; a full path is used as it is. A file that is
+// looked up in the application's resources and their artwork folder; a full path is used as it
+// is. The artwork is drawn as SVG: a PNG or JPEG name without such a file is the SVG of the same
+// stem, rasterised at its own size in points at the view's points-to-pixels scale. A file that is
 // missing, unreadable or corrupt gives one warning and a visible placeholder (a magenta and white
 // checkerboard), cached under the same key so the warning is not repeated every frame.
 class SHTextureCache {
@@ -31,7 +33,8 @@ public:
 
     std::shared_ptr<SHTexture> placeholderTexture();
     static bool isPlaceholder(const std::shared_ptr<SHTexture>& texture);
-    // The full path of a resource file name, or the path itself when it names a folder.
+    // The full path of a resource file name (or of the SVG artwork that stands for it), or the
+    // path itself when it names a folder; none without a name or a resources folder.
     static std::optional<std::string> fullPathForFilename(const std::string& fileNameOrPath);
 
 private:

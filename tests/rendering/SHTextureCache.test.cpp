@@ -2,6 +2,7 @@
 
 #include "SceneHostTestSupport.hpp"
 #include "support/TestHome.hpp"
+#include "rendering/SHDirector.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,40 @@ TEST_F(SHTextureCacheTest, SVGArtworkIsRasterisedAtTheSizeAsked)
     writeText(resources + "/broken.svg", "<svg");
     out = captureStdout([&] { EXPECT_TRUE(SHTextureCache::isPlaceholder(cache.addSVGImage("broken.svg", 10, 10))); });
     EXPECT_EQ(out.rfind("WARNING: Cannot read SVG image at path '", 0), 0u) << out;
+}
+
+TEST_F(SHTextureCacheTest, ArtworkSVGStandsInForPNGAndJPEGNames)
+{
+    writeText(resources + "/artwork/door.svg", kSquareSVG);
+    writeText(resources + "/artwork/photo.svg", kSquareSVG);
+    ASSERT_TRUE(SHImage::imageWithColour(3, 3, {1, 2, 3, 255})->writePNGToFile(resources + "/photo.png"));
+
+    auto door = cache.addImage("door.png");
+    ASSERT_FALSE(SHTextureCache::isPlaceholder(door));
+    EXPECT_EQ(door->contentSize(), (CGSize{10, 20}));
+    EXPECT_EQ(cache.addImage("door.jpg")->pixelsWide(), 10);
+    EXPECT_EQ(cache.addImage("photo.png")->pixelsWide(), 3) << "a real picture comes before the artwork";
+
+    // On a HiDPI view the artwork is drawn with more pixels but keeps its size in points.
+    cache.removeAllTextures();
+    SHDirector::sharedDirector().setViewSize({100, 100}, 2);
+    auto sharp = cache.addImage("door.png");
+    SHDirector::sharedDirector().reset();
+    EXPECT_EQ(sharp->pixelsWide(), 20);
+    EXPECT_EQ(sharp->pixelsHigh(), 40);
+    EXPECT_EQ(sharp->contentSize(), (CGSize{10, 20}));
+}
+
+TEST(SHTextureCacheResources, ApplicationArtworkLoadsByItsPictureNames)
+{
+    SHTextureCache& cache = SHTextureCache::shared();
+    cache.removeAllTextures();
+    for (const char* name : {"tsly_logo.png", "tsly_plans.jpg", "pixelWhite.png", "door-single.png", "tile_texture.png"}) {
+        std::string out = captureStdout([&] { EXPECT_FALSE(SHTextureCache::isPlaceholder(cache.addImage(name))) << name; });
+        EXPECT_EQ(out, "") << name;
+    }
+    EXPECT_EQ(cache.addImage("pixelWhite.png")->image()->pixelAt(0, 0), (SHPixel{255, 255, 255, 255}));
+    cache.removeAllTextures();
 }
 
 TEST_F(SHTextureCacheTest, ImagesMadeInMemoryAreKeptUnderTheirKey)
