@@ -71,8 +71,12 @@ std::optional<std::string> SHTextureCache::fullPathForFilename(const std::string
 
 std::shared_ptr<SHTexture> SHTextureCache::placeholderTexture()
 {
-    if (!placeholder_)
+    if (!placeholder_) {
         placeholder_ = std::make_shared<SHTexture>(checkerboard());
+        // Sharp squares at any size, so the placeholder is plainly not a picture.
+        placeholder_->setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::ClampToEdge,
+                                       SHTextureWrap::ClampToEdge);
+    }
     return placeholder_;
 }
 
