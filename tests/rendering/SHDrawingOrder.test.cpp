@@ -155,6 +155,28 @@ TEST_F(SceneDrawing, SpriteShowsItsPictureUprightAroundItsAnchor)
     EXPECT_TRUE(pixelNear(pixelAtPoint(*flipped, 12, 28), kGreen));
 }
 
+TEST_F(SceneDrawing, WrapModesDecideWhatLiesBeyondTheTexture)
+{
+    // A texture rectangle twice the picture's size shows the picture repeated, or its edges drawn
+    // out, as the wrap mode says.
+    struct Row {
+        SHTextureWrap wrap;
+        SHPixel topRightQuarterTopLeft; // the picture's red corner, or green stretched on
+    } rows[] = {{SHTextureWrap::Repeat, kRed}, {SHTextureWrap::ClampToEdge, kGreen}, {SHTextureWrap::MirroredRepeat, kGreen}};
+    for (const Row& row : rows) {
+        auto texture = std::make_shared<SHTexture>(quadrants());
+        texture->setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, row.wrap, row.wrap);
+        auto sprite = SHSprite::spriteWithTexture(texture);
+        sprite->setTextureRect({{0, 0}, {4, 4}});
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(10); // 40 by 40, each texel 10 points
+        auto image = renderNode(*sprite, 40, 40);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(pixelNear(pixelAtPoint(*image, 5, 35), kRed)) << "the picture itself at the top left";
+        EXPECT_TRUE(pixelNear(pixelAtPoint(*image, 25, 35), row.topRightQuarterTopLeft)) << static_cast<int>(row.wrap);
+    }
+}
+
 TEST_F(SceneDrawing, SpriteOpacityAndTintBlendOverWhatIsBelow)
 {
     auto sprite = SHSprite::spriteWithImage(SHImage::imageWithColour(4, 4, kWhite), "test.white");

@@ -34,6 +34,27 @@ TEST(SHShaderCache, StandardProgramsAreThereAndCustomOnesCanBeAdded)
     EXPECT_EQ(out, "WARNING: No shader program for key 'NoSuchProgram'.\n");
 }
 
+TEST(SHShaderCache, EveryStandardProgramBuildsWithItsInputs)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    struct Row {
+        const char* key;
+        bool textured;
+        bool uniformColour;
+    } rows[] = {{SHShaderKey::PositionTexture, true, false},
+                {SHShaderKey::PositionColor, false, false},
+                {SHShaderKey::Position_uColor, false, true},
+                {SHShaderKey::PositionTexture_uColor, true, true},
+                {SHShaderKey::PositionTextureColor, true, false}};
+    for (const Row& row : rows) {
+        auto program = SHShaderCache::shared().programForKey(row.key);
+        ASSERT_TRUE(program && program->use()) << row.key;
+        EXPECT_GE(program->uniformLocation("u_MVPMatrix"), 0) << row.key;
+        EXPECT_EQ(program->uniformLocation("u_texture") >= 0, row.textured) << row.key;
+        EXPECT_EQ(program->uniformLocation("u_color") >= 0, row.uniformColour) << row.key;
+    }
+}
+
 TEST(SHShaderCache, ProgramsBuildInsideAContextAndBrokenOnesSayWhy)
 {
     ASSERT_TRUE(ensureOffscreenGL());
