@@ -13,6 +13,7 @@
 namespace {
 
 std::string hintsDisabledKey() { return KTDevice::bundleIdentifier() + ".HintsDisabled"; }
+std::string unitsKey() { return KTDevice::bundleIdentifier() + ".DefaultFPUnits"; }
 
 } // namespace
 
@@ -23,8 +24,10 @@ AppManager& AppManager::sharedInstance()
 }
 
 AppManager::AppManager()
-    : hintsDisabled_(readHintsDisabledFromDefaults()), keyInput_(std::make_unique<KTKeyInput>(this))
+    : hintsDisabled_(readHintsDisabledFromDefaults()), units_(readUserUnitsFromDefaults()),
+      keyInput_(std::make_unique<KTKeyInput>(this))
 {
+    FPUserUnits::setSource([this] { return units_; });
 }
 
 AppManager::~AppManager() = default;
@@ -35,6 +38,42 @@ void AppManager::setHintsDisabled(bool hintsDisabled)
         return;
     hintsDisabled_ = hintsDisabled;
     writeHintsDisabledToDefaults(hintsDisabled);
+}
+
+void AppManager::setUnits(std::int64_t units)
+{
+    if (units == units_)
+        return;
+    units_ = units;
+    writeUserUnitsToDefaults(units);
+    if (auto scene = currentScene())
+        scene->unitsHaveChanged();
+}
+
+void AppManager::toggleUnits()
+{
+    if (units_ == FPUnitsMetric)
+        setUnits(FPUnitsImperial);
+    else if (units_ == FPUnitsImperial)
+        setUnits(FPUnitsMetric);
+    else
+        KTLog::print("WARNING: Unknown units, unable to toggle units...");
+}
+
+std::int64_t AppManager::readUserUnitsFromDefaults()
+{
+    const KTPlistValue* value = KTUserDefaults::standard().valueForKey(unitsKey());
+    std::int64_t stored = 0;
+    if (value && value->numberAsInteger(stored))
+        return stored == FPUnitsImperial ? FPUnitsImperial : FPUnitsMetric;
+    return KTDevice::localeUsesMetricSystem() ? FPUnitsMetric : FPUnitsImperial;
+}
+
+void AppManager::writeUserUnitsToDefaults(std::int64_t units)
+{
+    KTUserDefaults& defaults = KTUserDefaults::standard();
+    defaults.setValue(unitsKey(), KTPlistValue(units));
+    defaults.synchronize();
 }
 
 bool AppManager::readHintsDisabledFromDefaults()

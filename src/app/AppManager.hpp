@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/KTKeyInput.hpp"
+#include "measurement/FPUnits.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -50,9 +51,44 @@ public:
     bool hasUserRecentlySavedAndClosedProject();
 
     // ---- Units ------------------------------------------------------------------------------
-    // 0 metric, 1 imperial. Reading and writing the setting, and its formatting, come with the
-    // measurement units; until then the manager starts metric.
+    // 0 metric, 1 imperial (FPUnits). The manager is the source of the user's units for the plan
+    // model's texts (FPUserUnits).
     std::int64_t units() const { return units_; }
+    bool unitsAreMetric() const { return units_ == FPUnitsMetric; }
+    // Nothing when unchanged; otherwise stores the units, writes the user defaults and tells the
+    // current scene, which redraws every label that shows a measurement.
+    void setUnits(std::int64_t units);
+    void toggleUnits();
+    // The stored setting when it is a number (1 imperial, anything else metric); else the locale's.
+    static std::int64_t readUserUnitsFromDefaults();
+    static void writeUserUnitsToDefaults(std::int64_t units);
+    double standardUnitsInMetres(double value) const { return FPUserUnits::standardUnitsInMetres(units_, value); }
+
+    std::string lengthInSmallUserUnits(double length, bool force25mm) const
+    {
+        return FPUserUnits::lengthInSmallUserUnits(units_, length, force25mm);
+    }
+    std::string lengthInLargeUserUnits(double length, bool showUnits) const
+    {
+        return FPUserUnits::lengthInLargeUserUnits(units_, length, showUnits);
+    }
+    std::string lengthInWholeUserUnits(double length, bool showUnits) const
+    {
+        return FPUserUnits::lengthInWholeUserUnits(units_, length, showUnits);
+    }
+    std::string blockDimensionsInUserUnitsWithBlockWidth(double blockWidth, double blockHeight) const
+    {
+        return FPUserUnits::blockDimensionsInUserUnitsWithBlockWidth(units_, blockWidth, blockHeight);
+    }
+    std::string ceilingHeightInUserUnits(double height) const
+    {
+        return FPUserUnits::ceilingHeightInUserUnits(units_, height);
+    }
+    std::string areaInUserUnits(double area) const { return FPUserUnits::areaInUserUnits(units_, area); }
+    std::string wallThicknessInUserUnits(double thickness) const
+    {
+        return FPUserUnits::wallThicknessInUserUnits(units_, thickness);
+    }
 
     // ---- Current scene ----------------------------------------------------------------------
     // Every scene sets itself as current when it is made; the manager never keeps it alive.
