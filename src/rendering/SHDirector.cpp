@@ -1,5 +1,7 @@
 #include "rendering/SHDirector.hpp"
 
+#include "library/geometry/KTUtilities.hpp"
+
 #include "rendering/SHDrawing.hpp"
 #include "rendering/SHFontLibrary.hpp"
 #include "rendering/SHGLContext.hpp"
@@ -71,6 +73,8 @@ void SHDirector::setViewSize(CGSize points, double contentScaleFactor)
     auto clean = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
     winSize_ = {clean(points.width), clean(points.height)};
     scale_ = std::isfinite(contentScaleFactor) && contentScaleFactor > 0 ? contentScaleFactor : 1.0;
+    // Screen layouts of the general library place things by fractions of the displayed size.
+    KTUtilities::setDisplayedSize(winSize_);
     needsRedraw_ = true;
 }
 
