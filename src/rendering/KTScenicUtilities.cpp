@@ -1,0 +1,98 @@
+#include "rendering/KTScenicUtilities.hpp"
+
+#include "rendering/KTVerts.hpp"
+#include "rendering/SHDirector.hpp"
+#include "rendering/SHShaderCache.hpp"
+#include "rendering/SHShaderProgram.hpp"
+#include "rendering/SHTexture.hpp"
+#include "rendering/SHTextureCache.hpp"
+
+namespace {
+
+// The additive tint: the sample's colour plus the uniform colour, the sample's alpha times the
+// uniform's alpha.
+const char* kAddVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying mediump vec2 v_texCoord;
+void main() { gl_Position = u_MVPMatrix * a_position; v_texCoord = a_texCoord; }
+)";
+
+const char* kAddFragment = R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+void main()
+{
+    vec4 sample = texture2D(u_texture, v_texCoord);
+    gl_FragColor = vec4(sample.rgb + u_color.rgb, sample.a * u_color.a);
+}
+)";
+
+} // namespace
+
+std::array<float, 4> KTScenicUtilities::colour4FWithKTColour(const KTColour& colour)
+{
+    QVColour rgba = colour.rgba();
+    return {static_cast<float>(rgba[0]), static_cast<float>(rgba[1]), static_cast<float>(rgba[2]),
+            static_cast<float>(rgba[3])};
+}
+
+std::shared_ptr<SHTexture> KTScenicUtilities::preloadTextureWithFilename(const std::string& filename)
+{
+    return SHTextureCache::shared().addImage(filename);
+}
+
+void KTScenicUtilities::setTextureParametersAsLinearRepeating(SHTexture& texture)
+{
+    texture.setTexParameters(SHTextureFilter::Linear, SHTextureFilter::Linear, SHTextureWrap::Repeat, SHTextureWrap::Repeat);
+}
+
+void KTScenicUtilities::setTextureParametersAsLinearClampedToEdge(SHTexture& texture)
+{
+    texture.setTexParameters(SHTextureFilter::Linear, SHTextureFilter::Linear, SHTextureWrap::ClampToEdge,
+                             SHTextureWrap::ClampToEdge);
+}
+
+void KTScenicUtilities::setTextureParametersAsLinearMirroredRepeating(SHTexture& texture)
+{
+    texture.setTexParameters(SHTextureFilter::Linear, SHTextureFilter::Linear, SHTextureWrap::MirroredRepeat,
+                             SHTextureWrap::MirroredRepeat);
+}
+
+void KTScenicUtilities::setTextureParametersAsNearestRepeating(SHTexture& texture)
+{
+    texture.setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::Repeat,
+                             SHTextureWrap::Repeat);
+}
+
+void KTScenicUtilities::setTextureParametersAsNearestClampedToEdge(SHTexture& texture)
+{
+    texture.setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::ClampToEdge,
+                             SHTextureWrap::ClampToEdge);
+}
+
+void KTScenicUtilities::setTextureParametersAsNearestMirroredRepeating(SHTexture& texture)
+{
+    texture.setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::MirroredRepeat,
+                             SHTextureWrap::MirroredRepeat);
+}
+
+void KTScenicUtilities::hideDirector() { SHDirector::sharedDirector().hideSurface(); }
+
+void KTScenicUtilities::showDirector() { SHDirector::sharedDirector().showSurface(); }
+
+void KTScenicUtilities::addCustomShaders()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    auto program = std::make_shared<SHShaderProgram>(
+        kAddVertex, kAddFragment,
+        std::vector<std::pair<std::string, unsigned int>>{{"a_position", SHShaderProgram::kVertexAttribPosition},
+                                                          {"a_texCoord", SHShaderProgram::kVertexAttribTexCoords}});
+    SHShaderCache::shared().addProgram(program, kKTCustomShaderAddKey);
+}
