@@ -24,6 +24,11 @@ GLKVector3* KTGLFloatData::vertData3D() { return reinterpret_cast<GLKVector3*>(b
 GLKVector2* KTGLFloatData::texCoordData() { return reinterpret_cast<GLKVector2*>(bytes()); }
 GLKVector4* KTGLFloatData::colourData() { return reinterpret_cast<GLKVector4*>(bytes()); }
 
+const GLKVector2* KTGLFloatData::vertData2D() const { return reinterpret_cast<const GLKVector2*>(bytes()); }
+const GLKVector3* KTGLFloatData::vertData3D() const { return reinterpret_cast<const GLKVector3*>(bytes()); }
+const GLKVector2* KTGLFloatData::texCoordData() const { return reinterpret_cast<const GLKVector2*>(bytes()); }
+const GLKVector4* KTGLFloatData::colourData() const { return reinterpret_cast<const GLKVector4*>(bytes()); }
+
 GLKVector2* KTGLFloatData::allocateVertData2D(std::int32_t numberOfVerts)
 {
     setNumberOfAllocatedVerts(numberOfVerts, 2);

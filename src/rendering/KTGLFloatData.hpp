@@ -40,6 +40,10 @@ public:
     GLKVector2* allocateTexCoordData(std::int32_t numberOfVerts);
     GLKVector4* colourData();
     GLKVector4* allocateColourData(std::int32_t numberOfVerts);
+    const GLKVector2* vertData2D() const;
+    const GLKVector3* vertData3D() const;
+    const GLKVector2* texCoordData() const;
+    const GLKVector4* colourData() const;
     float* bytes() { return floats_.empty() ? nullptr : floats_.data(); }
     const float* bytes() const { return floats_.empty() ? nullptr : floats_.data(); }
     std::size_t byteCount() const { return floats_.size() * sizeof(float); }
