@@ -224,7 +224,8 @@ TEST_F(KTVertsDrawing, EachShaderTypeDrawsItsPixels)
     addSolidTexture("kt-verts-test-grey.png", {100, 100, 100, 200});
     KTVerts fan, strip, textured, tinted, additive;
     fan.generateWithRect(CGRect{{0, 0}, {10, 10}}, kRed);
-    strip.generateWithRectLeftColourRightColour(CGRect{{10, 0}, {10, 10}}, kBlue, kBlue);
+    // A vertex-colour strip: a ring from radius 0 out to 8 is a disc drawn as a strip.
+    strip.generateRingWithInnerRadius(0, 8, {15, 5}, 24, kBlue, kBlue);
     textured.generateWithRect(CGRect{{20, 0}, {10, 10}}, "kt-verts-test-green.png", KTColourRGBA(1, 1, 1, 1));
     tinted.generateWithRect(CGRect{{30, 0}, {10, 10}}, "kt-verts-test-green.png", KTColourRGBA(0.5, 0.5, 0.5, 1));
     // The additive tint: grey sample plus (0.2, 0, 0), alpha 200/255 x 1.
