@@ -1,14 +1,17 @@
 #include "plan/FPItemFactory.hpp"
 
+#include "plan/FPRoom.hpp"
+#include "plan/FPRoomGarage.hpp"
+
 namespace FPItemFactory {
 
 const std::map<std::string, Constructor, std::less<>>& classTable()
 {
-    // Each item class adds its row here as it joins the plan model, for example
-    //   {"FPRoom", [](const KTPlistDictionary& d, FPFloor* f) { return std::make_shared<FPRoom>(d, f); }},
-    // The item classes (rooms, openings, fitouts, freedraws, sketches) are not in the model yet,
-    // so the table is empty and every item dictionary loads as none.
-    static const std::map<std::string, Constructor, std::less<>> table = {};
+    // Each item class adds its row here as it joins the plan model.
+    static const std::map<std::string, Constructor, std::less<>> table = {
+        {"FPRoom", [](const KTPlistDictionary& d, FPFloor* f) { return std::make_shared<FPRoom>(d, f); }},
+        {"FPRoomGarage", [](const KTPlistDictionary& d, FPFloor* f) { return std::make_shared<FPRoomGarage>(d, f); }},
+    };
     return table;
 }
 
@@ -23,7 +26,9 @@ std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* d
     auto row = table.find(*className);
     if (row == table.end())
         return nullptr;
-    return row->second(*dictionary, parentFloor);
+    // An outline that cannot be plan geometry (too few points, not finite) cannot be made.
+    auto item = row->second(*dictionary, parentFloor);
+    return item && item->hasUsableGeometry() ? item : nullptr;
 }
 
 } // namespace FPItemFactory

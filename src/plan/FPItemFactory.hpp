@@ -21,7 +21,8 @@ using Constructor = std::function<std::shared_ptr<FPPolygon>(const KTPlistDictio
 const std::map<std::string, Constructor, std::less<>>& classTable();
 
 // A new item of the named class built from the dictionary and the floor, or none (silently) when
-// the dictionary is missing or names no item class.
+// the dictionary is missing, names no item class, or holds an outline that is not usable plan
+// geometry (fewer than three points, coordinates that are not finite).
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor);
 
 } // namespace FPItemFactory

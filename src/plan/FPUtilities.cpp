@@ -3,7 +3,18 @@
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"
 
+#include "library/device/KTDevice.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
+#include "plan/FPRoomGarage.hpp"
+#include "rendering/SHDirector.hpp"
+
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <optional>
 
 namespace {
@@ -91,4 +102,105 @@ QVColour FPUtilities::rgbaColourFromDictionaryWithOldVersionTessalyColourVector(
     for (int i = 0; i < 4; ++i)
         rgba[i] = KTStorage::cgFloatFromNumber(dictionary ? dictionary->find(keys[i]) : nullptr, defaultRGBA[i]);
     return rgba;
+}
+
+// ---- Names, sizes and items -------------------------------------------------------------------
+
+
+std::string FPUtilities::appNameWithSoftwareVersion()
+{
+    return appName() + " V" + KTDevice::shortVersionString() + " (B" + KTDevice::buildVersionString() + ")";
+}
+
+double FPUtilities::universalSizeFromiPadSize(double size) { return KTDevice::isPhone() ? size * 0.6 : size; }
+
+double FPUtilities::universalSizeFromiPhoneSize(double size) { return KTDevice::isPhone() ? size : size / 0.6; }
+
+CGSize FPUtilities::universalTextWrapSize()
+{
+    CGRect view = viewPort();
+    double width = KTDevice::isPhone() ? view.size.width : viewPortMinLength();
+    return {std::round(0.95 * width), std::round(viewPortMinLength())};
+}
+
+CGRect FPUtilities::viewPort()
+{
+    CGSize size = SHDirector::sharedDirector().winSize();
+    return {{0, 0}, size};
+}
+
+double FPUtilities::viewPortMinLength()
+{
+    CGSize size = viewPort().size;
+    return std::min(size.width, size.height);
+}
+
+double FPUtilities::viewPortMaxLength()
+{
+    CGSize size = viewPort().size;
+    return std::max(size.width, size.height);
+}
+
+CGRect FPUtilities::viewPortSafeArea() { return viewPort(); }
+
+double FPUtilities::devicePadding()
+{
+    return std::round(viewPortMinLength() * (KTDevice::isPhone() ? 0.035 : 0.02));
+}
+
+CGRect FPUtilities::viewPortSafeAreaPadded()
+{
+    CGRect safe = viewPortSafeArea();
+    double p = devicePadding();
+    return {{safe.origin.x + p, safe.origin.y + p}, {safe.size.width - 2 * p, safe.size.height - 2 * p}};
+}
+
+std::string FPUtilities::generateReferenceID()
+{
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed {device(), device(), device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    std::uint64_t high = generator();
+    std::uint64_t low = generator();
+    // Version 4, variant 1 bits, as the usual unique identifiers carry.
+    high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+    char text[37];
+    std::snprintf(text, sizeof text, "%08llX-%04llX-%04llX-%04llX-%012llX",
+                  static_cast<unsigned long long>(high >> 32), static_cast<unsigned long long>((high >> 16) & 0xFFFF),
+                  static_cast<unsigned long long>(high & 0xFFFF), static_cast<unsigned long long>(low >> 48),
+                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+std::int64_t FPUtilities::roomSurfaceTypeFromRoomName(const std::string& roomName)
+{
+    std::string upper = roomName;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (const char* word : {"BATHROOM", "ENSUITE", "WC", "LAUNDRY"})
+        if (upper.find(word) != std::string::npos)
+            return 1;
+    return 0;
+}
+
+std::shared_ptr<FPMoveablePolygon> FPUtilities::makeACopyOfFPMoveablePolygon(const FPMoveablePolygon& fpPolygon,
+                                                                            FPFloor* parentFloor)
+{
+    std::shared_ptr<FPMoveablePolygon> copy;
+    if (const auto* garage = dynamic_cast<const FPRoomGarage*>(&fpPolygon))
+        copy = std::make_shared<FPRoomGarage>(*garage);
+    else if (const auto* room = dynamic_cast<const FPRoom*>(&fpPolygon))
+        copy = std::make_shared<FPRoom>(*room);
+    if (!copy) {
+        KTLog::print("WARNING: Cannot create copy of FPPolygon - unknown class.");
+        return nullptr;
+    }
+    if (auto* room = dynamic_cast<FPRoom*>(copy.get()); room && parentFloor)
+        room->setName(parentFloor->getNameOfNewRoom(room->name()));
+    copy->setParentFloor(parentFloor);
+    copy->generateNewReferenceID();
+    return copy;
 }

@@ -5,12 +5,62 @@
 #include "library/storage/KTPlistValue.hpp"
 #include "plan/FPColour.hpp"
 
+#include "library/base/CGTypes.hpp"
+
+#include <cstdint>
 #include <memory>
+#include <string>
+
+class FPMoveablePolygon;
+class FPFloor;
 
 // Class operations used across the plan model.
 class FPUtilities {
 public:
     FPUtilities() = delete;
+
+    // ---- Names and texts --------------------------------------------------------------------
+    static std::string appName() { return "Tessaly"; }
+    // "Tessaly V0.1.0 (B1)".
+    static std::string appNameWithSoftwareVersion();
+    static std::string TTFFontName() { return "ArialNarrow"; }
+    static std::string TTFFontNameBold() { return "ArialNarrowBold"; }
+    static std::string TTFFontNameExport() { return "Calibri"; }
+    static KTPlatformColour linkFontColor() { return {0, 0, 0.5f, 1}; }
+    // The characters allowed in names.
+    static std::string alphanumericSpaceUnderscoreCharacters()
+    {
+        return "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_ ";
+    }
+    static std::string placeholderStringForFreedrawText() { return "LABEL"; }
+    static std::string placeholderStringForProjectName() { return "My Project"; }
+    static std::string cantFindTextureImageFilename() { return "imageNotFound.png"; }
+    static std::string logoFilename() { return "tsly_logo.png"; }
+
+    // ---- Sizes ------------------------------------------------------------------------------
+    // Sizes are given for tablets; phones show them at 0.6.
+    static double universalSizeFromiPadSize(double size);
+    static double universalSizeFromiPhoneSize(double size);
+    static CGSize universalTextWrapSize();
+    static CGRect viewPort();
+    static double viewPortMinLength();
+    static double viewPortMaxLength();
+    // Desktop windows have no insets and no status bar: the whole view.
+    static CGRect viewPortSafeArea();
+    static double devicePadding();
+    static CGRect viewPortSafeAreaPadded();
+
+    // ---- Items ------------------------------------------------------------------------------
+    // A new identity text, never repeated within a run (random 128 bits in the usual 8-4-4-4-12
+    // hexadecimal form).
+    static std::string generateReferenceID();
+    // 1 (tiled) for names that contain BATHROOM, ENSUITE, WC or LAUNDRY in any case, else 0 (white).
+    static std::int64_t roomSurfaceTypeFromRoomName(const std::string& roomName);
+    // A new item of the item's own class made by copying it, on the given floor, with a new
+    // identity (a room also gets a new name). Classes not yet in the model give none with
+    // "WARNING: Cannot create copy of FPPolygon - unknown class.".
+    static std::shared_ptr<FPMoveablePolygon> makeACopyOfFPMoveablePolygon(const FPMoveablePolygon& fpPolygon,
+                                                                          FPFloor* parentFloor);
 
     // ---- Palette ----------------------------------------------------------------------------
     // The shared colour of a palette value, made on first request and kept for the whole run.

@@ -1,0 +1,555 @@
+#include "plan/FPBlock.hpp"
+
+#include "library/base/KTLog.hpp"
+#include "library/storage/KTStorage.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPPolygon.hpp"
+#include "plan/FPRoom.hpp"
+#include "plan/FPUtilities.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A saved setting within the limits the width slider allows; not a number gives the default.
+double limited(double value, double minimum, double maximum, double fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, minimum, maximum) : fallback;
+}
+
+} // namespace
+
+// ---- Construction -----------------------------------------------------------------------------
+
+FPBlock::FPBlock(FPDesignSceneInterface* parentDesignScene)
+    : fitoutDefaultColourHSLA_(*KTColourHSLA::blackColour()), parentDesignScene_(parentDesignScene)
+{
+    initialiseNonDictionaryInstanceVariables();
+    setUp();
+}
+
+FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene)
+    : fitoutDefaultColourHSLA_(*KTColourHSLA::blackColour()), parentDesignScene_(parentDesignScene)
+{
+    readSettings(dictionary);
+    initialiseNonDictionaryInstanceVariables();
+    if (const KTPlistDictionary* land = dictionary.dictionary("LandFloor"))
+        setLandFloor(std::make_shared<FPFloor>(*land, this));
+    if (const KTPlistDictionary* sketch = dictionary.dictionary("SketchFloor"))
+        setSketchFloor(std::make_shared<FPFloor>(*sketch, this));
+    if (const KTPlistArray* floors = dictionary.array("BuildingFloors"))
+        for (const KTPlistValue& entry : *floors)
+            if (const KTPlistDictionary* floor = entry.asDictionary();
+                floor && buildingFloors_.size() < kMaximumBuildingFloors)
+                addBuildingFloor(std::make_shared<FPFloor>(*floor, this), false);
+    if (const KTPlistArray* floors = dictionary.array("Floors"))
+        convertOldFloors(*floors);
+    setUp();
+}
+
+FPBlock::~FPBlock() = default;
+
+void FPBlock::readSettings(const KTPlistDictionary& d)
+{
+    externalWallThickness_ =
+        limited(KTStorage::loadCGFloatFromDictionary(&d, "ExternalWallThickness", kDefaultExternalWallThickness), 0.1,
+                0.5, kDefaultExternalWallThickness);
+    // The internal wall is never thicker than the external one.
+    double internalMaximum = std::min(static_cast<float>(externalWallThickness_), 0.25f);
+    internalWallThickness_ =
+        limited(KTStorage::loadCGFloatFromDictionary(&d, "InternalWallThickness", kDefaultInternalWallThickness), 0.05,
+                internalMaximum, std::min(kDefaultInternalWallThickness, internalMaximum));
+    defaultCeilingHeight_ = limited(KTStorage::loadCGFloatFromDictionary(&d, "DefaultCeilingHeight", kDefaultCeilingHeight),
+                                    1, 4, kDefaultCeilingHeight);
+    gridOpacity_ =
+        limited(KTStorage::loadCGFloatFromDictionary(&d, "GridOpacity", kDefaultGridOpacity), 0, 1, kDefaultGridOpacity);
+    if (const KTPlistDictionary* old = d.dictionary("FitoutDefaultColour"))
+        fitoutDefaultColourHSLA_ = KTColourHSLA(
+            KTColourRGBA(FPUtilities::rgbaColourFromDictionaryWithOldVersionTessalyColourVector(old, {0, 0, 0, 1})));
+    else if (const KTPlistDictionary* colour = d.dictionary("FitoutDefaultColourHSLA"))
+        fitoutDefaultColourHSLA_ = KTColourHSLA(colour, nullptr);
+    if (const KTPlistDictionary* options = d.dictionary("ExportOptions"))
+        exportOptions_ = *options;
+}
+
+void FPBlock::setUp()
+{
+    enforceLandSketchAndAtLeastOneBuildingFloorExists();
+    enforceThereIsAFloorBeingEdited();
+    generateAllWallsInAllFloors();
+    sourceBoundingRectsOfFloorsHaveChanged();
+}
+
+void FPBlock::convertOldFloors(const KTPlistArray& floors)
+{
+    // Sketches of old floors move to the sketch floor once sketches join the model.
+    for (const KTPlistValue& entry : floors)
+        if (const KTPlistDictionary* floor = entry.asDictionary(); floor && buildingFloors_.size() < kMaximumBuildingFloors)
+            addBuildingFloor(std::make_shared<FPFloor>(*floor, this), false);
+}
+
+KTPlistDictionary FPBlock::dictionaryCopy() const
+{
+    KTPlistDictionary d;
+    d.set("ExternalWallThickness", static_cast<float>(externalWallThickness_));
+    d.set("InternalWallThickness", static_cast<float>(internalWallThickness_));
+    d.set("DefaultCeilingHeight", static_cast<float>(defaultCeilingHeight_));
+    d.set("GridOpacity", static_cast<float>(gridOpacity_));
+    d.set("FitoutDefaultColourHSLA", fitoutDefaultColourHSLA_.dictionaryCopy());
+    d.set("ExportOptions", exportOptions_);
+    if (landFloor_)
+        d.set("LandFloor", landFloor_->dictionaryCopy());
+    if (sketchFloor_)
+        d.set("SketchFloor", sketchFloor_->dictionaryCopy());
+    KTPlistArray floors;
+    for (const auto& floor : buildingFloors_)
+        floors.emplace_back(floor->dictionaryCopy());
+    d.set("BuildingFloors", std::move(floors));
+    return d;
+}
+
+void FPBlock::initialiseNonDictionaryInstanceVariables()
+{
+    landFloor_.reset();
+    sketchFloor_.reset();
+    buildingFloors_.clear();
+    floorBeingEdited_.reset();
+    groundColourRGBA_ = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourGround);
+    minimumBoundingRectOfAllFloors_ = paddedBoundingRectOfAllFloors_ = autoZoomBoundingRectOfAllFloors_ =
+        roomsOnlyBoundingRectOfAllFloors_ = KTBoundingRect();
+}
+
+void FPBlock::enforceLandSketchAndAtLeastOneBuildingFloorExists()
+{
+    if (!landFloor_)
+        setLandFloor(std::make_shared<FPFloor>(this));
+    if (!sketchFloor_)
+        setSketchFloor(std::make_shared<FPFloor>(this));
+    if (buildingFloors_.empty())
+        addBuildingFloor(std::make_shared<FPFloor>(this), false);
+}
+
+void FPBlock::enforceThereIsAFloorBeingEdited()
+{
+    if (ownsFloor(floorBeingEdited()))
+        return;
+    if (!buildingFloors_.empty())
+        floorBeingEdited_ = buildingFloors_.front();
+    else if (landFloor_)
+        floorBeingEdited_ = landFloor_;
+    else if (sketchFloor_)
+        floorBeingEdited_ = sketchFloor_;
+    else
+        KTLog::print("WARNING: No floors exist - cannot enforce there is a floor being edited.");
+}
+
+// ---- Floor lists ------------------------------------------------------------------------------
+
+FPFloor* FPBlock::floorBeingEdited() const { return floorBeingEdited_.lock().get(); }
+
+bool FPBlock::ownsFloor(const FPFloor* floor) const { return floor && sharedFloor(floor) != nullptr; }
+
+std::shared_ptr<FPFloor> FPBlock::sharedFloor(const FPFloor* floor) const
+{
+    if (!floor)
+        return nullptr;
+    if (landFloor_.get() == floor)
+        return landFloor_;
+    if (sketchFloor_.get() == floor)
+        return sketchFloor_;
+    for (const auto& building : buildingFloors_)
+        if (building.get() == floor)
+            return building;
+    return nullptr;
+}
+
+std::vector<FPFloor*> FPBlock::floorsInBlockOrderedIncludingLandFloor(bool includeLandFloor, bool includeBuildingFloors,
+                                                                      bool includeSketchFloor) const
+{
+    std::vector<FPFloor*> floors;
+    if (includeLandFloor && landFloor_)
+        floors.push_back(landFloor_.get());
+    if (includeBuildingFloors)
+        for (const auto& floor : buildingFloors_)
+            floors.push_back(floor.get());
+    if (includeSketchFloor && sketchFloor_)
+        floors.push_back(sketchFloor_.get());
+    return floors;
+}
+
+std::vector<FPFloor*> FPBlock::allFloorsInBlockIncludingEmptyFloors() const
+{
+    return floorsInBlockOrderedIncludingLandFloor(true, true, true);
+}
+
+std::vector<FPFloor*> FPBlock::allFloorsInBlockExcludingEmptyFloors() const
+{
+    return notEmptyFloorsInFloorArray(allFloorsInBlockIncludingEmptyFloors());
+}
+
+std::vector<FPFloor*> FPBlock::notEmptyFloorsInFloorArray(const std::vector<FPFloor*>& floors)
+{
+    std::vector<FPFloor*> notEmpty;
+    for (FPFloor* floor : floors)
+        if (floor && !floor->isEmpty())
+            notEmpty.push_back(floor);
+    return notEmpty;
+}
+
+bool FPBlock::blockIsCompletelyEmpty() const { return allFloorsInBlockExcludingEmptyFloors().empty(); }
+
+std::vector<std::shared_ptr<FPPolygon>> FPBlock::allFPPolygonsInBlock() const
+{
+    std::vector<std::shared_ptr<FPPolygon>> items;
+    for (FPFloor* floor : allFloorsInBlockIncludingEmptyFloors()) {
+        auto floorItems = floor->allFPPolygonsInFloor();
+        items.insert(items.end(), floorItems.begin(), floorItems.end());
+    }
+    return items;
+}
+
+FPFloor* FPBlock::getBuildingFloorAtIndex(std::size_t index) const
+{
+    return index < buildingFloors_.size() ? buildingFloors_[index].get() : nullptr;
+}
+
+void FPBlock::setLandFloor(std::shared_ptr<FPFloor> floor)
+{
+    if (floor) {
+        floor->setVertexSnapDistanceStretch(1000);
+        floor->setParentBlock(this);
+    }
+    landFloor_ = std::move(floor);
+    calculateBoundingRectsFromFloors();
+}
+
+void FPBlock::setSketchFloor(std::shared_ptr<FPFloor> floor)
+{
+    if (floor) {
+        floor->setVertexSnapDistanceStretch(10);
+        floor->setParentBlock(this);
+    }
+    sketchFloor_ = std::move(floor);
+    calculateBoundingRectsFromFloors();
+}
+
+void FPBlock::setBuildingFloor(std::shared_ptr<FPFloor> floor, std::int64_t index)
+{
+    const auto count = static_cast<std::int64_t>(buildingFloors_.size());
+    const bool replaceOrAppend = floor && index >= 0 && index <= count;
+    const bool remove = !floor && index >= 0 && index < count;
+    if (!replaceOrAppend && !remove) {
+        KTLog::print("WARNING: Cannot set building floor at index " + std::to_string(index) + " - out of range");
+        return;
+    }
+    if (floor) {
+        floor->setParentBlock(this);
+        if (index == count)
+            buildingFloors_.push_back(std::move(floor));
+        else
+            buildingFloors_[static_cast<std::size_t>(index)] = std::move(floor);
+    } else {
+        buildingFloors_.erase(buildingFloors_.begin() + index);
+    }
+    calculateBoundingRectsFromFloors();
+}
+
+void FPBlock::addBuildingFloor(std::shared_ptr<FPFloor> floor, bool setAsFloorBeingEdited)
+{
+    if (!floor || std::find(buildingFloors_.begin(), buildingFloors_.end(), floor) != buildingFloors_.end())
+        return;
+    floor->setVertexSnapDistanceStretch(10);
+    floor->setParentBlock(this);
+    buildingFloors_.push_back(floor);
+    calculateBoundingRectsFromFloors();
+    if (setAsFloorBeingEdited)
+        floorBeingEdited_ = floor;
+}
+
+FPFloor* FPBlock::getFloorAtSlot(std::int64_t slot) const
+{
+    if (slot == FPFloorSlotLand)
+        return landFloor_.get();
+    if (slot == FPFloorSlotSketch)
+        return sketchFloor_.get();
+    if (slot >= FPFloorSlotBuilding1 && slot <= FPFloorSlotBuilding5)
+        return getBuildingFloorAtIndex(static_cast<std::size_t>(slot - FPFloorSlotBuilding1));
+    return nullptr;
+}
+
+void FPBlock::setFloor(std::shared_ptr<FPFloor> floor, std::int64_t slot)
+{
+    if (slot == FPFloorSlotLand)
+        setLandFloor(std::move(floor));
+    else if (slot == FPFloorSlotSketch)
+        setSketchFloor(std::move(floor));
+    else if (slot >= FPFloorSlotBuilding1 && slot <= FPFloorSlotBuilding5)
+        setBuildingFloor(std::move(floor), slot - FPFloorSlotBuilding1);
+}
+
+FPFloorSlot FPBlock::floorSlotBeingEdited() const
+{
+    FPFloor* floor = floorBeingEdited();
+    if (!floor)
+        return FPFloorSlotNone;
+    if (floor == landFloor_.get())
+        return FPFloorSlotLand;
+    if (floor == sketchFloor_.get())
+        return FPFloorSlotSketch;
+    std::int64_t index = indexOfBuildingFloor(floor);
+    if (index >= 0 && index < static_cast<std::int64_t>(kMaximumBuildingFloors))
+        return static_cast<FPFloorSlot>(FPFloorSlotBuilding1 + index);
+    return FPFloorSlotNone;
+}
+
+bool FPBlock::createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(bool setAsFloorBeingEdited)
+{
+    if (buildingFloors_.size() >= kMaximumBuildingFloors)
+        return false;
+    addBuildingFloor(std::make_shared<FPFloor>(this), setAsFloorBeingEdited);
+    return true;
+}
+
+void FPBlock::setFloorBeingEdited(FPFloor* floor) { floorBeingEdited_ = sharedFloor(floor); }
+
+void FPBlock::setFloorBeingEditedAsSlot(std::int64_t slot)
+{
+    setFloorBeingEdited(getFloorAtSlot(slot));
+    enforceThereIsAFloorBeingEdited();
+}
+
+void FPBlock::editBuildingFloorWithIndex(std::size_t index)
+{
+    if (index >= buildingFloors_.size()) {
+        KTLog::print("WARNING: Cannot edit building floor with index " + std::to_string(index) +
+                     " - floor does not exist.\n");
+        return;
+    }
+    floorBeingEdited_ = buildingFloors_[index];
+}
+
+bool FPBlock::canDeleteFloor(const FPFloor* floor) const
+{
+    return indexOfBuildingFloor(floor) >= 0 && buildingFloors_.size() > 1;
+}
+
+bool FPBlock::attemptToDeleteFloor(const FPFloor* floor)
+{
+    if (!canDeleteFloor(floor))
+        return false;
+    buildingFloors_.erase(buildingFloors_.begin() + indexOfBuildingFloor(floor));
+    enforceThereIsAFloorBeingEdited();
+    calculateBoundingRectsFromFloors();
+    return true;
+}
+
+bool FPBlock::canCopyFloor(const FPFloor* floor) const
+{
+    return indexOfBuildingFloor(floor) >= 0 && buildingFloors_.size() < kMaximumBuildingFloors;
+}
+
+bool FPBlock::attemptToCopyFloor(const FPFloor* floor)
+{
+    if (!canCopyFloor(floor))
+        return false;
+    auto copy = std::make_shared<FPFloor>(*floor);
+    addBuildingFloor(copy, true);
+    return true;
+}
+
+bool FPBlock::floorBeingEditedIsTheLandFloor() const { return floorBeingEdited() && floorBeingEdited() == landFloor_.get(); }
+
+bool FPBlock::floorBeingEditedIsABuildingFloor() const { return indexOfBuildingFloor(floorBeingEdited()) >= 0; }
+
+bool FPBlock::floorBeingEditedIsTheSketchFloor() const
+{
+    return floorBeingEdited() && floorBeingEdited() == sketchFloor_.get();
+}
+
+std::int64_t FPBlock::indexOfBuildingFloor(const FPFloor* floor) const
+{
+    if (!floor)
+        return -1;
+    for (std::size_t i = 0; i < buildingFloors_.size(); ++i)
+        if (buildingFloors_[i].get() == floor)
+            return static_cast<std::int64_t>(i);
+    return -1;
+}
+
+FPFloor* FPBlock::floorDirectlyBelowFloor(const FPFloor* floor) const
+{
+    auto floors = allFloorsInBlockIncludingEmptyFloors();
+    auto it = std::find(floors.begin(), floors.end(), floor);
+    if (it == floors.end() || it == floors.begin())
+        return nullptr;
+    return *(it - 1);
+}
+
+FPFloor* FPBlock::floorDirectlyBelowFloorBeingEdited()
+{
+    enforceThereIsAFloorBeingEdited();
+    return floorDirectlyBelowFloor(floorBeingEdited());
+}
+
+std::vector<FPFloor*> FPBlock::floorBeingEditingAndFloorDirectlyBelowIncludingEmptyFLoorsAndIncludingInvisibleFloors()
+{
+    std::vector<FPFloor*> floors;
+    FPFloor* below = floorDirectlyBelowFloorBeingEdited();
+    if (FPFloor* floor = floorBeingEdited())
+        floors.push_back(floor);
+    if (below)
+        floors.push_back(below);
+    return floors;
+}
+
+std::vector<FPFloor*> FPBlock::floorBeingEditingAndFloorDirectlyBelowExcludingEmptyFLoorsAndIncludingInvisibleFloors()
+{
+    return notEmptyFloorsInFloorArray(floorBeingEditingAndFloorDirectlyBelowIncludingEmptyFLoorsAndIncludingInvisibleFloors());
+}
+
+std::vector<FPFloor*> FPBlock::floorAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors(FPFloor* floor) const
+{
+    std::vector<FPFloor*> floors;
+    if (!floor)
+        return floors;
+    if (!floor->isEmpty())
+        floors.push_back(floor);
+    FPFloor* below = floorDirectlyBelowFloor(floor);
+    if (below && !below->isEmpty() && floor->floorBelowIsVisible())
+        floors.push_back(below);
+    return floors;
+}
+
+std::vector<FPFloor*> FPBlock::floorBeingEditingAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors()
+{
+    enforceThereIsAFloorBeingEdited();
+    return floorAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors(floorBeingEdited());
+}
+
+std::string FPBlock::floorAsText(const FPFloor* floor) const
+{
+    if (floor && floor == landFloor_.get())
+        return "LAND";
+    if (floor && floor == sketchFloor_.get())
+        return "SKETCHES";
+    std::int64_t index = indexOfBuildingFloor(floor);
+    if (index >= 0)
+        return "FLOOR " + std::to_string(index + 1);
+    return "FLOOR ???";
+}
+
+// ---- Bounds -----------------------------------------------------------------------------------
+
+namespace {
+
+template <typename Rect>
+KTBoundingRect enclosing(const std::vector<FPFloor*>& floors, Rect rectOf)
+{
+    KTBoundingRect result;
+    for (FPFloor* floor : floors)
+        if (const KTBoundingRect& rect = rectOf(*floor); !rect.isEmpty())
+            result.updateToIncludeBoundingRect(rect);
+    return result;
+}
+
+} // namespace
+
+void FPBlock::calculateBoundingRectsFromFloors()
+{
+    auto floors = allFloorsInBlockExcludingEmptyFloors();
+    minimumBoundingRectOfAllFloors_ = minimumBoundingRectOfFloors(floors);
+    paddedBoundingRectOfAllFloors_ = paddedBoundingRectOfFloors(floors);
+    autoZoomBoundingRectOfAllFloors_ = autoZoomBoundingRectOfFloors(floors);
+    roomsOnlyBoundingRectOfAllFloors_ = roomsOnlyBoundingRectOfFloors(floors);
+}
+
+KTBoundingRect FPBlock::minimumBoundingRectOfFloors(const std::vector<FPFloor*>& floors)
+{
+    return enclosing(floors, [](const FPFloor& f) -> const KTBoundingRect& { return f.minimumBoundingRect(); });
+}
+
+KTBoundingRect FPBlock::paddedBoundingRectOfFloors(const std::vector<FPFloor*>& floors)
+{
+    return enclosing(floors, [](const FPFloor& f) -> const KTBoundingRect& { return f.paddedBoundingRect(); });
+}
+
+KTBoundingRect FPBlock::autoZoomBoundingRectOfFloors(const std::vector<FPFloor*>& floors)
+{
+    return enclosing(floors, [](const FPFloor& f) -> const KTBoundingRect& { return f.autoZoomBoundingRect(); });
+}
+
+KTBoundingRect FPBlock::roomsOnlyBoundingRectOfFloors(const std::vector<FPFloor*>& floors)
+{
+    KTBoundingRect result;
+    for (FPFloor* floor : floors) {
+        const KTBoundingRect& rect = floor->roomsOnlyBoundingRect();
+        // Floors without rooms have a rectangle of no size; they add nothing.
+        if (rect.isEmpty() || (std::fabs(rect.width()) <= 0.001 && std::fabs(rect.height()) <= 0.001))
+            continue;
+        result.updateToIncludeBoundingRect(rect);
+    }
+    return result;
+}
+
+KTBoundingRect FPBlock::roomsOnlyBoundingRectWithWallPaddingOfFloors(const std::vector<FPFloor*>& floors) const
+{
+    KTBoundingRect rect = roomsOnlyBoundingRectOfFloors(floors);
+    if (!rect.isEmpty())
+        rect.addPadding(externalWallThickness_ - internalWallThickness_ / 2);
+    return rect;
+}
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+void FPBlock::setInternalWallThickness(double thickness, bool redrawWalls)
+{
+    if (std::isnan(thickness))
+        return;
+    internalWallThickness_ = thickness;
+    if (parentDesignScene_)
+        parentDesignScene_->updateWallThicknessButtonTexts();
+    if (!redrawWalls)
+        return;
+    generateAllWallsInAllFloors();
+    for (const auto& item : allFPPolygonsInBlock())
+        item->implementInternalWallThickness();
+}
+
+void FPBlock::setExternalWallThickness(double thickness, bool redrawWalls)
+{
+    if (std::isnan(thickness))
+        return;
+    externalWallThickness_ = thickness;
+    if (parentDesignScene_)
+        parentDesignScene_->updateWallThicknessButtonTexts();
+    if (!redrawWalls)
+        return;
+    generateAllWallsInAllFloors();
+    for (const auto& item : allFPPolygonsInBlock())
+        item->implementExternalWallThickness();
+}
+
+void FPBlock::setDefaultCeilingHeight(double height)
+{
+    if (std::isnan(height))
+        return;
+    defaultCeilingHeight_ = height;
+    if (parentDesignScene_)
+        parentDesignScene_->updateCeilingHeightButtonText();
+}
+
+void FPBlock::setGridOpacity(double opacity)
+{
+    if (std::isnan(opacity))
+        return;
+    gridOpacity_ = opacity;
+    // The grid regenerates its vertex data here once it joins the model.
+}
+
+void FPBlock::generateAllWallsInAllFloors()
+{
+    for (FPFloor* floor : allFloorsInBlockIncludingEmptyFloors())
+        floor->generateAllWallVertsWithSeperateRooms({});
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "library/colour/KTColourHSLA.hpp"
+#include "library/colour/KTColourRGBA.hpp"
+#include "library/geometry/KTBoundingRect.hpp"
+#include "library/storage/KTPlistValue.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FPDesignSceneInterface;
+class FPFloor;
+class FPPolygon;
+
+// Floor slots: how the undo history and the floor buttons address a floor.
+enum FPFloorSlot : std::int64_t {
+    FPFloorSlotNone = 0,
+    FPFloorSlotLand = 1,
+    FPFloorSlotBuilding1 = 2,
+    FPFloorSlotBuilding2 = 3,
+    FPFloorSlotBuilding3 = 4,
+    FPFloorSlotBuilding4 = 5,
+    FPFloorSlotBuilding5 = 6,
+    FPFloorSlotSketch = 7,
+};
+
+// A project's plan: a land floor, one to five building floors (lowest first) and a sketch floor, the
+// floor being edited, and the plan-wide settings (wall thicknesses, default ceiling height, grid
+// opacity, the colour of new fitouts, the export options).
+//
+// Once set up, the block always has a land floor, a sketch floor, at least one building floor and
+// a floor being edited. Floors are owned through std::shared_ptr so that the floor being edited can
+// be a weak reference that notices a deleted floor. The editor owns the block and outlives it.
+class FPBlock {
+public:
+    static constexpr double kDefaultExternalWallThickness = 0.23;
+    static constexpr double kDefaultInternalWallThickness = 0.09;
+    static constexpr double kDefaultCeilingHeight = 2.8;
+    static constexpr double kDefaultGridOpacity = 0.3;
+    static constexpr std::size_t kMaximumBuildingFloors = 5;
+
+    explicit FPBlock(FPDesignSceneInterface* parentDesignScene);
+    FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene);
+    FPBlock(const FPBlock&) = delete;
+    FPBlock& operator=(const FPBlock&) = delete;
+    ~FPBlock();
+
+    KTPlistDictionary dictionaryCopy() const;
+
+    // ---- Fields -----------------------------------------------------------------------------
+    FPFloor* landFloor() const { return landFloor_.get(); }
+    FPFloor* sketchFloor() const { return sketchFloor_.get(); }
+    const std::vector<std::shared_ptr<FPFloor>>& buildingFloors() const { return buildingFloors_; }
+    FPFloor* floorBeingEdited() const;
+    double externalWallThickness() const { return externalWallThickness_; }
+    double internalWallThickness() const { return internalWallThickness_; }
+    double defaultCeilingHeight() const { return defaultCeilingHeight_; }
+    double gridOpacity() const { return gridOpacity_; }
+    const KTColourHSLA& fitoutDefaultColourHSLA() const { return fitoutDefaultColourHSLA_; }
+    // Kept as saved until the export options join the model.
+    const KTPlistDictionary& exportOptions() const { return exportOptions_; }
+    const KTColourRGBA& groundColourRGBA() const { return groundColourRGBA_; }
+    const KTBoundingRect& minimumBoundingRectOfAllFloors() const { return minimumBoundingRectOfAllFloors_; }
+    const KTBoundingRect& paddedBoundingRectOfAllFloors() const { return paddedBoundingRectOfAllFloors_; }
+    const KTBoundingRect& autoZoomBoundingRectOfAllFloors() const { return autoZoomBoundingRectOfAllFloors_; }
+    const KTBoundingRect& roomsOnlyBoundingRectOfAllFloors() const { return roomsOnlyBoundingRectOfAllFloors_; }
+    FPDesignSceneInterface* parentDesignScene() const { return parentDesignScene_; }
+
+    // ---- Set-up -----------------------------------------------------------------------------
+    void initialiseNonDictionaryInstanceVariables();
+    void enforceLandSketchAndAtLeastOneBuildingFloorExists();
+    void enforceThereIsAFloorBeingEdited();
+
+    // ---- Floor lists ------------------------------------------------------------------------
+    std::vector<FPFloor*> floorsInBlockOrderedIncludingLandFloor(bool includeLandFloor, bool includeBuildingFloors,
+                                                                 bool includeSketchFloor) const;
+    std::vector<FPFloor*> allFloorsInBlockIncludingEmptyFloors() const;
+    std::vector<FPFloor*> allFloorsInBlockExcludingEmptyFloors() const;
+    static std::vector<FPFloor*> notEmptyFloorsInFloorArray(const std::vector<FPFloor*>& floors);
+    bool blockIsCompletelyEmpty() const;
+    std::vector<std::shared_ptr<FPPolygon>> allFPPolygonsInBlock() const;
+
+    FPFloor* getBuildingFloorAtIndex(std::size_t index) const;
+    void setLandFloor(std::shared_ptr<FPFloor> floor);
+    void setSketchFloor(std::shared_ptr<FPFloor> floor);
+    // Replaces, appends (index == count) or, with no floor, removes.
+    void setBuildingFloor(std::shared_ptr<FPFloor> floor, std::int64_t index);
+    void addBuildingFloor(std::shared_ptr<FPFloor> floor, bool setAsFloorBeingEdited);
+    FPFloor* getFloorAtSlot(std::int64_t slot) const;
+    void setFloor(std::shared_ptr<FPFloor> floor, std::int64_t slot);
+    FPFloorSlot floorSlotBeingEdited() const;
+    bool createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(bool setAsFloorBeingEdited);
+    // A floor of another block (or none) is not taken; the next enforcement picks one.
+    void setFloorBeingEdited(FPFloor* floor);
+    void setFloorBeingEditedAsSlot(std::int64_t slot);
+    void editBuildingFloorWithIndex(std::size_t index);
+    bool canDeleteFloor(const FPFloor* floor) const;
+    bool attemptToDeleteFloor(const FPFloor* floor);
+    bool canCopyFloor(const FPFloor* floor) const;
+    bool attemptToCopyFloor(const FPFloor* floor);
+    bool floorBeingEditedIsTheLandFloor() const;
+    bool floorBeingEditedIsABuildingFloor() const;
+    bool floorBeingEditedIsTheSketchFloor() const;
+    // -1 when not a building floor.
+    std::int64_t indexOfBuildingFloor(const FPFloor* floor) const;
+    FPFloor* floorDirectlyBelowFloor(const FPFloor* floor) const;
+    FPFloor* floorDirectlyBelowFloorBeingEdited();
+    std::vector<FPFloor*> floorBeingEditingAndFloorDirectlyBelowIncludingEmptyFLoorsAndIncludingInvisibleFloors();
+    std::vector<FPFloor*> floorBeingEditingAndFloorDirectlyBelowExcludingEmptyFLoorsAndIncludingInvisibleFloors();
+    std::vector<FPFloor*> floorAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors(FPFloor* floor) const;
+    std::vector<FPFloor*> floorBeingEditingAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors();
+    std::string floorAsText(const FPFloor* floor) const;
+
+    // ---- Bounds -----------------------------------------------------------------------------
+    void calculateBoundingRectsFromFloors();
+    void sourceBoundingRectsOfFloorsHaveChanged() { calculateBoundingRectsFromFloors(); }
+    static KTBoundingRect minimumBoundingRectOfFloors(const std::vector<FPFloor*>& floors);
+    static KTBoundingRect paddedBoundingRectOfFloors(const std::vector<FPFloor*>& floors);
+    static KTBoundingRect autoZoomBoundingRectOfFloors(const std::vector<FPFloor*>& floors);
+    static KTBoundingRect roomsOnlyBoundingRectOfFloors(const std::vector<FPFloor*>& floors);
+    // The rooms' bounds out to the outer face of the external walls.
+    KTBoundingRect roomsOnlyBoundingRectWithWallPaddingOfFloors(const std::vector<FPFloor*>& floors) const;
+
+    // ---- Settings ---------------------------------------------------------------------------
+    // Values that are not numbers change nothing.
+    void setInternalWallThickness(double thickness, bool redrawWalls);
+    void setExternalWallThickness(double thickness, bool redrawWalls);
+    void setDefaultCeilingHeight(double height);
+    void setGridOpacity(double opacity);
+    double openingThickness() const { return externalWallThickness_; }
+    void generateAllWallsInAllFloors();
+
+private:
+    void readSettings(const KTPlistDictionary& dictionary);
+    void setUp();
+    bool ownsFloor(const FPFloor* floor) const;
+    std::shared_ptr<FPFloor> sharedFloor(const FPFloor* floor) const;
+    void convertOldFloors(const KTPlistArray& floors);
+
+    std::shared_ptr<FPFloor> landFloor_;
+    std::shared_ptr<FPFloor> sketchFloor_;
+    std::vector<std::shared_ptr<FPFloor>> buildingFloors_;
+    std::weak_ptr<FPFloor> floorBeingEdited_;
+    double externalWallThickness_ = kDefaultExternalWallThickness;
+    double internalWallThickness_ = kDefaultInternalWallThickness;
+    double defaultCeilingHeight_ = kDefaultCeilingHeight;
+    double gridOpacity_ = kDefaultGridOpacity;
+    KTColourHSLA fitoutDefaultColourHSLA_;
+    KTPlistDictionary exportOptions_;
+    KTColourRGBA groundColourRGBA_;
+    KTBoundingRect minimumBoundingRectOfAllFloors_;
+    KTBoundingRect paddedBoundingRectOfAllFloors_;
+    KTBoundingRect autoZoomBoundingRectOfAllFloors_;
+    KTBoundingRect roomsOnlyBoundingRectOfAllFloors_;
+    FPDesignSceneInterface* parentDesignScene_ = nullptr;
+};

@@ -1,0 +1,316 @@
+#include "plan/FPPolygon.hpp"
+
+#include "library/storage/KTStorage.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPUtilities.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+KTColourHSLA paletteHSLA(FPColour value) { return KTColourHSLA(*FPUtilities::staticColourRGBAWithFPColourEnumValue(value)); }
+
+// A colour of the item: the old-version vector when present (it wins), else the new colour
+// dictionary, else the default.
+KTColourHSLA loadColour(const KTPlistDictionary& dictionary, const char* oldKey, const QVColour& oldDefaultRGBA,
+                        const char* newKey, const KTColourHSLA& defaultColour)
+{
+    if (const KTPlistDictionary* old = dictionary.dictionary(oldKey))
+        return KTColourHSLA(KTColourRGBA(
+            FPUtilities::rgbaColourFromDictionaryWithOldVersionTessalyColourVector(old, oldDefaultRGBA)));
+    if (const KTPlistDictionary* stored = dictionary.dictionary(newKey))
+        return KTColourHSLA(stored, nullptr);
+    return defaultColour;
+}
+
+double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
+} // namespace
+
+FPPolygon::FPPolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor)
+    : parentFloor_(parentFloor), polygon_(std::move(polygon)), shouldDrawPolygon_(shouldDrawPolygon)
+{
+    // Every new item gets an identity, so the editor can find it again after an undo.
+    referenceID_ = FPUtilities::generateReferenceID();
+    setDefaultColours();
+    generateFPPolygonVerts();
+}
+
+FPPolygon::FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor)
+    : FPPolygon(KTPolygon(rect), shouldDrawPolygon, parentFloor)
+{
+}
+
+FPPolygon::FPPolygon(const FPPolygon& other)
+    : classString_(other.classString_),
+      parentFloor_(other.parentFloor_),
+      referenceID_(other.referenceID_),
+      polygon_(other.polygon_),
+      shouldDrawPolygon_(other.shouldDrawPolygon_),
+      useSelectionDonut_(other.useSelectionDonut_),
+      currentPrimaryColourEnum_(other.currentPrimaryColourEnum_),
+      currentSecondaryColourEnum_(other.currentSecondaryColourEnum_),
+      currentSelectionDonutColourEnum_(other.currentSelectionDonutColourEnum_),
+      primaryColourHSLA_(other.primaryColourHSLA_),
+      secondaryColourHSLA_(other.secondaryColourHSLA_),
+      customPrimaryColourHSLA_(other.customPrimaryColourHSLA_),
+      customSecondaryColourHSLA_(other.customSecondaryColourHSLA_),
+      selectionDonutColourRGBA_(other.selectionDonutColourRGBA_),
+      paletteTargetsPrimaryColour_(other.paletteTargetsPrimaryColour_),
+      thickness_(other.thickness_),
+      textureWidth_(other.textureWidth_),
+      textureHeight_(other.textureHeight_)
+{
+    setTextureFilename(other.textureFilename_);
+    generateFPPolygonVerts();
+}
+
+FPPolygon::FPPolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor) : parentFloor_(parentFloor)
+{
+    referenceID_ = KTStorage::loadStringFromDictionary(&dictionary, "ReferenceID", "");
+    if (referenceID_.empty())
+        referenceID_ = FPUtilities::generateReferenceID();
+    shouldDrawPolygon_ = KTStorage::loadBoolFromDictionary(&dictionary, "ShouldDrawPolygon", true);
+    useSelectionDonut_ = KTStorage::loadBoolFromDictionary(&dictionary, "UseSelectionDonut", false);
+    currentPrimaryColourEnum_ =
+        static_cast<FPColour>(KTStorage::loadIntegerFromDictionary(&dictionary, "CurrentPrimaryColourEnum", 0));
+    currentSecondaryColourEnum_ =
+        static_cast<FPColour>(KTStorage::loadIntegerFromDictionary(&dictionary, "CurrentSecondaryColourEnum", 0));
+    currentSelectionDonutColourEnum_ = FPColourSelectionDonut;
+    const KTColourHSLA white(KTColourRGBA(1, 1, 1, 1));
+    const KTColourHSLA black(*KTColourHSLA::blackColour());
+    primaryColourHSLA_ = loadColour(dictionary, "PrimaryColour", {1, 1, 1, 1}, "PrimaryColourHSLA", white);
+    secondaryColourHSLA_ = loadColour(dictionary, "SecondaryColour", {1, 1, 1, 1}, "SecondaryColourHSLA", white);
+    customPrimaryColourHSLA_ =
+        loadColour(dictionary, "CustomColourPrimary", {0, 0, 0, 1}, "CustomPrimaryColourHSLA", black);
+    customSecondaryColourHSLA_ =
+        loadColour(dictionary, "CustomColourSecondary", {0, 0, 0, 1}, "CustomSecondaryColourHSLA", black);
+    selectionDonutColourRGBA_ = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourSelectionDonut);
+    paletteTargetsPrimaryColour_ = KTStorage::loadBoolFromDictionary(&dictionary, "PaletteTargetsPrimaryColour", true);
+    // The item class limits the value to its own range once it is built.
+    thickness_ = finiteOr(KTStorage::loadCGFloatFromDictionary(&dictionary, "Thickness", 1.0), 1.0);
+    polygon_ = KTPolygon(dictionary.dictionary("Polygon"));
+    if (const std::string* texture = dictionary.string("TextureFilename"))
+        setTextureFilename(*texture);
+    textureWidth_ = finiteOr(KTStorage::loadCGFloatFromDictionary(&dictionary, "TextureWidth", 1.0), 1.0);
+    textureHeight_ = finiteOr(KTStorage::loadCGFloatFromDictionary(&dictionary, "TextureHeight", 1.0), 1.0);
+    generateFPPolygonVerts();
+}
+
+FPPolygon::~FPPolygon() = default;
+
+KTPlistDictionary FPPolygon::dictionaryCopy() const
+{
+    KTPlistDictionary d;
+    d.set("ClassString", classString_);
+    if (!referenceID_.empty())
+        d.set("ReferenceID", referenceID_);
+    d.set("ShouldDrawPolygon", shouldDrawPolygon_);
+    d.set("UseSelectionDonut", useSelectionDonut_);
+    d.set("CurrentPrimaryColourEnum", static_cast<std::int64_t>(currentPrimaryColourEnum_));
+    d.set("CurrentSecondaryColourEnum", static_cast<std::int64_t>(currentSecondaryColourEnum_));
+    d.set("PrimaryColourHSLA", primaryColourHSLA_.dictionaryCopy());
+    d.set("SecondaryColourHSLA", secondaryColourHSLA_.dictionaryCopy());
+    d.set("CustomPrimaryColourHSLA", customPrimaryColourHSLA_.dictionaryCopy());
+    d.set("CustomSecondaryColourHSLA", customSecondaryColourHSLA_.dictionaryCopy());
+    d.set("PaletteTargetsPrimaryColour", paletteTargetsPrimaryColour_);
+    d.set("Thickness", static_cast<float>(thickness_));
+    d.set("Polygon", polygon_.dictionaryCopy());
+    if (textureFilename_)
+        d.set("TextureFilename", *textureFilename_);
+    d.set("TextureWidth", static_cast<float>(textureWidth_));
+    d.set("TextureHeight", static_cast<float>(textureHeight_));
+    return d;
+}
+
+FPBlock* FPPolygon::parentBlock() const { return parentFloor_ ? parentFloor_->parentBlock() : nullptr; }
+
+FPDesignSceneInterface* FPPolygon::designScene() const
+{
+    FPBlock* block = parentBlock();
+    return block ? block->parentDesignScene() : nullptr;
+}
+
+void FPPolygon::generateNewReferenceID() { referenceID_ = FPUtilities::generateReferenceID(); }
+
+bool FPPolygon::hasUsableGeometry() const
+{
+    const auto& vertices = polygon_.polygonVertices();
+    if (vertices.size() < 3)
+        return false;
+    return std::all_of(vertices.begin(), vertices.end(),
+                       [](const KTVector2& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); });
+}
+
+void FPPolygon::setDefaultColours()
+{
+    currentPrimaryColourEnum_ = FPColourDefault;
+    currentSecondaryColourEnum_ = FPColourDefault;
+    primaryColourHSLA_ = paletteHSLA(FPColourDefault);
+    secondaryColourHSLA_ = paletteHSLA(FPColourDefault);
+    customPrimaryColourHSLA_ = *KTColourHSLA::blackColour();
+    customSecondaryColourHSLA_ = *KTColourHSLA::blackColour();
+    currentSelectionDonutColourEnum_ = FPColourSelectionDonut;
+    selectionDonutColourRGBA_ = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourSelectionDonut);
+}
+
+// ---- Vertex data ------------------------------------------------------------------------------
+
+void FPPolygon::generateFPPolygonVerts()
+{
+    generatePrimaryVerts();
+    generateSecondaryVerts();
+    generateSelectionDonutVerts();
+}
+
+void FPPolygon::generatePrimaryVerts()
+{
+    primaryVerts_.reset();
+    if (!shouldDrawPolygon_)
+        return;
+    primaryVerts_ = std::make_unique<KTVerts>();
+    primaryVerts_->generatePolygonWithNonConvexPolygon(polygon_, primaryColourHSLA_);
+}
+
+void FPPolygon::generateSecondaryVerts() { secondaryVertGroup_.reset(); }
+
+void FPPolygon::generateSelectionDonutVerts()
+{
+    selectionDonutVerts_.reset();
+    if (!useSelectionDonut_ || !polygon_.boundingRect())
+        return;
+    selectionDonutVerts_ = std::make_unique<KTVerts>();
+    selectionDonutVerts_->generateRectangleRingWithRect(polygon_.boundingRect()->rectWithPadding(0.25), 0.5,
+                                                        selectionDonutColourRGBA_);
+}
+
+void FPPolygon::implementPrimaryColour()
+{
+    if (primaryVerts_)
+        primaryVerts_->setUniformColour(primaryColourHSLA_);
+}
+
+void FPPolygon::implementSecondaryColour()
+{
+    if (!secondaryVertGroup_)
+        return;
+    for (const auto& verts : secondaryVertGroup_->verts())
+        verts->setUniformColour(secondaryColourHSLA_);
+}
+
+void FPPolygon::implementSelectionDonutColour()
+{
+    if (useSelectionDonut_ && selectionDonutVerts_)
+        selectionDonutVerts_->setUniformColour(selectionDonutColourRGBA_);
+}
+
+// ---- Colours ----------------------------------------------------------------------------------
+// Items switch their enums every frame to show their state, so an unchanged value costs nothing
+// and a colour edited in place survives.
+
+void FPPolygon::setCurrentPrimaryColourEnum(FPColour value)
+{
+    if (value == currentPrimaryColourEnum_)
+        return;
+    currentPrimaryColourEnum_ = value;
+    primaryColourHSLA_ = value == FPColourCustom ? customPrimaryColourHSLA_ : paletteHSLA(value);
+    implementPrimaryColour();
+}
+
+void FPPolygon::setCurrentSecondaryColourEnum(FPColour value)
+{
+    if (value == currentSecondaryColourEnum_)
+        return;
+    currentSecondaryColourEnum_ = value;
+    secondaryColourHSLA_ = value == FPColourCustom ? customSecondaryColourHSLA_ : paletteHSLA(value);
+    implementSecondaryColour();
+}
+
+void FPPolygon::setCurrentSelectionDonutColourEnum(FPColour value)
+{
+    if (value == currentSelectionDonutColourEnum_)
+        return;
+    currentSelectionDonutColourEnum_ = value;
+    selectionDonutColourRGBA_ = *FPUtilities::staticColourRGBAWithFPColourEnumValue(value);
+    implementSelectionDonutColour();
+}
+
+void FPPolygon::useCustomPrimaryColourHSLA(const KTColourHSLA& colour)
+{
+    currentPrimaryColourEnum_ = FPColourCustom;
+    primaryColourHSLA_ = colour;
+    customPrimaryColourHSLA_ = colour;
+    implementPrimaryColour();
+}
+
+void FPPolygon::useCustomSecondaryColourHSLA(const KTColourHSLA& colour)
+{
+    currentSecondaryColourEnum_ = FPColourCustom;
+    secondaryColourHSLA_ = colour;
+    customSecondaryColourHSLA_ = colour;
+    implementSecondaryColour();
+}
+
+// ---- Width and texture ------------------------------------------------------------------------
+
+void FPPolygon::setThickness(double thickness)
+{
+    if (std::isnan(thickness))
+        return;
+    thickness_ = std::clamp(thickness, minimumWidth(), maximumWidth());
+}
+
+void FPPolygon::limitThicknessToWidthLimits() { thickness_ = std::clamp(thickness_, minimumWidth(), maximumWidth()); }
+
+void FPPolygon::setTextureFilename(const std::optional<std::string>& filename)
+{
+    if (!filename) {
+        textureFilename_.reset();
+        return;
+    }
+    // Only plain names are looked up, so a name from a file never reaches outside the folders.
+    if (KTStorage::isSafeFilename(*filename) && KTStorage::fileExistsAtAnyPathWithFilename(*filename))
+        textureFilename_ = *filename;
+    else
+        textureFilename_ = FPUtilities::cantFindTextureImageFilename();
+}
+
+QVVector2 FPPolygon::coordsOfCentreOpenGL() const { return polygon_.centroid(); }
+
+std::optional<QVVector2> FPPolygon::coordsOfCentreScreen() const
+{
+    FPDesignSceneInterface* scene = designScene();
+    return scene ? scene->screenPointFromOpenGLPoint(coordsOfCentreOpenGL()) : std::nullopt;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void FPPolygon::openglDrawFPPolygon()
+{
+    openglSetUpForDraw();
+    openglDrawPrimaryVertsRaw();
+    openglDrawSecondaryVertsRaw();
+    openglDrawSelectionDonutVertsRaw();
+    openglPullDownAfterDraw();
+}
+
+void FPPolygon::openglDrawPrimaryVertsRaw()
+{
+    if (shouldDrawPolygon_ && primaryVerts_)
+        primaryVerts_->drawVerts();
+}
+
+void FPPolygon::openglDrawSecondaryVertsRaw()
+{
+    if (secondaryVertGroup_)
+        secondaryVertGroup_->drawVerts();
+}
+
+void FPPolygon::openglDrawSelectionDonutVertsRaw()
+{
+    if (useSelectionDonut_ && selectionDonutVerts_)
+        selectionDonutVerts_->drawVerts();
+}

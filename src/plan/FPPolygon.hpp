@@ -1,0 +1,157 @@
+#pragma once
+
+#include "library/base/CGTypes.hpp"
+#include "library/colour/KTColourHSLA.hpp"
+#include "library/colour/KTColourRGBA.hpp"
+#include "library/geometry/KTPolygon.hpp"
+#include "library/storage/KTPlistValue.hpp"
+#include "plan/FPColour.hpp"
+#include "rendering/KTVertGroup.hpp"
+#include "rendering/KTVerts.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FPFloor;
+class FPBlock;
+class FPDesignSceneInterface;
+
+// The base of every plan item: an outline in plan coordinates (metres, y up) with a fill, an
+// optional outline or walls (the secondary group), an optional selection ring, colours, a width
+// value and an optional texture.
+//
+// Items are owned by exactly one list of a floor or a room (through std::shared_ptr, so that
+// FPPolygonWeakReference notices when an item is gone); the parent floor is a plain back pointer,
+// since the floor outlives its items. Copying is the explicit copy constructor: the copy keeps
+// the reference ID (copies made for the user get a new one, FPUtilities::makeACopyOfFPMoveablePolygon).
+//
+// C++ constructors cannot call a subclass's overrides, so every item class ends its constructors
+// by generating its own vertex data; this base generates only its own.
+class FPPolygon {
+public:
+    FPPolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    explicit FPPolygon(const FPPolygon& other);
+    FPPolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+    FPPolygon& operator=(const FPPolygon&) = delete;
+    virtual ~FPPolygon();
+
+    virtual KTPlistDictionary dictionaryCopy() const;
+
+    // ---- Fields -----------------------------------------------------------------------------
+    const std::string& classString() const { return classString_; }
+    FPFloor* parentFloor() const { return parentFloor_; }
+    // None when the item has no floor or the floor no block.
+    FPBlock* parentBlock() const;
+    FPDesignSceneInterface* designScene() const;
+    const std::string& referenceID() const { return referenceID_; }
+    KTPolygon& polygon() { return polygon_; }
+    const KTPolygon& polygon() const { return polygon_; }
+    const KTVerts* primaryVerts() const { return primaryVerts_.get(); }
+    const KTVertGroup* secondaryVertGroup() const { return secondaryVertGroup_.get(); }
+    const KTVerts* selectionDonutVerts() const { return selectionDonutVerts_.get(); }
+    bool shouldDrawPolygon() const { return shouldDrawPolygon_; }
+    bool useSelectionDonut() const { return useSelectionDonut_; }
+    FPColour currentPrimaryColourEnum() const { return currentPrimaryColourEnum_; }
+    FPColour currentSecondaryColourEnum() const { return currentSecondaryColourEnum_; }
+    FPColour currentSelectionDonutColourEnum() const { return currentSelectionDonutColourEnum_; }
+    KTColourHSLA& primaryColourHSLA() { return primaryColourHSLA_; }
+    const KTColourHSLA& primaryColourHSLA() const { return primaryColourHSLA_; }
+    const KTColourHSLA& secondaryColourHSLA() const { return secondaryColourHSLA_; }
+    const KTColourHSLA& customPrimaryColourHSLA() const { return customPrimaryColourHSLA_; }
+    const KTColourHSLA& customSecondaryColourHSLA() const { return customSecondaryColourHSLA_; }
+    const KTColourRGBA& selectionDonutColourRGBA() const { return selectionDonutColourRGBA_; }
+    bool paletteTargetsPrimaryColour() const { return paletteTargetsPrimaryColour_; }
+    void setPaletteTargetsPrimaryColour(bool value) { paletteTargetsPrimaryColour_ = value; }
+    double thickness() const { return thickness_; }
+    const std::vector<KTVector2>& snappingReferenceVertices() const { return snappingReferenceVertices_; }
+    const std::optional<std::string>& textureFilename() const { return textureFilename_; }
+    double textureWidth() const { return textureWidth_; }
+    double textureHeight() const { return textureHeight_; }
+
+    // ---- Operations -------------------------------------------------------------------------
+    void setParentFloor(FPFloor* parentFloor) { parentFloor_ = parentFloor; }
+    void generateNewReferenceID();
+
+    // Outline usable as plan geometry: at least three vertices, every coordinate finite. Loading
+    // drops items that fail it.
+    virtual bool hasUsableGeometry() const;
+
+    virtual void generateFPPolygonVerts();
+    virtual void generatePrimaryVerts();
+    virtual void generateSecondaryVerts();
+    virtual void generateSelectionDonutVerts();
+
+    virtual void implementPrimaryColour();
+    virtual void implementSecondaryColour();
+    virtual void implementSelectionDonutColour();
+
+    void setCurrentPrimaryColourEnum(FPColour value);
+    void setCurrentSecondaryColourEnum(FPColour value);
+    void setCurrentSelectionDonutColourEnum(FPColour value);
+    void useCustomPrimaryColourHSLA(const KTColourHSLA& colour);
+    void useCustomSecondaryColourHSLA(const KTColourHSLA& colour);
+
+    // The width value's limits for this kind of item.
+    virtual double minimumWidth() const { return 1.0; }
+    virtual double maximumWidth() const { return 2.0; }
+    // Limited to the item's width limits; a value that is not a number changes nothing.
+    virtual void setThickness(double thickness);
+
+    // None stays none; a name found in one of the storage folders is kept; any other name (one
+    // that would reach outside the folders included) becomes "imageNotFound.png".
+    void setTextureFilename(const std::optional<std::string>& filename);
+
+    virtual QVVector2 coordsOfCentreOpenGL() const;
+    // Through the editor's screen camera; none without an editor.
+    std::optional<QVVector2> coordsOfCentreScreen() const;
+    virtual double symbolsSizeScalingFactor() const { return 1.0; }
+
+    virtual void unitsHaveChanged() {}
+    virtual void implementInternalWallThickness() {}
+    virtual void implementExternalWallThickness() {}
+
+    // Drawing needs a GL context.
+    void openglDrawFPPolygon();
+    virtual void openglSetUpForDraw() {}
+    virtual void openglDrawPrimaryVertsRaw();
+    virtual void openglDrawSecondaryVertsRaw();
+    virtual void openglDrawSelectionDonutVertsRaw();
+    virtual void openglPullDownAfterDraw() {}
+
+protected:
+    void setClassString(std::string classString) { classString_ = std::move(classString); }
+    // The most derived class limits a loaded width value to its own limits.
+    void limitThicknessToWidthLimits();
+    std::unique_ptr<KTVertGroup>& secondaryVertGroupStorage() { return secondaryVertGroup_; }
+    std::unique_ptr<KTVerts>& primaryVertsStorage() { return primaryVerts_; }
+
+private:
+    void setDefaultColours();
+
+    std::string classString_ = "FPPolygon";
+    FPFloor* parentFloor_ = nullptr;
+    std::string referenceID_;
+    KTPolygon polygon_;
+    std::unique_ptr<KTVerts> primaryVerts_;
+    std::unique_ptr<KTVertGroup> secondaryVertGroup_;
+    std::unique_ptr<KTVerts> selectionDonutVerts_;
+    bool shouldDrawPolygon_ = true;
+    bool useSelectionDonut_ = false;
+    FPColour currentPrimaryColourEnum_ = FPColourDefault;
+    FPColour currentSecondaryColourEnum_ = FPColourDefault;
+    FPColour currentSelectionDonutColourEnum_ = FPColourSelectionDonut;
+    KTColourHSLA primaryColourHSLA_;
+    KTColourHSLA secondaryColourHSLA_;
+    KTColourHSLA customPrimaryColourHSLA_;
+    KTColourHSLA customSecondaryColourHSLA_;
+    KTColourRGBA selectionDonutColourRGBA_;
+    bool paletteTargetsPrimaryColour_ = true;
+    double thickness_ = 1.0;
+    std::vector<KTVector2> snappingReferenceVertices_;
+    std::optional<std::string> textureFilename_;
+    double textureWidth_ = 1.0;
+    double textureHeight_ = 1.0;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "library/geometry/KTVector2.hpp"
+#include "plan/FPRoomLabel.hpp"
+#include "plan/FPStretchablePolygon.hpp"
+#include "plan/FPWall.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FPFitout;
+class FPOpening;
+class FPFreedraw;
+
+// A room: its polygon is the outline on the centre-lines of its walls. It has one wall per edge
+// (edge i from vertex i to vertex i + 1), each of which can be hidden, a name, a surface, a ceiling
+// height and a label.
+//
+// The room's width value is its ceiling height (1 to 4 metres). Surface types: 0 white (filled
+// with the primary colour), 1 tiled (floor textured with "tile_texture.png").
+class FPRoom : public FPStretchablePolygon {
+public:
+    // pi/36: 5 degrees.
+    static constexpr double kRoomSnapAngle = 0.08726646259971647;
+
+    FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name);
+    FPRoom(const CGRect& rect, FPFloor* parentFloor, const std::string& name);
+    // The copy starts with no walls and none of the source's openings, fitouts or freedraws.
+    explicit FPRoom(const FPRoom& other);
+    FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+    ~FPRoom() override;
+
+    KTPlistDictionary dictionaryCopy() const override;
+
+    // ---- Fields -----------------------------------------------------------------------------
+    const std::vector<std::shared_ptr<FPWall>>& walls() const { return walls_; }
+    const std::vector<bool>& wallVisibilityBoolArray() const { return wallVisibilityBoolArray_; }
+    const std::vector<bool>& preStretchVisibilityBackup() const { return preStretchVisibilityBackup_; }
+    const std::vector<std::shared_ptr<FPFitout>>& fitouts() const { return fitouts_; }
+    const std::vector<std::shared_ptr<FPOpening>>& openings() const { return openings_; }
+    const std::vector<std::shared_ptr<FPFreedraw>>& freedraws() const { return freedraws_; }
+    double ceilingHeight() const { return ceilingHeight_; }
+    const KTVector2& roomLabelOffset() const { return roomLabelOffset_; }
+    const std::optional<KTVector2>& preMoveRoomLabelOffsetBackup() const { return preMoveRoomLabelOffsetBackup_; }
+    bool moveRoomLabelInProgress() const { return moveRoomLabelInProgress_; }
+    bool showLabelName() const { return showLabelName_; }
+    bool showLabelDimensions() const { return showLabelDimensions_; }
+    FPRoomLabel& roomLabel() { return *roomLabel_; }
+    const FPRoomLabel& roomLabel() const { return *roomLabel_; }
+    const std::string& name() const { return name_; }
+    std::int64_t roomSurfaceType() const { return roomSurfaceType_; }
+    double timeSinceSelected() const { return timeSinceSelected_; }
+
+    // ---- Operations -------------------------------------------------------------------------
+    virtual bool splittable() const { return true; }
+    void generatePrimaryVerts() override;
+    // Called every frame with the elapsed seconds.
+    void update(double deltaSeconds);
+
+    // One wall per edge with the visibility of its entry; the floor's generation then shapes them.
+    void createWalls();
+    // A visibility array of the wrong length becomes all visible, one entry per vertex.
+    void enforceVisibilityBoolArrayMatchesPolygonVertices();
+    void generateFPPolygonVerts() override;
+    // The visibility array from the walls' flags, in wall order.
+    void visibilityHasChanged();
+    void implementSecondaryColour() override;
+
+    void setShowLabelName(bool show);
+    void setShowLabelDimensions(bool show);
+    void toggleLabelNameVisibility() { setShowLabelName(!showLabelName_); }
+    void toggleLabelDimensionsVisibility() { setShowLabelDimensions(!showLabelDimensions_); }
+
+    QVVector2 coordsOfLabelOpenGL() const;
+    bool wallIsVisibileAtIndex(std::int64_t index);
+    // None beyond the end.
+    std::shared_ptr<FPWall> wallAtIndex(std::int64_t index) const;
+    // The area of the visible external walls.
+    double areaOfExternalWalls() const;
+    void selectObject() override;
+
+    // Removes the vertex equal to the point, merging the visibility of its two walls (the merged
+    // wall is visible when either was). Walls and vertex data are rebuilt by the caller.
+    bool attemptToRemoveVertexAtPoint(const QVVector2& point);
+
+    void setName(const std::string& name);
+    void cycleRoomSurfaceType();
+    std::string surfaceButtonTitle() const;
+    FPColour labelHazeColourEnum() const;
+    virtual double openingThickness() const;
+
+    double minimumWidth() const override { return 1.0; }
+    double maximumWidth() const override { return 4.0; }
+    double getResetWidth() const { return ceilingHeight_; }
+    // Also the ceiling height.
+    void setThickness(double thickness) override;
+    void unitsHaveChanged() override;
+
+    // The colour state shown while drawing: moving, rotating and stretching (valid or not, master
+    // or slave), selected, or plain with the custom wall colour.
+    void setColourEnumsFromState();
+    void openglDrawPrimaryVertsRaw() override;
+
+private:
+    void initialiseNewRoom(const std::string& name);
+    void finishConstruction();
+    void redrawLabel();
+
+    std::vector<std::shared_ptr<FPWall>> walls_;
+    std::vector<bool> wallVisibilityBoolArray_;
+    std::vector<bool> preStretchVisibilityBackup_;
+    std::vector<std::shared_ptr<FPFitout>> fitouts_;
+    std::vector<std::shared_ptr<FPOpening>> openings_;
+    std::vector<std::shared_ptr<FPFreedraw>> freedraws_;
+    double ceilingHeight_ = 2.8;
+    KTVector2 roomLabelOffset_;
+    std::optional<KTVector2> preMoveRoomLabelOffsetBackup_;
+    bool moveRoomLabelInProgress_ = false;
+    bool showLabelName_ = true;
+    bool showLabelDimensions_ = true;
+    std::unique_ptr<FPRoomLabel> roomLabel_;
+    std::string name_;
+    std::int64_t roomSurfaceType_ = 0;
+    double timeSinceSelected_ = 36000;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "plan/FPMoveablePolygon.hpp"
+
+// The stored state of rotating an item. The rotation operations join with the editing of
+// rotations.
+class FPRotatablePolygon : public FPMoveablePolygon {
+public:
+    // pi/24: 7.5 degrees.
+    static constexpr double kDefaultSnapAngle = 0.1308996938995747;
+
+    FPRotatablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPRotatablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    // A copy takes the default snap angle, not the source's.
+    explicit FPRotatablePolygon(const FPRotatablePolygon& other);
+    FPRotatablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+    KTPlistDictionary dictionaryCopy() const override;
+
+    bool rotationInProgress() const { return rotationInProgress_; }
+    bool validRotation() const { return validRotation_; }
+    double rotationAngle() const { return rotationAngle_; }
+    double snapAngle() const { return snapAngle_; }
+
+protected:
+    void setSnapAngle(double snapAngle) { snapAngle_ = snapAngle; }
+
+private:
+    bool rotationInProgress_ = false;
+    bool validRotation_ = false;
+    double rotationAngle_ = 0;
+    double snapAngle_ = kDefaultSnapAngle;
+};

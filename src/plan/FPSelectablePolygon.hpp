@@ -1,0 +1,28 @@
+#pragma once
+
+#include "plan/FPPolygon.hpp"
+
+class FPButtonManager;
+
+// An item the user can select. Selection is never saved: every construction starts unselected.
+class FPSelectablePolygon : public FPPolygon {
+public:
+    FPSelectablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPSelectablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    explicit FPSelectablePolygon(const FPSelectablePolygon& other);
+    FPSelectablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+    // Selects, then lets the editor's buttons show this item's settings.
+    virtual void selectObject();
+    virtual void unselectObject();
+    // Items that show settings on buttons override this (the button manager belongs to the editor).
+    virtual void updateRelevantButtonsWithButtonManger(FPButtonManager* buttonManager) {}
+    bool selected() const { return selected_; }
+
+protected:
+    // Asks the editor's button manager, when there is one, to show this item's settings.
+    void refreshRelevantButtons();
+
+private:
+    bool selected_ = false;
+};

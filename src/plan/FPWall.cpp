@@ -1,0 +1,107 @@
+#include "plan/FPWall.hpp"
+
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
+
+namespace {
+
+QVVector2 midPointOf(const QVVector2& a, const QVVector2& b) { return (a + b) * 0.5; }
+
+} // namespace
+
+FPWall::FPWall(const QVVector2& wallPoint1, const QVVector2& wallPoint2, bool visible, FPRoom* parentRoom)
+    : insideHalfThickness_(0),
+      outsideHalfThickness_(0),
+      wallLine_(KTVector2(wallPoint1), KTVector2(wallPoint2)),
+      wallMidPoint_(midPointOf(wallPoint1, wallPoint2)),
+      segment1_(midPointOf(wallPoint1, wallPoint2), wallPoint1, this, true),
+      segment2_(midPointOf(wallPoint1, wallPoint2), wallPoint2, this, false),
+      visible_(visible),
+      parentRoom_(parentRoom)
+{
+    insideHalfThickness_ = internalThickness() / 2;
+    outsideHalfThickness_ = externalThickness() - internalThickness() / 2;
+    segment1_.calculateEdgeLines();
+    segment2_.calculateEdgeLines();
+}
+
+double FPWall::internalThickness() const
+{
+    FPBlock* block = parentRoom_ ? parentRoom_->parentBlock() : nullptr;
+    return block ? block->internalWallThickness() : FPBlock::kDefaultInternalWallThickness;
+}
+
+double FPWall::externalThickness() const
+{
+    FPBlock* block = parentRoom_ ? parentRoom_->parentBlock() : nullptr;
+    return block ? block->externalWallThickness() : FPBlock::kDefaultExternalWallThickness;
+}
+
+void FPWall::setVisible(bool visible, bool setCoincidentWall)
+{
+    visible_ = visible;
+    if (parentRoom_)
+        parentRoom_->visibilityHasChanged();
+    if (setCoincidentWall)
+        if (auto coincident = coincidentWall_.lock())
+            coincident->setVisible(visible, false);
+}
+
+void FPWall::toggleVisibility() { setVisible(!visible_, true); }
+
+void FPWall::setThicknessesAsInternalWall()
+{
+    externalWall_ = false;
+    if (!visible_) {
+        insideHalfThickness_ = outsideHalfThickness_ = 0;
+        return;
+    }
+    insideHalfThickness_ = outsideHalfThickness_ = internalThickness() / 2;
+}
+
+void FPWall::setThicknessesAsExternalWall()
+{
+    externalWall_ = true;
+    if (!visible_) {
+        insideHalfThickness_ = outsideHalfThickness_ = 0;
+        return;
+    }
+    // The thick part always lies outside the room, whichever way its polygon runs.
+    double roomSide = internalThickness() / 2;
+    double outerSide = externalThickness() - roomSide;
+    bool counterClockwise = !parentRoom_ || parentRoom_->polygon().verticesHaveCounterClockwiseDirection();
+    insideHalfThickness_ = counterClockwise ? roomSide : outerSide;
+    outsideHalfThickness_ = counterClockwise ? outerSide : roomSide;
+}
+
+bool FPWall::equal(const FPWall& other) const
+{
+    const KTVector2& a1 = wallLine_.point1();
+    const KTVector2& a2 = wallLine_.point2();
+    const KTVector2& b1 = other.wallLine_.point1();
+    const KTVector2& b2 = other.wallLine_.point2();
+    return (a1.equalToPoint(b1) && a2.equalToPoint(b2)) || (a1.equalToPoint(b2) && a2.equalToPoint(b1));
+}
+
+void FPWall::generateWallVertsFromSegments()
+{
+    // A corner the generation has not set yet falls back to the junction itself.
+    auto corner = [](const std::optional<KTVector2>& point, const KTVector2& fallback) {
+        return point ? *point : fallback;
+    };
+    std::vector<KTVector2> vertices {
+        corner(segment1_.leftOuterPoint(), segment1_.outerPoint()),
+        segment1_.outerPoint(),
+        corner(segment1_.rightOuterPoint(), segment1_.outerPoint()),
+        corner(segment2_.leftOuterPoint(), segment2_.outerPoint()),
+        segment2_.outerPoint(),
+        corner(segment2_.rightOuterPoint(), segment2_.outerPoint()),
+    };
+    wallPolygon_ = KTPolygon(std::move(vertices));
+    wallVerts_ = std::make_unique<KTVerts>();
+    if (parentRoom_)
+        wallVerts_->generatePolygonWithConvexPolygon(wallPolygon_, parentRoom_->secondaryColourHSLA());
+    else
+        wallVerts_->generatePolygonWithConvexPolygon(wallPolygon_, KTColourHSLA());
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "library/geometry/KTPointLine.hpp"
+#include "library/geometry/KTPolygon.hpp"
+#include "library/geometry/KTVector2.hpp"
+#include "plan/FPWallHalfSegment.hpp"
+#include "rendering/KTVerts.hpp"
+
+#include <memory>
+
+class FPRoom;
+
+// The wall along one edge of a room, from point 1 (vertex i) to point 2 (vertex i + 1).
+//
+// The left side is the side on the left when walking from point 1 to point 2 (the room's interior
+// when its polygon runs counter-clockwise). insideHalfThickness lies on the left of the edge,
+// outsideHalfThickness on the right. Thicknesses, the coincident link, the corner points and the
+// polygon are derived by the floor's wall generation; only the visibility is saved (by the room).
+//
+// The room owns its walls through std::shared_ptr and outlives them (plain parent pointer); the
+// coincident wall belongs to another room that may rebuild its walls first, so it is weak.
+class FPWall {
+public:
+    FPWall(const QVVector2& wallPoint1, const QVVector2& wallPoint2, bool visible, FPRoom* parentRoom);
+    FPWall(const FPWall&) = delete;
+    FPWall& operator=(const FPWall&) = delete;
+
+    double insideHalfThickness() const { return insideHalfThickness_; }
+    double outsideHalfThickness() const { return outsideHalfThickness_; }
+    const KTPointLine& wallLine() const { return wallLine_; }
+    const KTVector2& wallMidPoint() const { return wallMidPoint_; }
+    FPWallHalfSegment& segment1() { return segment1_; }
+    FPWallHalfSegment& segment2() { return segment2_; }
+    const FPWallHalfSegment& segment1() const { return segment1_; }
+    const FPWallHalfSegment& segment2() const { return segment2_; }
+    const KTPolygon& wallPolygon() const { return wallPolygon_; }
+    KTVerts* wallVerts() const { return wallVerts_.get(); }
+    bool visible() const { return visible_; }
+    bool externalWall() const { return externalWall_; }
+    std::shared_ptr<FPWall> coincidentWall() const { return coincidentWall_.lock(); }
+    FPRoom* parentRoom() const { return parentRoom_; }
+
+    // Stores the visibility and tells the room; when asked, gives it to the coincident wall too
+    // (which does not pass it on).
+    void setVisible(bool visible, bool setCoincidentWall);
+    void toggleVisibility();
+    void setCoincidentWall(const std::shared_ptr<FPWall>& wall) { coincidentWall_ = wall; }
+
+    void setThicknessesAsInternalWall();
+    void setThicknessesAsExternalWall();
+
+    // The same two end points, in either order.
+    bool equal(const FPWall& other) const;
+
+    // The six-point outline from the mitred corners, and its fill in the room's wall colour.
+    void generateWallVertsFromSegments();
+
+    // How far the wall's true centre lies from the room edge, towards the left.
+    double wallCentreOffset() const { return (insideHalfThickness_ - outsideHalfThickness_) / 2; }
+
+private:
+    double internalThickness() const;
+    double externalThickness() const;
+
+    double insideHalfThickness_ = 0;
+    double outsideHalfThickness_ = 0;
+    KTPointLine wallLine_;
+    KTVector2 wallMidPoint_;
+    FPWallHalfSegment segment1_;
+    FPWallHalfSegment segment2_;
+    KTPolygon wallPolygon_;
+    std::unique_ptr<KTVerts> wallVerts_;
+    bool visible_ = true;
+    bool externalWall_ = false;
+    std::weak_ptr<FPWall> coincidentWall_;
+    FPRoom* parentRoom_ = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "plan/FPWallHalfSegment.hpp"
+
+#include "plan/FPWall.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// The direction from one point to another through the single-precision arctangent.
+double singlePrecisionAngle(const QVVector2& from, const QVVector2& to)
+{
+    float dy = static_cast<float>(to.y - from.y);
+    float dx = static_cast<float>(to.x - from.x);
+    return static_cast<double>(std::atan2(dy, dx));
+}
+
+KTPointLine shiftedLine(const KTVector2& point1, const KTVector2& point2, double distance, double angle)
+{
+    QVVector2 shift {distance * std::cos(angle), distance * std::sin(angle)};
+    return KTPointLine(KTVector2(point1.vector2() + shift), KTVector2(point2.vector2() + shift));
+}
+
+} // namespace
+
+FPWallHalfSegment::FPWallHalfSegment(const QVVector2& midPoint, const QVVector2& outerPoint, FPWall* parentWall,
+                                     bool firstInPair)
+    : midPoint_(midPoint), outerPoint_(outerPoint), firstInPair_(firstInPair), parentWall_(parentWall)
+{
+    calculateAngles();
+    calculateEdgeLines();
+}
+
+void FPWallHalfSegment::calculateAngles()
+{
+    normalAngle_ = singlePrecisionAngle(midPoint_, outerPoint_) - 1.5707963267948966;
+    intersectionAngle_ = singlePrecisionAngle(outerPoint_, midPoint_);
+}
+
+void FPWallHalfSegment::calculateEdgeLines()
+{
+    double inside = parentWall_ ? parentWall_->insideHalfThickness() : 0;
+    double outside = parentWall_ ? parentWall_->outsideHalfThickness() : 0;
+    // segment1 runs backwards along the wall, so both halves keep the inside on the wall's left.
+    double right = firstInPair_ ? inside : outside;
+    double left = firstInPair_ ? outside : inside;
+    rightEdge_ = shiftedLine(midPoint_, outerPoint_, right, normalAngle_);
+    leftEdge_ = shiftedLine(midPoint_, outerPoint_, left, normalAngle_ + std::numbers::pi);
+}
+
+bool FPWallHalfSegment::coincident(const FPWallHalfSegment& other) const
+{
+    return outerPoint_.equalToPoint(other.outerPoint_);
+}
+
+bool FPWallHalfSegment::sameIntersectionAngle(const FPWallHalfSegment& other) const
+{
+    double a = intersectionAngle_;
+    double b = other.intersectionAngle_;
+    constexpr double pi = std::numbers::pi;
+    if (std::fabs(std::fabs(a) - pi) <= kAngleTolerance && std::fabs(std::fabs(b) - pi) <= kAngleTolerance)
+        return true;
+    return std::fabs(a - b) <= kAngleTolerance;
+}
+
+FPWallHalfSegment::Ordering FPWallHalfSegment::compare(const FPWallHalfSegment& other) const
+{
+    if (intersectionAngle_ < other.intersectionAngle_)
+        return Ordering::Ascending;
+    if (intersectionAngle_ > other.intersectionAngle_)
+        return Ordering::Descending;
+    return Ordering::Same;
+}
+
+void FPWallHalfSegment::calculateOuterPointsFromArrayOfCoincidentSegments(std::span<FPWallHalfSegment* const> segments)
+{
+    std::vector<FPWallHalfSegment*> list(segments.begin(), segments.end());
+    std::vector<FPWallHalfSegment*> duplicates;
+
+    // Coincident walls of neighbouring rooms leave the junction in the same direction: keep one of
+    // each such pair for the mitres. A lone half is not a duplicate of itself.
+    for (std::size_t i = 0; i < list.size() && list.size() > 1; ++i) {
+        std::size_t next = (i + 1) % list.size();
+        if (list[i]->sameIntersectionAngle(*list[next])) {
+            duplicates.push_back(list[next]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(next));
+        }
+    }
+
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        FPWallHalfSegment* half = list[i];
+        FPWallHalfSegment* next = list[(i + 1) % list.size()];
+        if (auto corner = KTPointLine::pointOfIntersectionBetweenLine1(half->rightEdge_, next->leftEdge_)) {
+            half->rightOuterPoint_ = *corner;
+            next->leftOuterPoint_ = *corner;
+        } else {
+            half->rightOuterPoint_ = half->rightEdge_.point2();
+            next->leftOuterPoint_ = next->leftEdge_.point2();
+        }
+    }
+
+    for (FPWallHalfSegment* duplicate : duplicates)
+        for (FPWallHalfSegment* half : list)
+            if (duplicate->sameIntersectionAngle(*half)) {
+                duplicate->leftOuterPoint_ = half->leftOuterPoint_;
+                duplicate->rightOuterPoint_ = half->rightOuterPoint_;
+            }
+}

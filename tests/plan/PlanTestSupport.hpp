@@ -1,0 +1,48 @@
+#pragma once
+
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
+#include "plan/FPWall.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A block with nothing on it but what the test adds to its floor being edited.
+struct PlanFixture {
+    std::unique_ptr<FPBlock> block = std::make_unique<FPBlock>(nullptr);
+    FPFloor& floor() const { return *block->floorBeingEdited(); }
+
+    std::shared_ptr<FPRoom> addRoom(std::vector<KTVector2> vertices, const std::string& name = "ROOM")
+    {
+        auto room = std::make_shared<FPRoom>(KTPolygon(std::move(vertices)), &floor(), name);
+        floor().rooms().push_back(room);
+        return room;
+    }
+    std::shared_ptr<FPRoom> addRect(double x, double y, double w, double h, const std::string& name = "ROOM")
+    {
+        return addRoom({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, name);
+    }
+};
+
+// Points compared with the plan's point tolerance, both printed when they differ.
+inline ::testing::AssertionResult pointsNear(const QVVector2& actual, const QVVector2& expected, double tolerance = 1e-6)
+{
+    if (areNear(actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance
+                                         << " of (" << expected.x << ", " << expected.y << ")";
+}
+
+// The wall polygon's six points: right corner, point 1, left corner at point 1; left corner, point 2,
+// right corner at point 2 (sides as seen walking from point 1 to point 2).
+inline std::vector<QVVector2> wallOutline(const FPWall& wall)
+{
+    std::vector<QVVector2> points;
+    for (const KTVector2& v : wall.wallPolygon().polygonVertices())
+        points.push_back(v.vector2());
+    return points;
+}
