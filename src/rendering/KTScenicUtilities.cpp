@@ -11,14 +11,6 @@ namespace {
 
 // The additive tint: the sample's colour plus the uniform colour, the sample's alpha times the
 // uniform's alpha.
-const char* kAddVertex = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-uniform mat4 u_MVPMatrix;
-varying mediump vec2 v_texCoord;
-void main() { gl_Position = u_MVPMatrix * a_position; v_texCoord = a_texCoord; }
-)";
-
 const char* kAddFragment = R"(
 precision mediump float;
 varying mediump vec2 v_texCoord;
@@ -91,7 +83,7 @@ void KTScenicUtilities::addCustomShaders()
         return;
     added = true;
     auto program = std::make_shared<SHShaderProgram>(
-        kAddVertex, kAddFragment,
+        SHShaderCache::positionTextureVertexSource(), kAddFragment,
         std::vector<std::pair<std::string, unsigned int>>{{"a_position", SHShaderProgram::kVertexAttribPosition},
                                                           {"a_texCoord", SHShaderProgram::kVertexAttribTexCoords}});
     SHShaderCache::shared().addProgram(program, kKTCustomShaderAddKey);

@@ -90,6 +90,8 @@ SHShaderCache& SHShaderCache::shared()
 
 SHShaderCache::SHShaderCache() { reloadDefaultShaders(); }
 
+const char* SHShaderCache::positionTextureVertexSource() { return kPositionTextureVertex; }
+
 void SHShaderCache::reloadDefaultShaders()
 {
     programs_.clear();

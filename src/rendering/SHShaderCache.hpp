@@ -27,6 +27,9 @@ public:
     void addProgram(std::shared_ptr<SHShaderProgram> program, const std::string& key);
     // Drops the custom programs and makes the standard ones afresh.
     void reloadDefaultShaders();
+    // The vertex stage of the textured programs (position and texture coordinate in, the
+    // coordinate passed through), for custom programs that only change the fragment stage.
+    static const char* positionTextureVertexSource();
 
 private:
     SHShaderCache();
