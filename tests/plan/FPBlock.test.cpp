@@ -1,0 +1,238 @@
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
+
+#include "PlanTestSupport.hpp"
+#include "TestHome.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+KTPlistDictionary colourVector(double r, double g, double b, double a)
+{
+    KTPlistDictionary d;
+    d.set("r", r), d.set("g", g), d.set("b", b), d.set("a", a);
+    return d;
+}
+
+void expectSetUpBlock(const FPBlock& block)
+{
+    EXPECT_TRUE(block.landFloor());
+    EXPECT_TRUE(block.sketchFloor());
+    ASSERT_EQ(block.buildingFloors().size(), 1u);
+    EXPECT_EQ(block.floorBeingEdited(), block.buildingFloors()[0].get());
+    EXPECT_EQ(block.floorSlotBeingEdited(), FPFloorSlotBuilding1);
+    EXPECT_EQ(block.landFloor()->vertexSnapDistanceStretch(), 1000);
+    EXPECT_EQ(block.sketchFloor()->vertexSnapDistanceStretch(), 10);
+    EXPECT_TRUE(block.blockIsCompletelyEmpty());
+}
+
+} // namespace
+
+TEST(FPBlockSetUp, NewAndEmptyBlocksHaveTheDefaults)
+{
+    FPBlock fresh(nullptr);
+    FPBlock loaded(KTPlistDictionary(), nullptr);
+    for (const FPBlock* block : {&fresh, &loaded}) {
+        EXPECT_EQ(block->externalWallThickness(), 0.23);
+        EXPECT_EQ(block->internalWallThickness(), 0.09);
+        EXPECT_EQ(block->defaultCeilingHeight(), 2.8);
+        EXPECT_EQ(block->gridOpacity(), 0.3);
+        EXPECT_EQ(block->fitoutDefaultColourHSLA().rgba(), QVColour(0, 0, 0, 1));
+        EXPECT_EQ(block->groundColourRGBA().qvColour(), QVColour(0.95, 0.95, 0.95, 1));
+        expectSetUpBlock(*block);
+    }
+}
+
+TEST(FPBlockSetUp, SettingsAreWrittenInSinglePrecisionAndReadBack)
+{
+    FPBlock block(nullptr);
+    block.setDefaultCeilingHeight(2.7);
+    KTPlistDictionary saved = block.dictionaryCopy();
+    EXPECT_EQ(*saved.find("ExternalWallThickness")->asReal(), 0.23000000417232513);
+    EXPECT_EQ(*saved.find("DefaultCeilingHeight")->asReal(), static_cast<double>(2.7f));
+    const char* order[] = {"ExternalWallThickness", "InternalWallThickness", "DefaultCeilingHeight", "GridOpacity",
+                           "FitoutDefaultColourHSLA", "ExportOptions", "LandFloor", "SketchFloor", "BuildingFloors"};
+    ASSERT_EQ(saved.size(), std::size(order));
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(saved.entries()[i].key, order[i]);
+    FPBlock loaded(saved, nullptr);
+    EXPECT_EQ(loaded.dictionaryCopy(), saved);
+}
+
+TEST(FPBlockSetUp, BadSettingsInAFileTakeTheLimitsOrDefaults)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        const char* key;
+        KTPlistValue value;
+        double (FPBlock::*read)() const;
+        double expected;
+    };
+    const Row rows[] = {
+        {"ExternalWallThickness", KTPlistValue(-1.0), &FPBlock::externalWallThickness, 0.1},
+        {"ExternalWallThickness", KTPlistValue(1e9), &FPBlock::externalWallThickness, 0.5},
+        {"ExternalWallThickness", KTPlistValue(nan), &FPBlock::externalWallThickness, 0.23},
+        {"InternalWallThickness", KTPlistValue(0.4), &FPBlock::internalWallThickness, static_cast<double>(0.23f)},
+        {"InternalWallThickness", KTPlistValue(0.0), &FPBlock::internalWallThickness, 0.05},
+        {"InternalWallThickness", KTPlistValue("thick"), &FPBlock::internalWallThickness, 0.09},
+        {"DefaultCeilingHeight", KTPlistValue(50.0), &FPBlock::defaultCeilingHeight, 4},
+        {"DefaultCeilingHeight", KTPlistValue(-2.0), &FPBlock::defaultCeilingHeight, 1},
+        {"GridOpacity", KTPlistValue(3.0), &FPBlock::gridOpacity, 1},
+    };
+    for (const Row& row : rows) {
+        KTPlistDictionary d;
+        d.set(row.key, row.value);
+        FPBlock block(d, nullptr);
+        EXPECT_DOUBLE_EQ((block.*row.read)(), row.expected) << row.key;
+    }
+}
+
+TEST(FPBlockSetUp, OldFitoutColourWinsAndOldFloorsBecomeBuildingFloors)
+{
+    KTPlistDictionary floor;
+    floor.set("FloorWallColour", colourVector(0, 1, 0, 1));
+    floor.set("FloorWallColourHSLA", KTColourHSLA(KTColourRGBA(1, 0, 0, 1)).dictionaryCopy());
+    KTPlistDictionary d;
+    d.set("FitoutDefaultColour", colourVector(0, 0, 1, 1));
+    d.set("FitoutDefaultColourHSLA", KTColourHSLA(KTColourRGBA(1, 0, 0, 1)).dictionaryCopy());
+    d.set("Floors", KTPlistArray {KTPlistValue(floor), KTPlistValue(floor)});
+    FPBlock block(d, nullptr);
+    EXPECT_NEAR(block.fitoutDefaultColourHSLA().rgba().b(), 1, 1e-9);
+    ASSERT_EQ(block.buildingFloors().size(), 2u);
+    EXPECT_NEAR(block.buildingFloors()[1]->floorWallColourHSLA().rgba().g(), 1, 1e-9);
+    EXPECT_FALSE(block.dictionaryCopy().contains("Floors"));
+}
+
+TEST(FPBlockSetUp, AFileWithTooManyBuildingFloorsKeepsTheFirstFive)
+{
+    KTPlistArray floors(7, KTPlistValue(KTPlistDictionary()));
+    floors[2] = KTPlistValue("not a floor");
+    KTPlistDictionary d;
+    d.set("BuildingFloors", floors);
+    FPBlock block(d, nullptr);
+    EXPECT_EQ(block.buildingFloors().size(), 5u);
+}
+
+TEST(FPBlockFloors, CreatingCopyingAndDeletingKeepTheLimits)
+{
+    FPBlock block(nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(block.createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(true));
+    EXPECT_EQ(block.floorSlotBeingEdited(), FPFloorSlotBuilding5);
+    EXPECT_FALSE(block.createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(true));
+    EXPECT_FALSE(block.canCopyFloor(block.buildingFloors()[0].get()));
+    EXPECT_FALSE(block.attemptToCopyFloor(block.buildingFloors()[0].get()));
+    EXPECT_EQ(block.buildingFloors().size(), 5u);
+    for (FPFloor* special : {block.landFloor(), block.sketchFloor()}) {
+        EXPECT_FALSE(block.canDeleteFloor(special));
+        EXPECT_FALSE(block.attemptToDeleteFloor(special));
+        EXPECT_FALSE(block.canCopyFloor(special));
+    }
+
+    // Deleting the floor being edited hands editing to the first building floor.
+    block.setFloorBeingEditedAsSlot(FPFloorSlotBuilding3);
+    FPFloor* third = block.floorBeingEdited();
+    EXPECT_TRUE(block.attemptToDeleteFloor(third));
+    EXPECT_EQ(block.floorBeingEdited(), block.buildingFloors()[0].get());
+    while (block.buildingFloors().size() > 1)
+        EXPECT_TRUE(block.attemptToDeleteFloor(block.buildingFloors().back().get()));
+    EXPECT_FALSE(block.canDeleteFloor(block.buildingFloors()[0].get()));
+    EXPECT_FALSE(block.attemptToDeleteFloor(block.buildingFloors()[0].get()));
+}
+
+TEST(FPBlockFloors, CopyingAFloorCopiesItsRoomsWithNewNamesAndIdentities)
+{
+    PlanFixture plan;
+    auto ensuite = plan.addRect(0, 0, 2, 2, "ENSUITE");
+    plan.addRect(2, 0, 2, 2, "ENSUITE");
+    FPFloor* source = plan.block->floorBeingEdited();
+    ASSERT_TRUE(plan.block->attemptToCopyFloor(source));
+    FPFloor* copy = plan.block->floorBeingEdited();
+    ASSERT_NE(copy, source);
+    ASSERT_EQ(copy->rooms().size(), 2u);
+    // Named as new rooms of the floor the copies are made on.
+    EXPECT_EQ(copy->rooms()[1]->name(), "ENSUITE 2");
+    const FPRoom& room = *copy->rooms()[0];
+    EXPECT_EQ(room.name(), "ENSUITE");
+    EXPECT_EQ(room.parentFloor(), copy);
+    EXPECT_NE(room.referenceID(), ensuite->referenceID());
+    EXPECT_TRUE(room.walls()[0]->externalWall());
+    EXPECT_FALSE(room.walls()[1]->externalWall()); // the copies' walls are generated together
+    EXPECT_EQ(room.walls()[0]->insideHalfThickness(), 0.045);
+}
+
+TEST(FPBlockFloors, FloorsBelowAndNames)
+{
+    FPBlock block(nullptr);
+    block.createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(false);
+    block.createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(false);
+    const auto& floors = block.buildingFloors();
+    EXPECT_EQ(block.floorDirectlyBelowFloor(block.landFloor()), nullptr);
+    EXPECT_EQ(block.floorDirectlyBelowFloor(floors[0].get()), block.landFloor());
+    EXPECT_EQ(block.floorDirectlyBelowFloor(block.sketchFloor()), floors[2].get());
+    EXPECT_EQ(block.floorAsText(block.landFloor()), "LAND");
+    EXPECT_EQ(block.floorAsText(block.sketchFloor()), "SKETCHES");
+    EXPECT_EQ(block.floorAsText(floors[2].get()), "FLOOR 3");
+    FPFloor stranger(nullptr);
+    EXPECT_EQ(block.floorAsText(&stranger), "FLOOR ???");
+    EXPECT_EQ(block.indexOfBuildingFloor(&stranger), -1);
+    EXPECT_EQ(block.getFloorAtSlot(FPFloorSlotBuilding4), nullptr);
+    EXPECT_EQ(block.getFloorAtSlot(FPFloorSlotSketch), block.sketchFloor());
+    EXPECT_EQ(block.getFloorAtSlot(99), nullptr);
+}
+
+TEST(FPBlockFloors, OutOfRangeRequestsWarnAndChangeNothing)
+{
+    FPBlock block(nullptr);
+    std::string out = captureStdout([&] { block.setBuildingFloor(std::make_shared<FPFloor>(&block), 3); });
+    EXPECT_EQ(out, "WARNING: Cannot set building floor at index 3 - out of range");
+    out = captureStdout([&] { block.editBuildingFloorWithIndex(4); });
+    EXPECT_EQ(out, "WARNING: Cannot edit building floor with index 4 - floor does not exist.\n");
+    EXPECT_EQ(block.buildingFloors().size(), 1u);
+    EXPECT_EQ(block.floorSlotBeingEdited(), FPFloorSlotBuilding1);
+}
+
+TEST(FPBlockFloors, RemovingTheFloorBeingEditedLeavesNoDanglingReference)
+{
+    FPBlock block(nullptr);
+    block.createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(true);
+    block.setBuildingFloor(nullptr, 1);
+    EXPECT_EQ(block.floorBeingEdited(), nullptr);
+    EXPECT_EQ(block.floorSlotBeingEdited(), FPFloorSlotNone);
+    block.enforceThereIsAFloorBeingEdited();
+    EXPECT_EQ(block.floorBeingEdited(), block.buildingFloors()[0].get());
+}
+
+TEST(FPBlockBounds, TheBlockEnclosesItsNonEmptyFloors)
+{
+    PlanFixture plan;
+    plan.addRect(0, 0, 4, 3);
+    plan.addRect(4, 0, 2, 5);
+    plan.floor().sourceBoundingRectsHaveChanged();
+    const FPBlock& block = *plan.block;
+    EXPECT_TRUE(areNear(block.roomsOnlyBoundingRectOfAllFloors(), KTBoundingRect(QVVector2 {0, 0}, QVVector2 {6, 5})));
+    EXPECT_TRUE(areNear(block.paddedBoundingRectOfAllFloors(), KTBoundingRect(QVVector2 {-2, -2}, QVVector2 {8, 7})));
+    EXPECT_TRUE(areNear(block.autoZoomBoundingRectOfAllFloors(), KTBoundingRect(QVVector2 {-1, -1}, QVVector2 {7, 6})));
+    EXPECT_TRUE(areNear(block.roomsOnlyBoundingRectWithWallPaddingOfFloors(block.allFloorsInBlockExcludingEmptyFloors()),
+                        KTBoundingRect(QVVector2 {-0.185, -0.185}, QVVector2 {6.185, 5.185})));
+    EXPECT_FALSE(block.blockIsCompletelyEmpty());
+    EXPECT_EQ(block.allFPPolygonsInBlock().size(), 2u);
+}
+
+TEST(FPBlockSettings, NewWallThicknessesRedrawEveryFloor)
+{
+    PlanFixture plan;
+    auto room = plan.addRect(0, 0, 4, 4);
+    plan.floor().generateAllWallVerts();
+    plan.block->setExternalWallThickness(0.3, false);
+    EXPECT_EQ(room->walls()[0]->outsideHalfThickness(), 0.185); // not redrawn while the slider moves
+    plan.block->setExternalWallThickness(0.3, true);
+    EXPECT_DOUBLE_EQ(room->walls()[0]->outsideHalfThickness(), 0.255);
+    plan.block->setInternalWallThickness(0.1, true);
+    EXPECT_DOUBLE_EQ(room->walls()[0]->insideHalfThickness(), 0.05);
+}
