@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 TEST(FPUtilitiesPalette, SharedColoursAndCopies)
 {
     auto first = FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourSelectionDonut);
@@ -45,4 +48,40 @@ TEST(FPUtilitiesPalette, OldColourVectors)
     EXPECT_EQ(rgba, QVColour(0.25, 1, 0.3, 0.4));
     EXPECT_EQ(FPUtilities::rgbaColourFromDictionaryWithOldVersionTessalyColourVector(nullptr, {0.1, 0.2, 0.3, 0.4}),
               QVColour(0.1, 0.2, 0.3, 0.4));
+}
+
+TEST(FPUtilitiesItems, ReferenceIDsAreUniqueIdentifierTexts)
+{
+    std::set<std::string> seen;
+    for (int i = 0; i < 2000; ++i) {
+        std::string id = FPUtilities::generateReferenceID();
+        ASSERT_EQ(id.size(), 36u);
+        EXPECT_EQ(id[8], '-');
+        EXPECT_EQ(id[14], '4'); // a random (version 4) identifier
+        EXPECT_TRUE(seen.insert(id).second) << id;
+    }
+}
+
+TEST(FPUtilitiesSizes, PhonesShowTabletSizesAtSixTenths)
+{
+    const char* saved = std::getenv("TESSALY_DEVICE");
+    std::string restore = saved ? saved : "";
+    ::unsetenv("TESSALY_DEVICE");
+    EXPECT_EQ(FPUtilities::universalSizeFromiPadSize(10), 10);
+    EXPECT_NEAR(FPUtilities::universalSizeFromiPhoneSize(6), 10, 1e-12);
+    ::setenv("TESSALY_DEVICE", "phone", 1);
+    EXPECT_NEAR(FPUtilities::universalSizeFromiPadSize(10), 6, 1e-12);
+    EXPECT_EQ(FPUtilities::universalSizeFromiPhoneSize(6), 6);
+    if (saved)
+        ::setenv("TESSALY_DEVICE", restore.c_str(), 1);
+    else
+        ::unsetenv("TESSALY_DEVICE");
+}
+
+TEST(FPUtilitiesNames, FixedTexts)
+{
+    EXPECT_EQ(FPUtilities::appName(), "Tessaly");
+    EXPECT_EQ(FPUtilities::appNameWithSoftwareVersion().rfind("Tessaly V", 0), 0u);
+    EXPECT_EQ(FPUtilities::alphanumericSpaceUnderscoreCharacters().size(), 64u);
+    EXPECT_EQ(FPUtilities::cantFindTextureImageFilename(), "imageNotFound.png");
 }
