@@ -1,6 +1,7 @@
 #include "app/TessalyMain.hpp"
 
 #include "app/FPAppDelegate.hpp"
+#include "app/FPPlanInfoCommand.hpp"
 #include "library/device/KTDevice.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHGLView.hpp"
@@ -25,6 +26,7 @@ void printUsage(std::FILE* to)
 {
     std::fprintf(to,
                  "Usage: tessaly [options]\n"
+                 "       tessaly info PLAN.plist [--json]\n"
                  "Design floor plans with touch, mouse or touchpad.\n"
                  "\n"
                  "Options:\n"
@@ -46,6 +48,8 @@ struct Options {
 
 int run(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "info") == 0)
+        return FPPlanInfoCommand::run(argc - 2, argv + 2);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];

@@ -9,4 +9,8 @@ namespace KTLog {
 
 void print(std::string_view text);
 
+// Command-line tools that write their results to standard output send the warnings to standard
+// error instead, so the results stay clean for scripts.
+void setWarningsGoToStandardError(bool toStandardError);
+
 } // namespace KTLog
