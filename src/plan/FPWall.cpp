@@ -99,7 +99,9 @@ void FPWall::generateWallVertsFromSegments()
         corner(segment2_.rightOuterPoint(), segment2_.outerPoint()),
     };
     wallPolygon_ = KTPolygon(std::move(vertices));
-    wallVerts_ = std::make_unique<KTVerts>();
+    // The array is refilled in place: walls are regenerated after every edit.
+    if (!wallVerts_)
+        wallVerts_ = std::make_unique<KTVerts>();
     if (parentRoom_)
         wallVerts_->generatePolygonWithConvexPolygon(wallPolygon_, parentRoom_->secondaryColourHSLA());
     else
