@@ -1,0 +1,63 @@
+#include "plan/FPFitout.hpp"
+
+#include "library/colour/KTColourUtilities.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPItemSettingsDictionary.hpp"
+
+FPFitout::FPFitout(const CGRect& rect, FPFloor* parentFloor, const std::optional<std::string>& filename)
+    : FPStretchablePolygon(FPItemSettingsDictionary::newItem(KTPolygon(rect), false,
+                                                             {{"UseSelectionDonut", true},
+                                                              {"SnapDuringMove", false},
+                                                              {"SnapDuringStretch", false},
+                                                              {"TextureWidth", rect.size.width},
+                                                              {"TextureHeight", rect.size.height}}),
+                           parentFloor)
+{
+    setClassString("FPFitout");
+    polygon() = KTPolygon(rect);
+    setTextureFilename(filename);
+    const FPBlock* block = parentBlock();
+    useCustomSecondaryColourHSLA(block ? block->fitoutDefaultColourHSLA() : *KTColourHSLA::blackColour());
+    generateFPPolygonVerts();
+}
+
+FPFitout::FPFitout(const FPFitout& other) : FPStretchablePolygon(other) { generateFPPolygonVerts(); }
+
+FPFitout::FPFitout(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPStretchablePolygon(FPItemSettingsDictionary::withEntries(dictionary, {{"UseSelectionDonut", true}}),
+                           parentFloor)
+{
+    setClassString("FPFitout");
+    limitThicknessToWidthLimits();
+    // Older versions stored pictures' tints in white, which hides them: show them in black.
+    if (KTColourUtilities::colour(secondaryColourHSLA().rgba(), QVColour(1, 1, 1, 1), 0.05, true))
+        useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
+    generateFPPolygonVerts();
+}
+
+void FPFitout::generateSecondaryVerts()
+{
+    FPStretchablePolygon::generateSecondaryVerts();
+    if (!textureFilename() || polygon().numberOfSides() < 4)
+        return;
+    auto verts = std::make_unique<KTVerts>();
+    verts->generateTexturedQuadrilateralWithKTVector2Array(polygon().polygonVertices(), *textureFilename(),
+                                                           secondaryColourHSLA());
+    verts->setShaderType(KTVertsShaderTypeCustomShaderAdd_PositionTexture_uColor);
+    secondaryVertGroupStorage() = std::make_unique<KTVertGroup>(std::move(verts));
+}
+
+bool FPFitout::calculateStretchValidity() const
+{
+    const auto& bounds = polygon().boundingRect();
+    return bounds && bounds->width() >= kMinimumStretchSize && bounds->height() >= kMinimumStretchSize;
+}
+
+void FPFitout::openglSetUpForDraw()
+{
+    const bool editing = moveInProgress() || rotationInProgress();
+    const bool valid = moveInProgress() ? validMove() : validRotation();
+    setCurrentSelectionDonutColourEnum(!editing ? FPColourSelectionDonut
+                                       : valid  ? FPColourValidSelectionDonut
+                                                : FPColourInvalidSelectionDonut);
+}

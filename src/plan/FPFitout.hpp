@@ -1,0 +1,29 @@
+#pragma once
+
+#include "plan/FPStretchablePolygon.hpp"
+
+#include <optional>
+#include <string>
+
+// A piece of furniture or a fitting: a picture stretched over a rectangle, tinted with the item's
+// secondary colour. It belongs to the room that contains it, or else to its floor.
+class FPFitout : public FPStretchablePolygon {
+public:
+    // Stretches narrower or lower than this are refused.
+    static constexpr double kMinimumStretchSize = 0.1;
+
+    // The picture's size is the rectangle's; its tint the block's colour for new fitouts.
+    FPFitout(const CGRect& rect, FPFloor* parentFloor, const std::optional<std::string>& filename);
+    explicit FPFitout(const FPFitout& other);
+    FPFitout(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+    // Only edges can be dragged.
+    bool cornersStretchable() const { return false; }
+    void generateSecondaryVerts() override;
+    // The fitout's own rule for a stretch: its bounds stay at least kMinimumStretchSize wide and
+    // high. (The stretch itself joins with the editing of stretches.)
+    bool calculateStretchValidity() const;
+
+    // Selection ring in its state's colour: plain, or valid / invalid while moved or rotated.
+    void openglSetUpForDraw() override;
+};
