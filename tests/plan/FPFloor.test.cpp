@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(FPFloorNames, NewRoomNamesAvoidTheFloorsNames)
 {
     PlanFixture plan;
@@ -83,4 +85,41 @@ TEST(FPFloorArea, RoomsAndTheirExternalWalls)
     // where it meets the outer walls.
     double external = 7.37 * 3.37 - 6.91 * 2.91 - 2 * (0.5 * 0.09 * 0.045);
     EXPECT_NEAR(plan.floor().floorSpaceAreaInMetresIncludingExternalWalls(true), 21 + external, 1e-9);
+}
+
+// A plan file is outside input: every key of a room replaced by a value of the wrong kind loads
+// without harm, as a sound room or not at all, and the floor saves again.
+TEST(FPFloorLoad, EntriesOfTheWrongKindAreSurvived)
+{
+    PlanFixture plan;
+    auto room = plan.addRoom({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, "HALL");
+    plan.floor().generateAllWallVerts();
+    const KTPlistDictionary sound = room->dictionaryCopy();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const KTPlistValue wrongValues[] = {KTPlistValue("text"), KTPlistValue(nan), KTPlistValue(-1e308),
+                                        KTPlistValue(KTPlistArray {KTPlistValue(1)}), KTPlistValue(KTPlistDictionary()),
+                                        KTPlistValue(std::int64_t {-9})};
+    int loaded = 0;
+    for (const auto& entry : sound.entries())
+        for (const KTPlistValue& wrong : wrongValues) {
+            KTPlistDictionary corrupt = sound;
+            corrupt.set(entry.key, wrong);
+            KTPlistDictionary floorDictionary;
+            floorDictionary.set("Rooms", KTPlistArray {KTPlistValue(corrupt)});
+            floorDictionary.set("FloorWallColourHSLA", wrong);
+            captureStdout([&] {
+                FPFloor floor(floorDictionary, plan.block.get());
+                floor.generateAllWallVerts();
+                for (const auto& r : floor.rooms()) {
+                    EXPECT_TRUE(r->hasUsableGeometry()) << entry.key;
+                    EXPECT_EQ(r->walls().size(), r->wallVisibilityBoolArray().size()) << entry.key;
+                    EXPECT_GE(r->ceilingHeight(), 1) << entry.key;
+                    EXPECT_LE(r->ceilingHeight(), 4) << entry.key;
+                    ++loaded;
+                }
+                FPFloor again(floor.dictionaryCopy(), plan.block.get());
+                EXPECT_EQ(again.rooms().size(), floor.rooms().size()) << entry.key;
+            });
+        }
+    EXPECT_GT(loaded, 0);
 }

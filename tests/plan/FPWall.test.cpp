@@ -364,8 +364,9 @@ TEST(FPWallGeneration, FastFormGivesExactlyTheWallsOfTheStraightforwardForm)
                 ASSERT_EQ(f.outsideHalfThickness(), g.outsideHalfThickness());
                 auto fc = f.coincidentWall(), gc = g.coincidentWall();
                 ASSERT_EQ(fc == nullptr, gc == nullptr);
-                if (fc)
+                if (fc) {
                     ASSERT_EQ(fastNames.at(fc.get()), referenceNames.at(gc.get()));
+                }
                 auto fp = wallOutline(f), gp = wallOutline(g);
                 ASSERT_EQ(fp.size(), gp.size());
                 for (std::size_t k = 0; k < fp.size(); ++k)
