@@ -2,6 +2,7 @@
 
 #include "app/FPAppDelegate.hpp"
 #include "app/FPPlanInfoCommand.hpp"
+#include "app/FPPlanRenderCommand.hpp"
 #include "library/device/KTDevice.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHGLView.hpp"
@@ -27,6 +28,8 @@ void printUsage(std::FILE* to)
     std::fprintf(to,
                  "Usage: tessaly [options]\n"
                  "       tessaly info PLAN.plist [--json]\n"
+                 "       tessaly render PLAN.plist -o OUT.png [--floor N|land|sketch] [--long-side PIXELS]\n"
+                 "                      [--grid] [--sketches] [--no-scale-bar]\n"
                  "Design floor plans with touch, mouse or touchpad.\n"
                  "\n"
                  "Options:\n"
@@ -50,6 +53,8 @@ int run(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "info") == 0)
         return FPPlanInfoCommand::run(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "render") == 0)
+        return FPPlanRenderCommand::run(argc - 2, argv + 2);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];

@@ -1,0 +1,156 @@
+#include "rendering/plan/FPPlanRenderer.hpp"
+
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPReusableVerts.hpp"
+#include "plan/FPRoom.hpp"
+#include "plan/FPRoomLabel.hpp"
+#include "plan/FPUtilities.hpp"
+#include "rendering/SHMatrixStack.hpp"
+
+#include <GLES2/gl2.h>
+
+namespace {
+
+// Plan units per label point: labels are laid out in points and shown at this size in the plan.
+constexpr double kLabelScale = 0.0125;
+
+void translateBy(const QVVector2& translation)
+{
+    if (translation.x != 0 || translation.y != 0)
+        SHMatrixStack::shared().translate(static_cast<float>(translation.x), static_cast<float>(translation.y));
+}
+
+// Draws a label centred at (0, y) under the current matrix.
+void drawLabelCentredAt(SHLabel& label, double y)
+{
+    label.setAnchorPoint({0.5, 0.5});
+    label.setPosition({0, y});
+    label.visit();
+}
+
+} // namespace
+
+FPPlanRenderer::FPPlanRenderer(FPBlock& block) : block_(block), grid_(&block), scaleBar_(&block) {}
+
+void FPPlanRenderer::setupBeforeDrawingDesignScene()
+{
+    const QVColour ground = block_.groundColourRGBA().rgba();
+    glClearColor(static_cast<float>(ground[0]), static_cast<float>(ground[1]), static_cast<float>(ground[2]),
+                 static_cast<float>(ground[3]));
+    glClear(GL_COLOR_BUFFER_BIT);
+    SHMatrixStack::shared().matrixMode(SHMatrixStack::ModelView);
+}
+
+void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid,
+                                            bool drawAllSketches, bool drawScaleBar, bool horizontalScaleBar)
+{
+    // a. The floor below, faded under the ground colour by this floor's below-floor opacity.
+    if (FPFloor* below = block_.floorDirectlyBelowFloor(&floor)) {
+        drawEntireFloor(*below, camera);
+        drawGroundMaskingVertsWithAlpha(1 - floor.floorBelowOpacity(), camera);
+    }
+    // b. The grid.
+    if (drawGrid && grid_.gridIsVisible()) {
+        grid_.updateForCamera(camera);
+        grid_.openglDrawWithCamera(camera);
+    }
+    // c. The floor itself.
+    drawEntireFloor(floor, camera);
+    // d. Every floor's sketches, above the plan; sketches join the model with their own items
+    //    and are drawn here, under the camera and each floor's move translation.
+    (void)drawAllSketches;
+    // e. The scale bar.
+    if (drawScaleBar) {
+        scaleBar_.updateForCamera(camera, horizontalScaleBar);
+        scaleBar_.openglDraw();
+    }
+}
+
+void FPPlanRenderer::drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera)
+{
+    drawGroupOfRooms(floor.rooms(), camera, floor.floorMoveTranslation());
+    // The floor's own fitouts and freedraws (those in no room) are drawn here, under the camera and
+    // the same translation, once they are part of the model.
+}
+
+void FPPlanRenderer::drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>& rooms, const KTOpenGLCamera& camera,
+                                      const QVVector2& translation, bool drawLabels)
+{
+    if (rooms.empty())
+        return;
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    camera.openglSetupCamera();
+    stack.push();
+    translateBy(translation);
+    // 1. Fills, walls and the rooms' fitouts.
+    for (const auto& room : rooms)
+        room->openglDrawFPPolygon();
+    // 2. and 3. Openings, then freedraws, over every room's walls: their place in the order, filled
+    //    when openings and freedraws join the rooms.
+    // 4. Labels over everything of the group.
+    if (drawLabels)
+        for (const auto& room : rooms) {
+            if (room->stretchInProgress() && !room->validStretch())
+                continue;
+            openglDrawRoomLabel(*room, !room->moveInProgress());
+        }
+    stack.pop();
+    camera.openglPulldownCamera();
+}
+
+void FPPlanRenderer::drawSingleFPPolygon(FPPolygon& polygon, const KTOpenGLCamera& camera)
+{
+    camera.openglSetupCamera();
+    polygon.openglDrawFPPolygon();
+    camera.openglPulldownCamera();
+}
+
+void FPPlanRenderer::drawGroundMaskingVertsWithAlpha(double alpha, const KTOpenGLCamera& camera)
+{
+    KTColourRGBA ground = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourGround);
+    ground.setAlpha(alpha);
+    KTVerts mask;
+    mask.generateWithRect(CGRect{{0, 0}, camera.viewportSize()}, ground);
+    mask.drawVerts();
+}
+
+void FPPlanRenderer::openglDrawRoomLabel(FPRoom& room, bool haze)
+{
+    if (!room.showLabelName() && !room.showLabelDimensions())
+        return;
+    FPRoomLabel& label = room.roomLabel();
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    QVVector2 point = room.coordsOfLabelOpenGL();
+    stack.push();
+    stack.translate(static_cast<float>(point.x), static_cast<float>(point.y));
+    stack.scale(static_cast<float>(kLabelScale), static_cast<float>(kLabelScale));
+    if (haze) {
+        CGSize hazeSize = label.hazeSize();
+        stack.push();
+        stack.scale(static_cast<float>(hazeSize.width / 2), static_cast<float>(hazeSize.height / 2));
+        FPReusableVerts::openglDrawHazeVertsWithColourEnum(room.labelHazeColourEnum());
+        stack.pop();
+    }
+    double y = label.overallSize().height / 2;
+    auto drawLine = [&](const std::shared_ptr<SHLabel>& line, CGSize size) {
+        if (!line)
+            return;
+        drawLabelCentredAt(*line, y - size.height / 2);
+        y -= size.height;
+    };
+    if (room.showLabelName())
+        drawLine(label.nameLabel(), label.nameLabelSize());
+    if (room.showLabelDimensions()) {
+        drawLine(label.dimensionsLabel(), label.dimensionsLabelSize());
+        drawLine(label.ceilingLabel(), label.ceilingLabelSize());
+    }
+    stack.pop();
+}
+
+void FPPlanRenderer::drawBaseFloorForExport(FPFloor& floor, const KTOpenGLCamera& camera, bool showGrid,
+                                            bool showSketches, bool showScaleBar)
+{
+    setupBeforeDrawingDesignScene();
+    drawFloorAndFloorBelow(floor, camera, showGrid, showSketches, showScaleBar, false);
+}

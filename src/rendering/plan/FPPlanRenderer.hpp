@@ -1,0 +1,52 @@
+#pragma once
+
+#include "measurement/FPGrid.hpp"
+#include "measurement/FPScaleBar.hpp"
+#include "rendering/KTOpenGLCamera.hpp"
+
+#include <memory>
+#include <vector>
+
+class FPBlock;
+class FPFloor;
+class FPPolygon;
+class FPRoom;
+
+// Draws a plan's floors through a camera: the floor below under a ground mask, the grid, the floor
+// itself (rooms with their walls, then openings, then freedraws, then the room labels), the
+// sketches and the scale bar. The editor draws its frame with it and the export draws its pages
+// with it, so a page shows exactly what the editor shows.
+//
+// The grid and the scale bar are kept here until the block holds them itself.
+class FPPlanRenderer {
+public:
+    // The block outlives the renderer.
+    explicit FPPlanRenderer(FPBlock& block);
+
+    FPGrid& grid() { return grid_; }
+    FPScaleBar& scaleBar() { return scaleBar_; }
+
+    // Clears the target to the block's ground colour and selects the model-view matrix.
+    void setupBeforeDrawingDesignScene();
+    void drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid, bool drawAllSketches,
+                                bool drawScaleBar, bool horizontalScaleBar);
+    void drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera);
+    // Four passes: fills, walls and the rooms' own fitouts; openings; freedraws; labels (unless
+    // the room copy or rotate tool is in use).
+    void drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>& rooms, const KTOpenGLCamera& camera,
+                          const QVVector2& translation, bool drawLabels = true);
+    void drawSingleFPPolygon(FPPolygon& polygon, const KTOpenGLCamera& camera);
+    // The whole view in the ground colour at the alpha, over the floor below.
+    void drawGroundMaskingVertsWithAlpha(double alpha, const KTOpenGLCamera& camera);
+    // Name, dimensions and ceiling height centred on the room's label point, at label size in the plan.
+    static void openglDrawRoomLabel(FPRoom& room, bool haze);
+    // A page of the export: the floor and the floor below, with the grid, the sketches and a
+    // vertical scale bar as asked.
+    void drawBaseFloorForExport(FPFloor& floor, const KTOpenGLCamera& camera, bool showGrid, bool showSketches,
+                                bool showScaleBar);
+
+private:
+    FPBlock& block_;
+    FPGrid grid_;
+    FPScaleBar scaleBar_;
+};
