@@ -26,6 +26,11 @@ std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* d
     auto row = table.find(*className);
     if (row == table.end())
         return nullptr;
+    // Too many corners are refused before the item is built (and its outline triangulated).
+    const KTPlistDictionary* polygon = dictionary->dictionary("Polygon");
+    const KTPlistArray* vertices = polygon ? polygon->array("PolygonVertices") : nullptr;
+    if (vertices && vertices->size() > FPPolygon::kMaximumNumberOfVertices)
+        return nullptr;
     // An outline that cannot be plan geometry (too few points, not finite) cannot be made.
     auto item = row->second(*dictionary, parentFloor);
     return item && item->hasUsableGeometry() ? item : nullptr;

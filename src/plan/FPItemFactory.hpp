@@ -22,7 +22,8 @@ const std::map<std::string, Constructor, std::less<>>& classTable();
 
 // A new item of the named class built from the dictionary and the floor, or none (silently) when
 // the dictionary is missing, names no item class, or holds an outline that is not usable plan
-// geometry (fewer than three points, coordinates that are not finite).
+// geometry (fewer than three points or more than FPPolygon::kMaximumNumberOfVertices, coordinates
+// that are not finite).
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor);
 
 } // namespace FPItemFactory

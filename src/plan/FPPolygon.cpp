@@ -139,7 +139,7 @@ void FPPolygon::generateNewReferenceID() { referenceID_ = FPUtilities::generateR
 bool FPPolygon::hasUsableGeometry() const
 {
     const auto& vertices = polygon_.polygonVertices();
-    if (vertices.size() < 3)
+    if (vertices.size() < 3 || vertices.size() > kMaximumNumberOfVertices)
         return false;
     return std::all_of(vertices.begin(), vertices.end(),
                        [](const KTVector2& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); });

@@ -9,6 +9,7 @@
 #include "rendering/KTVertGroup.hpp"
 #include "rendering/KTVerts.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ class FPDesignSceneInterface;
 // by generating its own vertex data; this base generates only its own.
 class FPPolygon {
 public:
+    // Outlines are drawn by touch, so real ones have tens of corners. Triangulating grows with the
+    // square of the corners: a file holding more is refused rather than left to stall loading.
+    static constexpr std::size_t kMaximumNumberOfVertices = 1000;
+
     FPPolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
     FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
     explicit FPPolygon(const FPPolygon& other);
@@ -75,8 +80,8 @@ public:
     void setParentFloor(FPFloor* parentFloor) { parentFloor_ = parentFloor; }
     void generateNewReferenceID();
 
-    // Outline usable as plan geometry: at least three vertices, every coordinate finite. Loading
-    // drops items that fail it.
+    // Outline usable as plan geometry: three to kMaximumNumberOfVertices vertices, every
+    // coordinate finite. Loading drops items that fail it.
     virtual bool hasUsableGeometry() const;
 
     virtual void generateFPPolygonVerts();

@@ -209,7 +209,11 @@ TEST_F(FPPolygonTest, FactoryMakesRoomsAndDropsWhatCannotBeMade)
     wall.set("ClassString", "FPWall");
     KTPlistDictionary numberClass = room;
     numberClass.set("ClassString", 3);
+    std::vector<KTVector2> tooMany;
+    for (std::size_t i = 0; i <= FPPolygon::kMaximumNumberOfVertices; ++i)
+        tooMany.emplace_back(std::cos(0.001 * static_cast<double>(i)), std::sin(0.001 * static_cast<double>(i)));
     const std::pair<const char*, KTPlistDictionary> rejected[] = {
+        {"more corners than any drawn outline", withVertices(tooMany)},
         {"no class", noClass},
         {"not an item class", wall},
         {"class is not a string", numberClass},

@@ -1,0 +1,40 @@
+#include "plan/FPFreedrawShapeBox.hpp"
+
+#include "library/geometry/KTSpline.hpp"
+#include "rendering/KTVertGroup.hpp"
+
+FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor)
+    : FPFreedrawShape(polygon, true, filled, parentFloor)
+{
+    setClassString("FPFreedrawShapeBox");
+    generateFPPolygonVerts();
+}
+
+FPFreedrawShapeBox::FPFreedrawShapeBox(const CGRect& rect, bool filled, FPFloor* parentFloor)
+    : FPFreedrawShapeBox(KTPolygon(rect), filled, parentFloor)
+{
+}
+
+FPFreedrawShapeBox::FPFreedrawShapeBox(const FPFreedrawShapeBox& other) : FPFreedrawShape(other)
+{
+    generateFPPolygonVerts();
+}
+
+FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPFreedrawShape(dictionary, parentFloor)
+{
+    setClassString("FPFreedrawShapeBox");
+    generateFPPolygonVerts();
+}
+
+void FPFreedrawShapeBox::generateSecondaryVerts()
+{
+    FPFreedrawShape::generateSecondaryVerts();
+    // A closed chain: the last vertex joins back to the first.
+    const KTSpline outline = KTSpline::asLineWithKTVector2Array(polygon().polygonVertices());
+    if (outline.numberOfBeziers() == 0)
+        return;
+    auto group = std::make_unique<KTVertGroup>();
+    group->addLineVertsWithBeziersFromSpline(outline, thickness() / 2, 2, true, true, 20, secondaryColourHSLA());
+    secondaryVertGroupStorage() = std::move(group);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "plan/FPFreedrawShape.hpp"
+
+// A drawn box or any polygon: always built with its fill, which shows while it is filled, and an
+// outline with rounded corners along its edges.
+class FPFreedrawShapeBox : public FPFreedrawShape {
+public:
+    FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor);
+    FPFreedrawShapeBox(const CGRect& rect, bool filled, FPFloor* parentFloor);
+    explicit FPFreedrawShapeBox(const FPFreedrawShapeBox& other);
+    FPFreedrawShapeBox(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+    void generateSecondaryVerts() override;
+};

@@ -1,0 +1,57 @@
+#include "plan/FPFreedrawShapeCircle.hpp"
+
+#include "rendering/KTVertGroup.hpp"
+
+FPFreedrawShapeCircle::FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor)
+    : FPFreedrawShape(KTPolygon(rect), true, filled, {{"RemoveDuplicateVerticesOnStretchEnd", false}}, parentFloor)
+{
+    setClassString("FPFreedrawShapeCircle");
+    generateFPPolygonVerts();
+}
+
+FPFreedrawShapeCircle::FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other) : FPFreedrawShape(other)
+{
+    generateFPPolygonVerts();
+}
+
+FPFreedrawShapeCircle::FPFreedrawShapeCircle(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPFreedrawShape(dictionary, {{"SnapDuringStretch", false}, {"RemoveDuplicateVerticesOnStretchEnd", false}},
+                      parentFloor)
+{
+    setClassString("FPFreedrawShapeCircle");
+    generateFPPolygonVerts();
+}
+
+void FPFreedrawShapeCircle::createEllipseFromPolygon()
+{
+    const KTPolygon& p = polygon();
+    if (p.numberOfSides() < 2)
+        return;
+    ellipse_ = KTEllipse(p.centroid(), p.lengthOfEdgeAtStartingIndex(0) / 2, p.lengthOfEdgeAtStartingIndex(1) / 2,
+                         p.angleOfLineToNextVertexFromVertexWithIndex(0));
+}
+
+void FPFreedrawShapeCircle::generateFPPolygonVerts()
+{
+    createEllipseFromPolygon();
+    FPFreedrawShape::generateFPPolygonVerts();
+}
+
+void FPFreedrawShapeCircle::generatePrimaryVerts()
+{
+    FPFreedrawShape::generatePrimaryVerts();
+    if (!shouldDrawPolygon())
+        return;
+    auto verts = std::make_unique<KTVerts>();
+    verts->generateWithEllipse(ellipse_, 40, primaryColourHSLA());
+    primaryVertsStorage() = std::move(verts);
+}
+
+void FPFreedrawShapeCircle::generateSecondaryVerts()
+{
+    FPFreedrawShape::generateSecondaryVerts();
+    auto group = std::make_unique<KTVertGroup>();
+    group->addLineVertsWithBeziersFromSpline(ellipse_.splineRepresentation(), thickness() / 2, 15, true, false, 2,
+                                             secondaryColourHSLA());
+    secondaryVertGroupStorage() = std::move(group);
+}

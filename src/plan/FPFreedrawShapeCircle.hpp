@@ -1,0 +1,24 @@
+#pragma once
+
+#include "library/geometry/KTEllipse.hpp"
+#include "plan/FPFreedrawShape.hpp"
+
+// A drawn circle: the ellipse inside its polygon, a rectangle whose edge 0 gives the ellipse's
+// first axis and direction and edge 1 its second. Stretched by its corners it stays a circle
+// (FPFreedrawShapeCircleOval stretches width and height apart).
+class FPFreedrawShapeCircle : public FPFreedrawShape {
+public:
+    FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor);
+    explicit FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other);
+    FPFreedrawShapeCircle(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+    const KTEllipse& ellipse() const { return ellipse_; }
+
+    void createEllipseFromPolygon();
+    void generateFPPolygonVerts() override;
+    void generatePrimaryVerts() override;
+    void generateSecondaryVerts() override;
+
+private:
+    KTEllipse ellipse_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "plan/FPFreedrawShapeCircle.hpp"
+
+// An oval: a circle whose width and height are stretched apart, by the mid-points of its edges.
+class FPFreedrawShapeCircleOval : public FPFreedrawShapeCircle {
+public:
+    FPFreedrawShapeCircleOval(const CGRect& rect, bool filled, FPFloor* parentFloor);
+    explicit FPFreedrawShapeCircleOval(const FPFreedrawShapeCircleOval& other);
+    FPFreedrawShapeCircleOval(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+};

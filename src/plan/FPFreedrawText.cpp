@@ -1,0 +1,108 @@
+#include "plan/FPFreedrawText.hpp"
+
+#include "library/storage/KTStorage.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPUtilities.hpp"
+#include "rendering/SHLabel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CGSize measuredSize(const std::string& text, double fontSize)
+{
+    return SHLabel::sizeOfText(text, FPUtilities::TTFFontName(), fontSize, CGSize{});
+}
+
+KTPolygon newTextRect(const QVVector2& position, const std::string& text, double zoom)
+{
+    const CGSize size = measuredSize(text, FPFreedrawText::kNewFontSize);
+    return KTPolygon(CGRect{{position.x, position.y}, {size.width * zoom, size.height * zoom}});
+}
+
+// The editor that owns a new text's floor sets its zoom; without one the zoom is 1.
+double zoomOfFloor(const FPFloor* floor)
+{
+    const FPBlock* block = floor ? floor->parentBlock() : nullptr;
+    const FPDesignSceneInterface* scene = block ? block->parentDesignScene() : nullptr;
+    const double zoom = scene ? scene->zoomForScreenScaler() : 1.0;
+    return std::isfinite(zoom) && zoom > 0 ? zoom : 1.0;
+}
+
+} // namespace
+
+FPFreedrawText::FPFreedrawText(const QVVector2& position, const std::string& string, FPFloor* parentFloor)
+    : FPFreedraw(newTextRect(position, string, zoomOfFloor(parentFloor)), false, {{"Thickness", kNewFontSize}},
+                 parentFloor),
+      text_(string)
+{
+    setClassString("FPFreedrawText");
+    useCustomPrimaryColourHSLA(*KTColourHSLA::blackColour());
+}
+
+FPFreedrawText::FPFreedrawText(const FPFreedrawText& other) : FPFreedraw(other), text_(other.text_)
+{
+    redrawTextLabel();
+}
+
+FPFreedrawText::FPFreedrawText(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPFreedraw(dictionary, parentFloor), text_(KTStorage::loadStringFromDictionary(&dictionary, "Text", ""))
+{
+    setClassString("FPFreedrawText");
+    limitThicknessToWidthLimits();
+    redrawTextLabel();
+}
+
+KTPlistDictionary FPFreedrawText::dictionaryCopy() const
+{
+    KTPlistDictionary d = FPFreedraw::dictionaryCopy();
+    d.set("Text", text_);
+    return d;
+}
+
+void FPFreedrawText::setText(const std::string& text)
+{
+    text_ = text;
+    redrawTextLabel();
+}
+
+void FPFreedrawText::finishedEditingText()
+{
+    if (text_.empty())
+        setText(FPUtilities::placeholderStringForFreedrawText());
+}
+
+void FPFreedrawText::setThickness(double thickness)
+{
+    FPFreedraw::setThickness(thickness);
+    redrawTextLabel();
+}
+
+void FPFreedrawText::implementPrimaryColour()
+{
+    FPFreedraw::implementPrimaryColour();
+    redrawTextLabel();
+}
+
+double FPFreedrawText::zoomForScreenScaler() const { return zoomOfFloor(parentFloor()); }
+
+void FPFreedrawText::redrawTextLabel()
+{
+    const CGSize size = measuredSize(text_, thickness());
+    label_ = SHLabel::labelWithString(text_, FPUtilities::TTFFontName(), thickness(), size, SHTextAlignment::Center,
+                                      SHVerticalTextAlignment::Center);
+    const QVColour rgba = primaryColourHSLA().rgba();
+    label_->setColour(SHColour{static_cast<float>(rgba[0]), static_cast<float>(rgba[1]), static_cast<float>(rgba[2]),
+                               static_cast<float>(rgba[3])});
+
+    // The rectangle for touching and snapping: the text's size in the plan at the current zoom.
+    const double zoom = zoomForScreenScaler();
+    const double width = std::max(static_cast<float>(size.width * zoom), static_cast<float>(kMinimumRectangleSide));
+    const double height = std::max(static_cast<float>(size.height * zoom), static_cast<float>(kMinimumRectangleSide));
+    const QVVector2 centre = polygon().numberOfSides() > 0 ? polygon().centroid() : QVVector2{0, 0};
+    polygon() = KTPolygon(CGRect{{centre.x - width / 2, centre.y - height / 2}, {width, height}});
+    generateFPPolygonVerts();
+}

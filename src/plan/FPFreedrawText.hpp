@@ -1,0 +1,50 @@
+#pragma once
+
+#include "plan/FPFreedraw.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class SHLabel;
+
+// A text label on the plan. Its width value is the font size in points; the text keeps that size
+// on screen whatever the zoom, and its rectangle (for touching and snapping) matches the text's
+// size at the zoom of the last redraw. The text colour is the primary colour.
+class FPFreedrawText : public FPFreedraw {
+public:
+    static constexpr double kNewFontSize = 48;
+    // The rectangle never shrinks below this on either side, so even an empty text can be touched.
+    static constexpr double kMinimumRectangleSide = 0.25;
+
+    // The text's rectangle has its lower-left corner at the position.
+    FPFreedrawText(const QVVector2& position, const std::string& string, FPFloor* parentFloor);
+    explicit FPFreedrawText(const FPFreedrawText& other);
+    FPFreedrawText(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+    KTPlistDictionary dictionaryCopy() const override;
+
+    const std::string& text() const { return text_; }
+    // The label node (its content size is the measured text); remade by every redraw.
+    const std::shared_ptr<SHLabel>& label() const { return label_; }
+
+    void setText(const std::string& text);
+    // An empty text becomes the placeholder, so the label never disappears.
+    void finishedEditingText();
+
+    double minimumWidth() const override { return 16; }
+    double maximumWidth() const override { return 160; }
+    void setThickness(double thickness) override;
+    void implementPrimaryColour() override;
+
+    void redrawTextLabel();
+
+    // How a mirror treats the item: texts are moved, not turned over.
+    static std::int64_t mirrorMethod() { return 101; }
+
+private:
+    double zoomForScreenScaler() const;
+
+    std::string text_;
+    std::shared_ptr<SHLabel> label_;
+};
