@@ -12,9 +12,10 @@
 
 namespace {
 
+// The text's own size: one line per line of text, never wrapped.
 CGSize measuredSize(const std::string& text, double fontSize)
 {
-    return SHLabel::sizeOfText(text, FPUtilities::TTFFontName(), fontSize, CGSize{});
+    return SHLabel::sizeOfText(text, FPUtilities::TTFFontName(), fontSize, CGSize{1e9, 1e9});
 }
 
 KTPolygon newTextRect(const QVVector2& position, const std::string& text, double zoom)

@@ -196,7 +196,7 @@ TEST_F(FPFreedrawTest, NewTextIsMeasuredAtFontSize48)
     EXPECT_FALSE(text.shouldDrawPolygon());
     EXPECT_EQ(text.currentPrimaryColourEnum(), FPColourCustom);
     EXPECT_EQ(FPFreedrawText::mirrorMethod(), 101);
-    const CGSize size = SHLabel::sizeOfText("LABEL", "ArialNarrow", 48, {});
+    const CGSize size = SHLabel::sizeOfText("LABEL", "ArialNarrow", 48, {1e9, 1e9});
     ASSERT_GT(size.width, 0.25);
     ASSERT_TRUE(text.label());
     EXPECT_EQ(text.label()->string(), "LABEL");
@@ -218,14 +218,14 @@ TEST_F(FPFreedrawTest, TextRectangleFollowsFontSizeAndZoomAboutItsCentre)
     ZoomedScene scene;
     FPBlock block(&scene);
     FPFreedrawText text({0, 0}, "Hall", block.floorBeingEdited());
-    const CGSize at48 = SHLabel::sizeOfText("Hall", "ArialNarrow", 48, {});
+    const CGSize at48 = SHLabel::sizeOfText("Hall", "ArialNarrow", 48, {1e9, 1e9});
     EXPECT_NEAR(text.polygon().boundingRect()->width(), 2 * at48.width, 1e-4);
     const QVVector2 centre = text.polygon().centroid();
 
     text.setThickness(500);
     EXPECT_EQ(text.thickness(), 160);
     EXPECT_EQ(text.label()->fontSize(), 160);
-    const CGSize at160 = SHLabel::sizeOfText("Hall", "ArialNarrow", 160, {});
+    const CGSize at160 = SHLabel::sizeOfText("Hall", "ArialNarrow", 160, {1e9, 1e9});
     EXPECT_NEAR(text.polygon().boundingRect()->width(), 2 * at160.width, 1e-3);
     EXPECT_TRUE(pointsNear(text.polygon().centroid(), centre, 1e-5));
 
@@ -352,10 +352,12 @@ TEST_F(FPFreedrawTest, CircleIsTheEllipseInItsRectangleAndNeverSnapsWhenStretche
     EXPECT_FALSE(circle.snapDuringStretch());
     EXPECT_FALSE(circle.removeDuplicateVerticesOnStretchEnd());
     ASSERT_TRUE(circle.primaryVerts());
-    // The fill and the outline reach the ellipse's extreme points.
+    // The outline runs half its width outside the ellipse's extreme points (the curves only
+    // approximate the ellipse, so its normals there lean a little).
     const auto outline = groupPoints(circle.secondaryVertGroup());
-    EXPECT_TRUE(anyPointNear(outline, {6 + circle.thickness() / 2, 4}, 1e-3));
-    EXPECT_TRUE(anyPointNear(outline, {4, 5 + circle.thickness() / 2}, 1e-3));
+    EXPECT_TRUE(anyPointNear(outline, {6 + circle.thickness() / 2, 4}, 5e-3));
+    EXPECT_TRUE(anyPointNear(outline, {4, 5 + circle.thickness() / 2}, 5e-3));
+    EXPECT_FALSE(anyPointNear(outline, {6 + circle.thickness(), 4}, 0.02));
 
     circle.polygon().rotateAboutCentroid(kPi / 6);
     circle.generateFPPolygonVerts();
@@ -427,12 +429,14 @@ TEST_F(FPFreedrawTest, LandSideLabelsNeverReadUpsideDown)
         EXPECT_EQ(label.anchorPoint().y, rows[i].anchorY) << rows[i].edge;
     }
 
-    // Clockwise outline: the bottom edge's counter-clockwise tangent points left, so it is turned.
+    // Clockwise outline: the top edge runs to the right, but its counter-clockwise tangent points
+    // left, so its label is turned and hangs inside the box.
     FPFreedrawShapeBoxLand clockwise(KTPolygon(std::vector<KTVector2>{{0, 0}, {0, 30}, {20, 30}, {20, 0}}), true,
                                      floor());
-    const auto& bottom = *clockwise.sideLengthCCLabelTTFs()[3];
-    EXPECT_NEAR(bottom.rotation(), 0, 1e-4);
-    EXPECT_EQ(bottom.anchorPoint().y, 1);
+    const auto& top = *clockwise.sideLengthCCLabelTTFs()[1];
+    EXPECT_TRUE(pointsNear({top.position().x, top.position().y}, {10, 30 - h}, 1e-5));
+    EXPECT_NEAR(top.rotation(), 0, 1e-4);
+    EXPECT_EQ(top.anchorPoint().y, 1);
 }
 
 TEST_F(FPFreedrawTest, LandRoundsItsSizeByTheUnitSystem)
