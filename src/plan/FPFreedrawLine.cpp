@@ -67,7 +67,7 @@ KTPlistDictionary FPFreedrawLine::dictionaryCopy() const
 bool FPFreedrawLine::hasUsableGeometry() const
 {
     const auto& vertices = polygon().polygonVertices();
-    if (vertices.size() < (curvable_ ? 3u : 2u))
+    if (vertices.size() < (curvable_ ? 3u : 2u) || vertices.size() > kMaximumNumberOfVertices)
         return false;
     return std::all_of(vertices.begin(), vertices.end(),
                        [](const KTVector2& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); });

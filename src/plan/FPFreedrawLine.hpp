@@ -23,7 +23,8 @@ public:
     bool arrowheadFront() const { return arrowheadFront_; }
     bool arrowheadBack() const { return arrowheadBack_; }
 
-    // A line needs two points (a curvable one three), every coordinate finite.
+    // A line needs two points (a curvable one three), no more than any outline, every coordinate
+    // finite.
     bool hasUsableGeometry() const override;
 
     void createLineFromPolygon();

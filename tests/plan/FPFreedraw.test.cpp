@@ -183,6 +183,11 @@ TEST_F(FPFreedrawTest, LineKeepsItsFlagsThroughSavingAndLoading)
     bare.set("Curvable", false);
     bare.set("Polygon", KTPolygon(std::vector<KTVector2>{{0, 0}}).dictionaryCopy());
     EXPECT_FALSE(FPFreedrawLine(bare, floor()).hasUsableGeometry());
+    std::vector<KTVector2> tooMany;
+    for (std::size_t i = 0; i <= FPPolygon::kMaximumNumberOfVertices; ++i)
+        tooMany.emplace_back(static_cast<double>(i), 0.0);
+    bare.set("Polygon", KTPolygon(std::move(tooMany)).dictionaryCopy());
+    EXPECT_FALSE(FPFreedrawLine(bare, floor()).hasUsableGeometry());
 }
 
 // ---- Texts --------------------------------------------------------------------------------------
