@@ -61,3 +61,9 @@ void FPFitout::openglSetUpForDraw()
                                        : valid  ? FPColourValidSelectionDonut
                                                 : FPColourInvalidSelectionDonut);
 }
+
+void FPFitout::openglDrawSelectionDonutVertsRaw()
+{
+    if (selected() || moveInProgress() || rotationInProgress())
+        FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
+}

@@ -26,4 +26,6 @@ public:
 
     // Selection ring in its state's colour: plain, or valid / invalid while moved or rotated.
     void openglSetUpForDraw() override;
+    // The ring shows only while selected, moved or rotated.
+    void openglDrawSelectionDonutVertsRaw() override;
 };

@@ -339,7 +339,9 @@ void FPOpening::openglSetUpForDraw()
 
 void FPOpening::openglDrawSecondaryVertsRaw()
 {
-    FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
+    // The ring shows a selected opening, and whether the place under a dragged one would take it.
+    if (selected() || moveInProgress())
+        FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
     if (!secondaryVertGroup())
         return;
     SHMatrixStack& stack = SHMatrixStack::shared();

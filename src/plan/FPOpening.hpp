@@ -96,7 +96,8 @@ public:
     virtual bool touchedByPoint(const QVVector2& point) const;
 
     // ---- Drawing (needs a GL context) -------------------------------------------------------
-    // Fill, selection ring, then the symbol on top: the ring is drawn with the symbol.
+    // Fill, selection ring, then the symbol on top: the ring is drawn with the symbol, while the
+    // opening is selected or dragged.
     void openglSetUpForDraw() override;
     void openglDrawSecondaryVertsRaw() override;
     void openglDrawSelectionDonutVertsRaw() override {}
