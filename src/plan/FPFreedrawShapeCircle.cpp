@@ -39,7 +39,8 @@ void FPFreedrawShapeCircle::generateFPPolygonVerts()
 
 void FPFreedrawShapeCircle::generatePrimaryVerts()
 {
-    FPFreedrawShape::generatePrimaryVerts();
+    // The ellipse replaces the polygon's fill.
+    primaryVertsStorage().reset();
     if (!shouldDrawPolygon())
         return;
     auto verts = std::make_unique<KTVerts>();

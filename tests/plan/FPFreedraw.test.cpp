@@ -356,7 +356,14 @@ TEST_F(FPFreedrawTest, CircleIsTheEllipseInItsRectangleAndNeverSnapsWhenStretche
     EXPECT_NEAR(circle.ellipse().rotationAngle(), 0, 1e-9);
     EXPECT_FALSE(circle.snapDuringStretch());
     EXPECT_FALSE(circle.removeDuplicateVerticesOnStretchEnd());
+    // The fill is the ellipse itself: every rim point of the fan lies on it.
     ASSERT_TRUE(circle.primaryVerts());
+    const KTVerts& fill = *circle.primaryVerts();
+    ASSERT_GT(fill.numberOfVerts(), 40);
+    for (int i = 1; i < fill.numberOfVerts(); ++i) {
+        const GLKVector2 v = fill.positionGLVertData()->vertData2D()[i];
+        EXPECT_NEAR(std::pow((v.x - 4) / 2, 2) + std::pow((v.y - 4) / 1, 2), 1, 1e-5) << i;
+    }
     // The outline runs half its width outside the ellipse's extreme points (the curves only
     // approximate the ellipse, so its normals there lean a little).
     const auto outline = groupPoints(circle.secondaryVertGroup());
