@@ -1,5 +1,7 @@
 #include "plan/FPPolygon.hpp"
 
+#include "rendering/SHTextureCache.hpp"
+
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
@@ -271,8 +273,11 @@ void FPPolygon::setTextureFilename(const std::optional<std::string>& filename)
         textureFilename_.reset();
         return;
     }
-    // Only plain names are looked up, so a name from a file never reaches outside the folders.
-    if (KTStorage::isSafeFilename(*filename) && KTStorage::fileExistsAtAnyPathWithFilename(*filename))
+    // Only plain names are looked up, so a name from a file never reaches outside the folders. The
+    // symbols' pictures ("door-single.png") are drawn as SVG artwork, which the texture cache finds
+    // under the picture's name.
+    if (KTStorage::isSafeFilename(*filename) && (KTStorage::fileExistsAtAnyPathWithFilename(*filename) ||
+                                                 SHTextureCache::resourceExistsForFilename(*filename)))
         textureFilename_ = *filename;
     else
         textureFilename_ = FPUtilities::cantFindTextureImageFilename();

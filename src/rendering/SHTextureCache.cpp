@@ -69,6 +69,15 @@ std::optional<std::string> SHTextureCache::fullPathForFilename(const std::string
     return (folders[0] / fileNameOrPath).string();
 }
 
+bool SHTextureCache::resourceExistsForFilename(const std::string& filename)
+{
+    if (filename.empty() || filename.find('/') != std::string::npos || filename == "." || filename == "..")
+        return false;
+    auto path = fullPathForFilename(filename);
+    std::error_code ec;
+    return path && fs::is_regular_file(*path, ec);
+}
+
 std::shared_ptr<SHTexture> SHTextureCache::placeholderTexture()
 {
     if (!placeholder_) {

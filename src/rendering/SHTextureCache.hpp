@@ -36,6 +36,9 @@ public:
     // The full path of a resource file name (or of the SVG artwork that stands for it), or the
     // path itself when it names a folder; none without a name or a resources folder.
     static std::optional<std::string> fullPathForFilename(const std::string& fileNameOrPath);
+    // Whether a plain picture name (no folder) has a file, or the SVG artwork that stands for it,
+    // in the application's resources.
+    static bool resourceExistsForFilename(const std::string& filename);
 
 private:
     SHTextureCache() = default;

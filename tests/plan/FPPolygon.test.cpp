@@ -165,6 +165,7 @@ TEST_F(FPPolygonTest, TextureNamesStayInsideTheProjectsFolders)
     writeText(documentsPath("sofa.png"), "picture");
     const std::pair<const char*, const char*> rows[] = {
         {"sofa.png", "sofa.png"},
+        {"door-single.png", "door-single.png"}, // drawn as SVG artwork under the picture's name
         {"missing.png", "imageNotFound.png"},
         {"../sofa.png", "imageNotFound.png"},
         {"/etc/passwd", "imageNotFound.png"},
