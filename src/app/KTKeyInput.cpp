@@ -1,28 +1,11 @@
 #include "app/KTKeyInput.hpp"
 
+#include "library/strings/KTStringUtilities.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHGLView.hpp"
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-// The characters of UTF-8 text (a malformed byte counts as one character).
-std::vector<std::string> characters(const std::string& text)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = text[i];
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        n = std::min(n, text.size() - i);
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-} // namespace
 
 void KTKeyInput::showKeyboardAndLoadText(const std::string& text, bool hideKeyboardWithReturnKey, bool clearPlaceholder)
 {
@@ -64,8 +47,8 @@ bool KTKeyInput::isLegal(const std::string& typed) const
 {
     if (!legalCharacters_)
         return true;
-    std::vector<std::string> legal = characters(*legalCharacters_);
-    for (const std::string& ch : characters(typed))
+    std::vector<std::string> legal = KTStringUtilities::charactersOfUTF8String(*legalCharacters_);
+    for (const std::string& ch : KTStringUtilities::charactersOfUTF8String(typed))
         if (std::find(legal.begin(), legal.end(), ch) == legal.end())
             return false;
     return true;
@@ -107,7 +90,7 @@ void KTKeyInput::deleteBackward()
         return;
     clearPlaceholderIfPending();
     if (!text_.empty()) {
-        std::vector<std::string> chars = characters(text_);
+        std::vector<std::string> chars = KTStringUtilities::charactersOfUTF8String(text_);
         text_.resize(text_.size() - chars.back().size());
     }
     if (delegate_)

@@ -3,6 +3,7 @@
 #include "rendering/SHAttributedString.hpp"
 
 #include "library/base/KTLog.hpp"
+#include "library/strings/KTStringUtilities.hpp"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -36,19 +37,6 @@ std::string lower(std::string s)
     return s;
 }
 
-// Splits UTF-8 text into its characters (a malformed byte counts as one character).
-std::vector<std::string> characters(const std::string& text)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = text[i];
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        n = std::min(n, text.size() - i);
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
 
 int textWidth(void* font, const std::string& text)
 {
@@ -56,7 +44,7 @@ int textWidth(void* font, const std::string& text)
         return 0;
     int w = 0, h = 0;
     if (!font)
-        return static_cast<int>(characters(text).size()) * 8;
+        return static_cast<int>(KTStringUtilities::charactersOfUTF8String(text).size()) * 8;
     TTF_SizeUTF8(static_cast<TTF_Font*>(font), text.c_str(), &w, &h);
     return w;
 }
@@ -238,7 +226,7 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
         } else {
             // A word wider than the whole line is broken between characters.
             for (const Piece& p : word)
-                for (const std::string& ch : characters(p.text)) {
+                for (const std::string& ch : KTStringUtilities::charactersOfUTF8String(p.text)) {
                     std::vector<Piece> trial = line.pieces;
                     append(trial, p.style, ch);
                     if (!line.pieces.empty() && widthOf(styles, trial) > maxWidth) {
@@ -254,7 +242,7 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
         word.clear();
     };
     for (std::size_t style = 0; style < text.runs.size(); ++style) {
-        for (const std::string& ch : characters(text.runs[style].text)) {
+        for (const std::string& ch : KTStringUtilities::charactersOfUTF8String(text.runs[style].text)) {
             lastStyle = style;
             if (ch == "\n") {
                 placeWord();

@@ -96,8 +96,10 @@ TEST(KTVerts, GeneratorsMakeTheStatedKindsCountsAndFirstVertices)
         EXPECT_EQ(verts.numberOfVerts(), row.count) << row.name;
         ASSERT_NE(verts.positionGLVertData(), nullptr) << row.name;
         EXPECT_EQ(verts.positionGLVertData()->numberOfAllocatedVerts(), row.count) << row.name;
-        if (row.type != KTVertsShaderTypePosition_uColor || std::string(row.name) != "non-convex polygon")
+        // The triangulation's first corner depends on the ear order, tested with the polygons.
+        if (std::string(row.name) != "non-convex polygon") {
             EXPECT_TRUE(vertexNear(verts.positionGLVertData()->vertData2D()[0], row.first.x, row.first.y)) << row.name;
+        }
         EXPECT_EQ(verts.colorGLVertData() != nullptr, row.type == KTVertsShaderTypePositionColor) << row.name;
         EXPECT_EQ(verts.textureGLVertData() != nullptr, row.type == KTVertsShaderTypePositionTexture_uColor) << row.name;
     }

@@ -1,5 +1,6 @@
 #include "library/strings/KTStringUtilities.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -74,4 +75,17 @@ std::string KTStringUtilities::createNewUniqueNameBasedOnName(const std::string&
     while (existing.count(candidate))
         candidate = incrementTrailingNumberInString(candidate);
     return candidate;
+}
+
+std::vector<std::string> KTStringUtilities::charactersOfUTF8String(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        n = std::min(n, text.size() - i);
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
 }

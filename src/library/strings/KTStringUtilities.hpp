@@ -16,4 +16,7 @@ public:
     // that is already unique is answered unchanged.
     static std::string createNewUniqueNameBasedOnName(const std::string& name,
                                                       const std::vector<std::string>& existingNames);
+
+    // The characters of UTF-8 text, each as its bytes (a malformed byte counts as one character).
+    static std::vector<std::string> charactersOfUTF8String(const std::string& text);
 };
