@@ -1,6 +1,8 @@
 // Triangulation, point-in-polygon and polygon-overlap costs for room-sized outlines (4 to 64 corners).
 #include "library/geometry/KTPolygon.hpp"
 
+#include "../tests/library/geometry/KTPolygonReference.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,63 +26,11 @@ std::vector<KTVector2> room(int n, QVVector2 centre, unsigned seed)
     return vertices;
 }
 
-// The ear clipping as the rule reads (every vertex classified afresh on every pass), for comparison.
-enum class Corner { Convex, Reflex, Degenerate };
-
-Corner literalCorner(const QVVector2& a, const QVVector2& b, const QVVector2& c)
-{
-    double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::fabs(turn) > 0.001)
-        return turn > 0 ? Corner::Convex : Corner::Reflex;
-    QVVector2 turned {b.x + b.y - a.y, a.x + b.y - b.x};
-    double turnedTurn = (b.x - turned.x) * (c.y - turned.y) - (b.y - turned.y) * (c.x - turned.x);
-    if (std::fabs(turnedTurn) <= 0.001)
-        return Corner::Degenerate;
-    return turnedTurn > 0 ? Corner::Convex : Corner::Reflex;
-}
-
-bool literalEars(const std::vector<KTVector2>& vertices, std::vector<KTTriangle>& ears)
-{
-    std::vector<QVVector2> w(vertices.begin(), vertices.end());
-    ears.clear();
-    while (w.size() > 3) {
-        std::size_t m = w.size();
-        std::vector<Corner> kinds;
-        for (std::size_t k = 0; k < m; ++k)
-            kinds.push_back(literalCorner(w[(k + m - 1) % m], w[k], w[(k + 1) % m]));
-        bool found = false;
-        for (std::size_t k = 0; k < m && !found; ++k) {
-            if (kinds[k] != Corner::Convex)
-                continue;
-            KTTriangle candidate(w[(k + m - 1) % m], w[k], w[(k + 1) % m]);
-            found = true;
-            for (std::size_t j = 0; j < m && found; ++j) {
-                bool neighbour = j == k || j == (k + 1) % m || j == (k + m - 1) % m;
-                if (!neighbour && kinds[j] == Corner::Reflex && candidate.containsPointIncludingEdges(w[j]))
-                    found = false;
-            }
-            if (found) {
-                ears.push_back(candidate);
-                w.erase(w.begin() + static_cast<std::ptrdiff_t>(k));
-            }
-        }
-        if (!found)
-            return false;
-    }
-    ears.emplace_back(w[0], w[1], w[2]);
-    for (std::size_t i = 0; i < ears.size(); ++i)
-        for (std::size_t j = i + 1; j < ears.size(); ++j)
-            if (ears[i].overlapsTriangle(ears[j], true))
-                return false;
-    return true;
-}
-
 void LiteralTriangulation(benchmark::State& state)
 {
     std::vector<KTVector2> vertices = room(static_cast<int>(state.range(0)), {0, 0}, 1);
-    std::vector<KTTriangle> ears;
     for (auto _ : state)
-        benchmark::DoNotOptimize(literalEars(vertices, ears));
+        benchmark::DoNotOptimize(KTPolygonReference::literalEars(vertices));
 }
 
 void Triangulation(benchmark::State& state)

@@ -505,30 +505,28 @@ KTBoundingRect FPBlock::roomsOnlyBoundingRectWithWallPaddingOfFloors(const std::
 
 void FPBlock::setInternalWallThickness(double thickness, bool redrawWalls)
 {
-    if (std::isnan(thickness))
-        return;
-    internalWallThickness_ = thickness;
-    if (parentDesignScene_)
-        parentDesignScene_->updateWallThicknessButtonTexts();
-    if (!redrawWalls)
-        return;
-    generateAllWallsInAllFloors();
-    for (const auto& item : allFPPolygonsInBlock())
-        item->implementInternalWallThickness();
+    setWallThickness(internalWallThickness_, thickness, redrawWalls, &FPPolygon::implementInternalWallThickness);
 }
 
 void FPBlock::setExternalWallThickness(double thickness, bool redrawWalls)
 {
+    setWallThickness(externalWallThickness_, thickness, redrawWalls, &FPPolygon::implementExternalWallThickness);
+}
+
+// Stores one of the two thicknesses, refreshes the editor's button texts and, when asked,
+// regenerates every wall and lets every item follow its new wall depth.
+void FPBlock::setWallThickness(double& field, double thickness, bool redrawWalls, void (FPPolygon::*implement)())
+{
     if (std::isnan(thickness))
         return;
-    externalWallThickness_ = thickness;
+    field = thickness;
     if (parentDesignScene_)
         parentDesignScene_->updateWallThicknessButtonTexts();
     if (!redrawWalls)
         return;
     generateAllWallsInAllFloors();
     for (const auto& item : allFPPolygonsInBlock())
-        item->implementExternalWallThickness();
+        ((*item).*implement)();
 }
 
 void FPBlock::setDefaultCeilingHeight(double height)

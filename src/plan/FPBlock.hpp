@@ -133,6 +133,7 @@ public:
     void generateAllWallsInAllFloors();
 
 private:
+    void setWallThickness(double& field, double thickness, bool redrawWalls, void (FPPolygon::*implement)());
     void readSettings(const KTPlistDictionary& dictionary);
     void setUp();
     bool ownsFloor(const FPFloor* floor) const;

@@ -37,39 +37,40 @@ std::shared_ptr<SHTexture> KTScenicUtilities::preloadTextureWithFilename(const s
     return SHTextureCache::shared().addImage(filename);
 }
 
+// One filter for minifying and magnifying, one wrap mode for both directions.
+static void setFilterAndWrap(SHTexture& texture, SHTextureFilter filter, SHTextureWrap wrap)
+{
+    texture.setTexParameters(filter, filter, wrap, wrap);
+}
+
 void KTScenicUtilities::setTextureParametersAsLinearRepeating(SHTexture& texture)
 {
-    texture.setTexParameters(SHTextureFilter::Linear, SHTextureFilter::Linear, SHTextureWrap::Repeat, SHTextureWrap::Repeat);
+    setFilterAndWrap(texture, SHTextureFilter::Linear, SHTextureWrap::Repeat);
 }
 
 void KTScenicUtilities::setTextureParametersAsLinearClampedToEdge(SHTexture& texture)
 {
-    texture.setTexParameters(SHTextureFilter::Linear, SHTextureFilter::Linear, SHTextureWrap::ClampToEdge,
-                             SHTextureWrap::ClampToEdge);
+    setFilterAndWrap(texture, SHTextureFilter::Linear, SHTextureWrap::ClampToEdge);
 }
 
 void KTScenicUtilities::setTextureParametersAsLinearMirroredRepeating(SHTexture& texture)
 {
-    texture.setTexParameters(SHTextureFilter::Linear, SHTextureFilter::Linear, SHTextureWrap::MirroredRepeat,
-                             SHTextureWrap::MirroredRepeat);
+    setFilterAndWrap(texture, SHTextureFilter::Linear, SHTextureWrap::MirroredRepeat);
 }
 
 void KTScenicUtilities::setTextureParametersAsNearestRepeating(SHTexture& texture)
 {
-    texture.setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::Repeat,
-                             SHTextureWrap::Repeat);
+    setFilterAndWrap(texture, SHTextureFilter::Nearest, SHTextureWrap::Repeat);
 }
 
 void KTScenicUtilities::setTextureParametersAsNearestClampedToEdge(SHTexture& texture)
 {
-    texture.setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::ClampToEdge,
-                             SHTextureWrap::ClampToEdge);
+    setFilterAndWrap(texture, SHTextureFilter::Nearest, SHTextureWrap::ClampToEdge);
 }
 
 void KTScenicUtilities::setTextureParametersAsNearestMirroredRepeating(SHTexture& texture)
 {
-    texture.setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::MirroredRepeat,
-                             SHTextureWrap::MirroredRepeat);
+    setFilterAndWrap(texture, SHTextureFilter::Nearest, SHTextureWrap::MirroredRepeat);
 }
 
 void KTScenicUtilities::hideDirector() { SHDirector::sharedDirector().hideSurface(); }

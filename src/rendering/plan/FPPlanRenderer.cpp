@@ -108,11 +108,17 @@ void FPPlanRenderer::drawSingleFPPolygon(FPPolygon& polygon, const KTOpenGLCamer
 
 void FPPlanRenderer::drawGroundMaskingVertsWithAlpha(double alpha, const KTOpenGLCamera& camera)
 {
+    // One unit square, made once, stretched over the view; only its colour changes per draw.
     KTColourRGBA ground = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourGround);
     ground.setAlpha(alpha);
-    KTVerts mask;
-    mask.generateWithRect(CGRect{{0, 0}, camera.viewportSize()}, ground);
-    mask.drawVerts();
+    if (groundMask_.numberOfVerts() == 0)
+        groundMask_.generateWithRect(CGRect{{0, 0}, {1, 1}}, ground);
+    groundMask_.setUniformColour(ground);
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    stack.push();
+    stack.scale(static_cast<float>(camera.viewportSize().width), static_cast<float>(camera.viewportSize().height));
+    groundMask_.drawVerts();
+    stack.pop();
 }
 
 void FPPlanRenderer::openglDrawRoomLabel(FPRoom& room, bool haze)

@@ -49,4 +49,5 @@ private:
     FPBlock& block_;
     FPGrid grid_;
     FPScaleBar scaleBar_;
+    KTVerts groundMask_;
 };
