@@ -6,6 +6,7 @@
 #include "plan/FPFloor.hpp"
 #include "plan/FPPolygon.hpp"
 #include "plan/FPRoom.hpp"
+#include "plan/FPSketch.hpp"
 #include "plan/FPUtilities.hpp"
 
 #include <algorithm>
@@ -84,10 +85,33 @@ void FPBlock::setUp()
 
 void FPBlock::convertOldFloors(const KTPlistArray& floors)
 {
-    // Sketches of old floors move to the sketch floor once sketches join the model.
-    for (const KTPlistValue& entry : floors)
-        if (const KTPlistDictionary* floor = entry.asDictionary(); floor && buildingFloors_.size() < kMaximumBuildingFloors)
-            addBuildingFloor(std::make_shared<FPFloor>(*floor, this), false);
+    // Older plans kept sketches on each floor; they all move to the one sketch floor.
+    bool sketchFloorMade = false;
+    for (const KTPlistValue& entry : floors) {
+        const KTPlistDictionary* dictionary = entry.asDictionary();
+        if (!dictionary || buildingFloors_.size() >= kMaximumBuildingFloors)
+            continue;
+        auto floor = std::make_shared<FPFloor>(*dictionary, this);
+        addBuildingFloor(floor, false);
+        if (floor->sketches().empty())
+            continue;
+        if (!sketchFloorMade) {
+            setSketchFloor(std::make_shared<FPFloor>(this));
+            sketchFloorMade = true;
+        }
+        const std::vector<std::shared_ptr<FPSketch>> sketches = floor->sketches();
+        for (const auto& sketch : sketches) {
+            if (!floor->attemptToRemoveSketchFromFloor(sketch.get())) {
+                KTLog::print("WARNING: Sketch could not be removed from floor.");
+                continue;
+            }
+            sketch->setParentFloor(sketchFloor_.get());
+            if (!sketchFloor_->attemptToInsertSketchIntoFloor(sketch))
+                KTLog::print("WARNING: Sketch could not be inserted into the sketch floor.");
+        }
+        floor->sourceBoundingRectsHaveChanged();
+        sketchFloor_->sourceBoundingRectsHaveChanged();
+    }
 }
 
 KTPlistDictionary FPBlock::dictionaryCopy() const

@@ -4,9 +4,14 @@
 #include "library/storage/KTStorage.hpp"
 #include "library/strings/KTStringUtilities.hpp"
 #include "plan/FPBlock.hpp"
+#include "plan/FPFitout.hpp"
+#include "plan/FPFreedraw.hpp"
 #include "plan/FPItemFactory.hpp"
+#include "plan/FPItemLists.hpp"
+#include "plan/FPOpening.hpp"
 #include "plan/FPPointHash.hpp"
 #include "plan/FPRoom.hpp"
+#include "plan/FPSketch.hpp"
 #include "plan/FPUtilities.hpp"
 #include "plan/FPWall.hpp"
 
@@ -34,12 +39,24 @@ FPFloor::FPFloor(FPBlock* parentBlock)
 FPFloor::FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock)
     : floorWallColourHSLA_(*KTColourHSLA::blackColour()), parentBlock_(parentBlock)
 {
+    using FPItemLists::loadItem;
     if (const KTPlistArray* rooms = dictionary.array("Rooms"))
         for (const KTPlistValue& entry : *rooms)
-            if (auto room = std::dynamic_pointer_cast<FPRoom>(
-                    FPItemFactory::loadFPObjectFromDictionary(entry.asDictionary(), this)))
+            if (auto room = loadItem<FPRoom>(entry, this))
                 rooms_.push_back(std::move(room));
-    // Floor fitouts, freedraws and sketches join the model with their item classes.
+    if (const KTPlistArray* fitouts = dictionary.array("FloorFitouts"))
+        for (const KTPlistValue& entry : *fitouts)
+            if (auto fitout = loadItem<FPFitout>(entry, this))
+                floorFitouts_.push_back(std::move(fitout));
+    if (const KTPlistArray* freedraws = dictionary.array("FloorFreedraws"))
+        for (const KTPlistValue& entry : *freedraws)
+            if (auto freedraw = loadItem<FPFreedraw>(entry, this))
+                floorFreedraws_.push_back(std::move(freedraw));
+    if (const KTPlistArray* sketches = dictionary.array("Sketches"))
+        for (const KTPlistValue& entry : *sketches)
+            if (auto sketch = std::dynamic_pointer_cast<FPSketch>(
+                    FPItemFactory::loadFPObjectFromDictionaryAsClass(entry.asDictionary(), "FPSketch", this)))
+                sketches_.push_back(std::move(sketch));
     floorBelowOpacity_ = limitedOpacity(
         KTStorage::loadCGFloatFromDictionary(&dictionary, "FloorBelowOpacity", kDefaultFloorBelowOpacity),
         kDefaultFloorBelowOpacity);
@@ -61,13 +78,28 @@ FPFloor::FPFloor(const FPFloor& other)
       roomsOnlyBoundingRect_(other.roomsOnlyBoundingRect_),
       parentBlock_(other.parentBlock_)
 {
-    for (const auto& room : other.rooms_) {
-        auto copy = std::dynamic_pointer_cast<FPRoom>(FPUtilities::makeACopyOfFPMoveablePolygon(*room, this));
-        if (copy)
+    auto copyOf = [this](const auto& item) {
+        using Item = typename std::decay_t<decltype(item)>::element_type;
+        return std::dynamic_pointer_cast<Item>(FPUtilities::makeACopyOfFPMoveablePolygon(*item, this));
+    };
+    for (const auto& room : other.rooms_)
+        if (auto copy = copyOf(room))
             rooms_.push_back(std::move(copy));
+    // The items are placed again: each lands in the copied room that holds it.
+    for (const auto& room : other.rooms_) {
+        for (const auto& fitout : room->fitouts())
+            attemptToInsertFitoutIntoFloor(copyOf(fitout));
+        for (const auto& opening : room->openings())
+            attemptToInsertOpeningIntoAnyRoom(copyOf(opening));
+        for (const auto& freedraw : room->freedraws())
+            attemptToInsertFreedrawIntoFloor(copyOf(freedraw));
     }
-    // The rooms' openings, fitouts and freedraws and the floor's own items are copied once they
-    // join the model.
+    for (const auto& fitout : other.floorFitouts_)
+        attemptToInsertFitoutIntoFloor(copyOf(fitout));
+    for (const auto& freedraw : other.floorFreedraws_)
+        attemptToInsertFreedrawIntoFloor(copyOf(freedraw));
+    for (const auto& sketch : other.sketches_)
+        attemptToInsertSketchIntoFloor(copyOf(sketch));
     sourceBoundingRectsHaveChanged();
     generateAllWallVerts();
 }
@@ -77,14 +109,10 @@ FPFloor::~FPFloor() = default;
 KTPlistDictionary FPFloor::dictionaryCopy() const
 {
     KTPlistDictionary d;
-    KTPlistArray rooms;
-    rooms.reserve(rooms_.size());
-    for (const auto& room : rooms_)
-        rooms.emplace_back(room->dictionaryCopy());
-    d.set("Rooms", std::move(rooms));
-    d.set("FloorFitouts", KTPlistArray());
-    d.set("FloorFreedraws", KTPlistArray());
-    d.set("Sketches", KTPlistArray());
+    d.set("Rooms", FPItemLists::dictionaryCopiesOf(rooms_));
+    d.set("FloorFitouts", FPItemLists::dictionaryCopiesOf(floorFitouts_));
+    d.set("FloorFreedraws", FPItemLists::dictionaryCopiesOf(floorFreedraws_));
+    d.set("Sketches", FPItemLists::dictionaryCopiesOf(sketches_));
     d.set("FloorBelowOpacity", static_cast<float>(floorBelowOpacity_));
     d.set("FloorWallColourHSLA", floorWallColourHSLA_.dictionaryCopy());
     return d;
@@ -99,8 +127,21 @@ std::vector<std::shared_ptr<FPPolygon>> FPFloor::fpPolygonsInFloorIncludingRooms
                                                                                  bool includeSketches) const
 {
     std::vector<std::shared_ptr<FPPolygon>> items;
-    if (includeRooms)
-        items.insert(items.end(), rooms_.begin(), rooms_.end());
+    for (const auto& room : rooms_) {
+        if (includeRooms)
+            items.push_back(room);
+        if (includeRoomOwnedFPPolygons) {
+            items.insert(items.end(), room->fitouts().begin(), room->fitouts().end());
+            items.insert(items.end(), room->openings().begin(), room->openings().end());
+            items.insert(items.end(), room->freedraws().begin(), room->freedraws().end());
+        }
+    }
+    if (includeFloorFitouts)
+        items.insert(items.end(), floorFitouts_.begin(), floorFitouts_.end());
+    if (includeFloorFreedraws)
+        items.insert(items.end(), floorFreedraws_.begin(), floorFreedraws_.end());
+    if (includeSketches)
+        items.insert(items.end(), sketches_.begin(), sketches_.end());
     return items;
 }
 
@@ -109,19 +150,24 @@ std::vector<std::shared_ptr<FPPolygon>> FPFloor::allFPPolygonsInFloor() const
     return fpPolygonsInFloorIncludingRooms(true, true, true, true, true);
 }
 
-bool FPFloor::isEmpty() const { return rooms_.empty(); }
+bool FPFloor::isEmpty() const
+{
+    // Room-owned items live in rooms, so a floor without rooms has none of them.
+    return rooms_.empty() && floorFitouts_.empty() && floorFreedraws_.empty() && sketches_.empty();
+}
 
 void FPFloor::unselectEverythingInFloor()
 {
-    for (const auto& room : rooms_)
-        room->unselectObject();
+    for (const auto& item : allFPPolygonsInFloor())
+        if (auto* selectable = dynamic_cast<FPSelectablePolygon*>(item.get()))
+            selectable->unselectObject();
 }
 
 std::shared_ptr<FPPolygon> FPFloor::currentlySelectedPolygonInFloor() const
 {
-    for (const auto& room : rooms_)
-        if (room->selected())
-            return room;
+    for (const auto& item : allFPPolygonsInFloor())
+        if (auto* selectable = dynamic_cast<FPSelectablePolygon*>(item.get()); selectable && selectable->selected())
+            return item;
     return nullptr;
 }
 
@@ -152,12 +198,19 @@ void FPFloor::setFloorWallColourHSLA(const KTColourHSLA& colour)
 
 void FPFloor::calculateBoundingRects()
 {
+    auto include = [](KTBoundingRect& rect, const auto& items) {
+        for (const auto& item : items)
+            if (const auto& bounds = item->polygon().boundingRect(); bounds && !bounds->isEmpty())
+                rect.updateToIncludeBoundingRect(*bounds);
+    };
     KTBoundingRect rooms;
-    for (const auto& room : rooms_)
-        if (const auto& bounds = room->polygon().boundingRect(); bounds && !bounds->isEmpty())
-            rooms.updateToIncludeBoundingRect(*bounds);
+    include(rooms, rooms_);
     roomsOnlyBoundingRect_ = rooms;
+    // Room-owned items lie inside their rooms.
     minimumBoundingRect_ = rooms;
+    include(minimumBoundingRect_, floorFitouts_);
+    include(minimumBoundingRect_, floorFreedraws_);
+    include(minimumBoundingRect_, sketches_);
     paddedBoundingRect_ = minimumBoundingRect_;
     autoZoomBoundingRect_ = minimumBoundingRect_;
     if (!minimumBoundingRect_.isEmpty()) {
@@ -191,6 +244,150 @@ double FPFloor::floorSpaceAreaInMetresIncludingExternalWalls(bool includeExterna
             total += room->areaOfExternalWalls();
     }
     return total;
+}
+
+// ---- Item ownership ---------------------------------------------------------------------------
+
+namespace {
+
+template <typename Item>
+bool contains(const std::vector<std::shared_ptr<Item>>& items, const Item* item)
+{
+    return item && std::any_of(items.begin(), items.end(), [item](const auto& entry) { return entry.get() == item; });
+}
+
+} // namespace
+
+bool FPFloor::sketchIsOwnedByFloor(const FPSketch* sketch) const { return contains(sketches_, sketch); }
+
+bool FPFloor::attemptToInsertSketchIntoFloor(const std::shared_ptr<FPSketch>& sketch)
+{
+    if (!sketch || sketchIsOwnedByFloor(sketch.get()))
+        return false;
+    sketches_.push_back(sketch);
+    return true;
+}
+
+bool FPFloor::attemptToRemoveSketchFromFloor(const FPSketch* sketch)
+{
+    return FPItemLists::takeItem(sketches_, sketch) != nullptr;
+}
+
+bool FPFloor::fitoutIsOwnedByFloor(const FPFitout* fitout) const
+{
+    return contains(floorFitouts_, fitout) ||
+           std::any_of(rooms_.begin(), rooms_.end(), [fitout](const auto& room) { return contains(room->fitouts(), fitout); });
+}
+
+bool FPFloor::attemptToInsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout)
+{
+    if (!fitout || fitoutIsOwnedByFloor(fitout.get()))
+        return false;
+    for (const auto& room : rooms_)
+        if (room->attemptToInsertFitout(fitout))
+            return true;
+    floorFitouts_.push_back(fitout);
+    return true;
+}
+
+bool FPFloor::attemptToRemoveFitoutFromFloor(const FPFitout* fitout)
+{
+    for (const auto& room : rooms_)
+        if (room->attemptToRemoveFitout(fitout))
+            return true;
+    return FPItemLists::takeItem(floorFitouts_, fitout) != nullptr;
+}
+
+bool FPFloor::reinsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout)
+{
+    attemptToRemoveFitoutFromFloor(fitout.get());
+    return attemptToInsertFitoutIntoFloor(fitout);
+}
+
+bool FPFloor::freedrawIsOwnedByFloor(const FPFreedraw* freedraw) const
+{
+    return contains(floorFreedraws_, freedraw) || std::any_of(rooms_.begin(), rooms_.end(), [freedraw](const auto& room) {
+               return contains(room->freedraws(), freedraw);
+           });
+}
+
+bool FPFloor::attemptToInsertFreedrawIntoFloor(const std::shared_ptr<FPFreedraw>& freedraw)
+{
+    if (!freedraw || freedrawIsOwnedByFloor(freedraw.get()))
+        return false;
+    for (const auto& room : rooms_)
+        if (room->attemptToInsertFreedraw(freedraw))
+            return true;
+    floorFreedraws_.push_back(freedraw);
+    return true;
+}
+
+bool FPFloor::attemptToRemoveFreedrawFromFloor(const FPFreedraw* freedraw)
+{
+    for (const auto& room : rooms_)
+        if (room->attemptToRemoveFreedraw(freedraw))
+            return true;
+    return FPItemLists::takeItem(floorFreedraws_, freedraw) != nullptr;
+}
+
+bool FPFloor::reinsertFreedrawIntoFloor(const std::shared_ptr<FPFreedraw>& freedraw)
+{
+    attemptToRemoveFreedrawFromFloor(freedraw.get());
+    return attemptToInsertFreedrawIntoFloor(freedraw);
+}
+
+bool FPFloor::openingIsOwnedByAnyRoom(const FPOpening* opening) const
+{
+    return std::any_of(rooms_.begin(), rooms_.end(), [opening](const auto& room) { return contains(room->openings(), opening); });
+}
+
+bool FPFloor::anyRoomIsAbleToInsertOpening(const FPOpening& opening, double& wallTangentAngleStorage,
+                                           std::int64_t& wallIndexStorage) const
+{
+    return std::any_of(rooms_.begin(), rooms_.end(), [&](const auto& room) {
+        return room->roomIsAbleToInsertOpening(opening, wallTangentAngleStorage, wallIndexStorage);
+    });
+}
+
+bool FPFloor::attemptToInsertOpeningIntoAnyRoom(const std::shared_ptr<FPOpening>& opening)
+{
+    if (!opening || openingIsOwnedByAnyRoom(opening.get()))
+        return false;
+    return std::any_of(rooms_.begin(), rooms_.end(), [&](const auto& room) { return room->attemptToInsertOpening(opening); });
+}
+
+bool FPFloor::attemptToRemoveOpeningFromAnyRoom(const FPOpening* opening)
+{
+    return std::any_of(rooms_.begin(), rooms_.end(), [opening](const auto& room) { return room->attemptToRemoveOpening(opening); });
+}
+
+std::shared_ptr<FPPolygon> FPFloor::selectablePolygonThatBoundsOpenGLPoint(const QVVector2& point) const
+{
+    std::shared_ptr<FPPolygon> nearest;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    auto consider = [&](const auto& items) {
+        for (const auto& item : items) {
+            if (!item->touchedByPoint(point))
+                continue;
+            double distance = item->distanceSquaredToPoint(point);
+            if (!nearest || distance < nearestDistance) {
+                nearest = item;
+                nearestDistance = distance;
+            }
+        }
+    };
+    consider(floorFitouts_);
+    consider(floorFreedraws_);
+    for (const auto& room : rooms_) {
+        consider(room->freedraws());
+        consider(room->openings());
+        consider(room->fitouts());
+    }
+    if (nearest)
+        return nearest;
+    consider(rooms_);
+    consider(sketches_);
+    return nearest;
 }
 
 std::string FPFloor::getNameOfNewRoom(const std::string& suggestedName) const

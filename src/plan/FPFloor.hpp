@@ -6,18 +6,23 @@
 #include "rendering/KTVerts.hpp"
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 class FPBlock;
+class FPFitout;
+class FPFreedraw;
+class FPOpening;
 class FPPolygon;
 class FPRoom;
+class FPSketch;
 
-// One floor of the block: its rooms (which own the items placed in them), with cached bounds and
-// the generation of all its walls.
+// One floor of the block: its rooms (which own the items placed in them), the fitouts and freedraws
+// that lie in no room, and its sketches, with cached bounds and the generation of all its walls.
 //
-// The block owns its floors and outlives them (plain back pointer). Rooms are owned through
+// The block owns its floors and outlives them (plain back pointer). Items are owned through
 // std::shared_ptr so that weak references notice when one is deleted.
 class FPFloor {
 public:
@@ -36,6 +41,11 @@ public:
     bool floorMoveInProgress() const { return floorMoveInProgress_; }
     std::vector<std::shared_ptr<FPRoom>>& rooms() { return rooms_; }
     const std::vector<std::shared_ptr<FPRoom>>& rooms() const { return rooms_; }
+    std::vector<std::shared_ptr<FPFitout>>& floorFitouts() { return floorFitouts_; }
+    const std::vector<std::shared_ptr<FPFitout>>& floorFitouts() const { return floorFitouts_; }
+    std::vector<std::shared_ptr<FPFreedraw>>& floorFreedraws() { return floorFreedraws_; }
+    const std::vector<std::shared_ptr<FPFreedraw>>& floorFreedraws() const { return floorFreedraws_; }
+    const std::vector<std::shared_ptr<FPSketch>>& sketches() const { return sketches_; }
     double floorBelowOpacity() const { return floorBelowOpacity_; }
     const KTColourHSLA& floorWallColourHSLA() const { return floorWallColourHSLA_; }
     double vertexSnapDistanceStretch() const { return vertexSnapDistanceStretch_; }
@@ -76,6 +86,39 @@ public:
 
     double floorSpaceAreaInMetresIncludingExternalWalls(bool includeExternalWalls) const;
 
+    // ---- Item ownership ---------------------------------------------------------------------
+    // Inserting an item already owned, or none, fails. Fitouts and freedraws go into the first room
+    // that takes them, else into the floor's own list; openings only into a room.
+    bool sketchIsOwnedByFloor(const FPSketch* sketch) const;
+    bool floorIsAbleToInsertSketch(const FPSketch&) const { return true; }
+    bool attemptToInsertSketchIntoFloor(const std::shared_ptr<FPSketch>& sketch);
+    bool attemptToRemoveSketchFromFloor(const FPSketch* sketch);
+
+    bool fitoutIsOwnedByFloor(const FPFitout* fitout) const;
+    bool floorIsAbleToInsertFitout(const FPFitout&) const { return true; }
+    bool attemptToInsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout);
+    bool attemptToRemoveFitoutFromFloor(const FPFitout* fitout);
+    // After a fitout moved: it lands in the room it now lies in.
+    bool reinsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout);
+
+    bool freedrawIsOwnedByFloor(const FPFreedraw* freedraw) const;
+    bool floorIsAbleToInsertFreedraw(const FPFreedraw&) const { return true; }
+    bool attemptToInsertFreedrawIntoFloor(const std::shared_ptr<FPFreedraw>& freedraw);
+    bool attemptToRemoveFreedrawFromFloor(const FPFreedraw* freedraw);
+    bool reinsertFreedrawIntoFloor(const std::shared_ptr<FPFreedraw>& freedraw);
+
+    bool openingIsOwnedByAnyRoom(const FPOpening* opening) const;
+    // True at the first room that can take the opening, whose wall direction and index are stored.
+    bool anyRoomIsAbleToInsertOpening(const FPOpening& opening, double& wallTangentAngleStorage,
+                                      std::int64_t& wallIndexStorage) const;
+    bool attemptToInsertOpeningIntoAnyRoom(const std::shared_ptr<FPOpening>& opening);
+    bool attemptToRemoveOpeningFromAnyRoom(const FPOpening* opening);
+
+    // The item under a point of the plan: items lying on rooms first (the floor's fitouts and
+    // freedraws, then each room's freedraws, openings and fitouts), else rooms and sketches; among
+    // the touched ones the nearest by its centre, the first on equal distances.
+    std::shared_ptr<FPPolygon> selectablePolygonThatBoundsOpenGLPoint(const QVVector2& point) const;
+
     // "BED 1" as it is; otherwise the suggested name, with its trailing number raised until no room
     // of the floor has it.
     std::string getNameOfNewRoom(const std::string& suggestedName) const;
@@ -100,6 +143,9 @@ public:
 private:
     bool floorMoveInProgress_ = false;
     std::vector<std::shared_ptr<FPRoom>> rooms_;
+    std::vector<std::shared_ptr<FPFitout>> floorFitouts_;
+    std::vector<std::shared_ptr<FPFreedraw>> floorFreedraws_;
+    std::vector<std::shared_ptr<FPSketch>> sketches_;
     double floorBelowOpacity_ = kDefaultFloorBelowOpacity;
     KTColourHSLA floorWallColourHSLA_;
     double vertexSnapDistanceStretch_ = 10;

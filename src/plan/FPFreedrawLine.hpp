@@ -36,9 +36,9 @@ public:
     void setThickness(double thickness) override;
 
     // Touched within the larger of 0.5 and the line width of the drawn curve.
-    virtual bool touchedByPoint(const QVVector2& point) const;
+    bool touchedByPoint(const QVVector2& point) const override;
     // To the curve, sampled at 20 points per curve.
-    virtual double distanceSquaredToPoint(const QVVector2& point) const;
+    double distanceSquaredToPoint(const QVVector2& point) const override;
     double touchDistanceSquaredThreshold() const;
     // The middle of the curve.
     QVVector2 coordsOfCentreOpenGL() const override;

@@ -1,30 +1,63 @@
 #include "plan/FPItemFactory.hpp"
 
+#include "plan/FPFitout.hpp"
+#include "plan/FPFreedrawLine.hpp"
+#include "plan/FPFreedrawShapeBox.hpp"
+#include "plan/FPFreedrawShapeBoxLand.hpp"
+#include "plan/FPFreedrawShapeCircle.hpp"
+#include "plan/FPFreedrawShapeCircleOval.hpp"
+#include "plan/FPFreedrawText.hpp"
+#include "plan/FPOpening.hpp"
 #include "plan/FPRoom.hpp"
 #include "plan/FPRoomGarage.hpp"
+#include "plan/FPSketch.hpp"
 
 namespace FPItemFactory {
 
+namespace {
+
+template <typename Item>
+Constructor row()
+{
+    return [](const KTPlistDictionary& d, FPFloor* f) -> std::shared_ptr<FPPolygon> { return std::make_shared<Item>(d, f); };
+}
+
+} // namespace
+
 const std::map<std::string, Constructor, std::less<>>& classTable()
 {
-    // Each item class adds its row here as it joins the plan model.
     static const std::map<std::string, Constructor, std::less<>> table = {
-        {"FPRoom", [](const KTPlistDictionary& d, FPFloor* f) { return std::make_shared<FPRoom>(d, f); }},
-        {"FPRoomGarage", [](const KTPlistDictionary& d, FPFloor* f) { return std::make_shared<FPRoomGarage>(d, f); }},
+        {"FPRoom", row<FPRoom>()},
+        {"FPRoomGarage", row<FPRoomGarage>()},
+        {"FPOpening", row<FPOpening>()},
+        {"FPFitout", row<FPFitout>()},
+        {"FPFreedrawLine", row<FPFreedrawLine>()},
+        {"FPFreedrawText", row<FPFreedrawText>()},
+        {"FPFreedrawShapeBox", row<FPFreedrawShapeBox>()},
+        {"FPFreedrawShapeBoxLand", row<FPFreedrawShapeBoxLand>()},
+        {"FPFreedrawShapeCircle", row<FPFreedrawShapeCircle>()},
+        {"FPFreedrawShapeCircleOval", row<FPFreedrawShapeCircleOval>()},
+        {"FPSketch", row<FPSketch>()},
     };
     return table;
 }
 
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor)
 {
-    if (!dictionary)
-        return nullptr;
-    const std::string* className = dictionary->string("ClassString");
+    const std::string* className = dictionary ? dictionary->string("ClassString") : nullptr;
     if (!className)
         return nullptr;
+    return loadFPObjectFromDictionaryAsClass(dictionary, *className, parentFloor);
+}
+
+std::shared_ptr<FPPolygon> loadFPObjectFromDictionaryAsClass(const KTPlistDictionary* dictionary,
+                                                             std::string_view className, FPFloor* parentFloor)
+{
+    if (!dictionary)
+        return nullptr;
     const auto& table = classTable();
-    auto row = table.find(*className);
-    if (row == table.end())
+    auto found = table.find(className);
+    if (found == table.end())
         return nullptr;
     // Too many corners are refused before the item is built (and its outline triangulated).
     const KTPlistDictionary* polygon = dictionary->dictionary("Polygon");
@@ -32,7 +65,7 @@ std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* d
     if (vertices && vertices->size() > FPPolygon::kMaximumNumberOfVertices)
         return nullptr;
     // An outline that cannot be plan geometry (too few points, not finite) cannot be made.
-    auto item = row->second(*dictionary, parentFloor);
+    auto item = found->second(*dictionary, parentFloor);
     return item && item->hasUsableGeometry() ? item : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class FPPolygon;
 class FPFloor;
@@ -25,5 +26,8 @@ const std::map<std::string, Constructor, std::less<>>& classTable();
 // geometry (fewer than three points or more than FPPolygon::kMaximumNumberOfVertices, coordinates
 // that are not finite).
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor);
+// The same with the class given, whatever the dictionary names (a floor's sketches are sketches).
+std::shared_ptr<FPPolygon> loadFPObjectFromDictionaryAsClass(const KTPlistDictionary* dictionary,
+                                                             std::string_view className, FPFloor* parentFloor);
 
 } // namespace FPItemFactory

@@ -38,3 +38,17 @@ void FPMoveablePolygon::setSnapDuringMove(bool snap)
     snapDuringMove_ = snap;
     refreshRelevantButtons();
 }
+
+void FPMoveablePolygon::moveFPPolygon(const QVVector2& translation)
+{
+    polygon().move(translation);
+    generateFPPolygonVerts();
+}
+
+KTPolygon FPMoveablePolygon::polygonCurrentDisplayPosition() const
+{
+    KTPolygon shown = polygon();
+    if (moveInProgress_)
+        shown.move(moveTranslation_);
+    return shown;
+}

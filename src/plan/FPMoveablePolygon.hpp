@@ -21,6 +21,11 @@ public:
     bool deleteOnMoveCancel() const { return deleteOnMoveCancel_; }
     void setDeleteOnMoveCancel(bool value) { deleteOnMoveCancel_ = value; }
 
+    // Translates the outline and regenerates the vertex data.
+    virtual void moveFPPolygon(const QVVector2& translation);
+    // The outline where it is shown: shifted by the move translation while a move is in progress.
+    KTPolygon polygonCurrentDisplayPosition() const;
+
     // Stores the flag and lets the editor's buttons show it.
     void setSnapDuringMove(bool snap);
     void toggleSnap() { setSnapDuringMove(!snapDuringMove_); }

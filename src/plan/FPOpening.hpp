@@ -93,7 +93,7 @@ public:
 
     // Inside the rectangle, or within r of the centroid: r is the larger of 0.5 and half the
     // largest of the texture width, half the texture height and the width.
-    virtual bool touchedByPoint(const QVVector2& point) const;
+    bool touchedByPoint(const QVVector2& point) const override;
 
     // ---- Drawing (needs a GL context) -------------------------------------------------------
     // Fill, selection ring, then the symbol on top: the ring is drawn with the symbol, while the

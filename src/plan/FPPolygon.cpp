@@ -285,6 +285,17 @@ void FPPolygon::setTextureFilename(const std::optional<std::string>& filename)
 
 QVVector2 FPPolygon::coordsOfCentreOpenGL() const { return polygon_.centroid(); }
 
+bool FPPolygon::touchedByPoint(const QVVector2& point) const
+{
+    return polygon_.simplePolygonBoundsPointIncludingEdges(point);
+}
+
+double FPPolygon::distanceSquaredToPoint(const QVVector2& point) const
+{
+    const QVVector2 offset = point - coordsOfCentreOpenGL();
+    return offset.x * offset.x + offset.y * offset.y;
+}
+
 std::optional<QVVector2> FPPolygon::coordsOfCentreScreen() const
 {
     FPDesignSceneInterface* scene = designScene();

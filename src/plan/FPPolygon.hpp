@@ -114,6 +114,11 @@ public:
     std::optional<QVVector2> coordsOfCentreScreen() const;
     virtual double symbolsSizeScalingFactor() const { return 1.0; }
 
+    // Hit testing: the outline contains the point, edges included; among touched items the one
+    // whose centre is nearest wins.
+    virtual bool touchedByPoint(const QVVector2& point) const;
+    virtual double distanceSquaredToPoint(const QVVector2& point) const;
+
     virtual void unitsHaveChanged() {}
     virtual void implementInternalWallThickness() {}
     virtual void implementExternalWallThickness() {}

@@ -3,7 +3,11 @@
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
+#include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPFreedrawLine.hpp"
+#include "plan/FPItemLists.hpp"
+#include "plan/FPOpening.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/KTScenicUtilities.hpp"
 #include "rendering/SHTexture.hpp"
@@ -81,7 +85,7 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
     if (const KTPlistArray* flags = dictionary.array("WallVisibilityBoolArray"))
         for (const KTPlistValue& flag : *flags)
             wallVisibilityBoolArray_.push_back(KTStorage::boolFromNumber(&flag, true));
-    // Openings, fitouts and freedraws inside rooms join the model with their item classes.
+    loadItemsFromDictionary(dictionary);
     name_ = KTStorage::loadStringFromDictionary(&dictionary, "Name", "");
     roomSurfaceType_ = KTStorage::loadIntegerFromDictionary(&dictionary, "RoomSurfaceType",
                                                             FPUtilities::roomSurfaceTypeFromRoomName(name_));
@@ -98,7 +102,29 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
     finishConstruction();
 }
 
-FPRoom::~FPRoom() = default;
+FPRoom::~FPRoom()
+{
+    for (const auto& opening : openings_)
+        opening->clearOwningRoom();
+}
+
+void FPRoom::loadItemsFromDictionary(const KTPlistDictionary& dictionary)
+{
+    if (const KTPlistArray* fitouts = dictionary.array("Fitouts"))
+        for (const KTPlistValue& entry : *fitouts)
+            if (auto fitout = FPItemLists::loadItem<FPFitout>(entry, parentFloor()))
+                fitouts_.push_back(std::move(fitout));
+    if (const KTPlistArray* openings = dictionary.array("Openings"))
+        for (const KTPlistValue& entry : *openings) {
+            auto opening = FPItemLists::loadItem<FPOpening>(entry, parentFloor());
+            if (!opening || !attemptToInsertOpening(opening))
+                KTLog::print("WARNING: Could not load opening from file into room.");
+        }
+    if (const KTPlistArray* freedraws = dictionary.array("Freedraws"))
+        for (const KTPlistValue& entry : *freedraws)
+            if (auto freedraw = FPItemLists::loadItem<FPFreedraw>(entry, parentFloor()))
+                freedraws_.push_back(std::move(freedraw));
+}
 
 void FPRoom::finishConstruction()
 {
@@ -117,9 +143,9 @@ KTPlistDictionary FPRoom::dictionaryCopy() const
     for (bool flag : wallVisibilityBoolArray_)
         flags.emplace_back(flag);
     d.set("WallVisibilityBoolArray", std::move(flags));
-    d.set("Fitouts", KTPlistArray());
-    d.set("Openings", KTPlistArray());
-    d.set("Freedraws", KTPlistArray());
+    d.set("Fitouts", FPItemLists::dictionaryCopiesOf(fitouts_));
+    d.set("Openings", FPItemLists::dictionaryCopiesOf(openings_));
+    d.set("Freedraws", FPItemLists::dictionaryCopiesOf(freedraws_));
     d.set("Name", name_);
     d.set("RoomSurfaceType", roomSurfaceType_);
     d.set("RoomLabelOffset", roomLabelOffset_.dictionaryCopy());
@@ -274,8 +300,126 @@ bool FPRoom::attemptToRemoveVertexAtPoint(const QVVector2& point)
     wallVisibilityBoolArray_.erase(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(c));
     wallVisibilityBoolArray_.insert(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(c), merged);
     wallVisibilityBoolArray_.erase(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(b));
-    // Openings recompute their place along the walls once they join the model.
-    return polygon().attemptToRemoveVertexAtPoint(point);
+    if (!polygon().attemptToRemoveVertexAtPoint(point))
+        return false;
+    // The edges after the removed vertex are numbered one lower: openings find their wall again.
+    for (const auto& opening : openings_)
+        opening->recalculateEdgeCoordinatesFromPosition();
+    return true;
+}
+
+// ---- Items placed in the room -----------------------------------------------------------------
+
+bool FPRoom::roomIsAbleToInsertFitout(const FPFitout& fitout) const
+{
+    return fitout.polygonCurrentDisplayPosition().allVerticesLieWithinOrOnPolygon(polygon());
+}
+
+bool FPRoom::attemptToInsertFitout(const std::shared_ptr<FPFitout>& fitout)
+{
+    if (!fitout || !roomIsAbleToInsertFitout(*fitout))
+        return false;
+    fitouts_.push_back(fitout);
+    return true;
+}
+
+bool FPRoom::attemptToRemoveFitout(const FPFitout* fitout) { return FPItemLists::takeItem(fitouts_, fitout) != nullptr; }
+
+bool FPRoom::roomIsAbleToInsertFreedraw(const FPFreedraw& freedraw) const
+{
+    const KTPolygon shown = freedraw.polygonCurrentDisplayPosition();
+    const QVVector2 reference = dynamic_cast<const FPFreedrawLine*>(&freedraw)
+                                    ? shown.vertexPositionAtUnregulatedIndex(1)
+                                    : shown.centroid();
+    return polygon().simplePolygonBoundsPointIncludingEdges(reference);
+}
+
+bool FPRoom::attemptToInsertFreedraw(const std::shared_ptr<FPFreedraw>& freedraw)
+{
+    if (!freedraw || !roomIsAbleToInsertFreedraw(*freedraw))
+        return false;
+    freedraws_.push_back(freedraw);
+    return true;
+}
+
+bool FPRoom::attemptToRemoveFreedraw(const FPFreedraw* freedraw) { return FPItemLists::takeItem(freedraws_, freedraw) != nullptr; }
+
+bool FPRoom::roomIsAbleToInsertOpening(const FPOpening& opening, double& wallTangentAngleStorage,
+                                       std::int64_t& wallIndexStorage) const
+{
+    const KTPolygon& outline = polygon();
+    if (outline.numberOfSides() < 2)
+        return false;
+    const QVVector2 centre = opening.polygonCurrentDisplayPosition().centroid();
+    const std::int64_t index = outline.indexOfVertexThatStartsTheEdgeThatPassesThroughPoint(centre, true);
+    if (index < 0)
+        return false;
+    const double angle = outline.angleOfLineToNextVertexFromVertexWithIndex(index);
+    const double halfWidth = opening.edgeWidth() / 2;
+    const QVVector2 along {halfWidth * std::cos(angle), halfWidth * std::sin(angle)};
+    if (outline.indexOfVertexThatStartsTheEdgeThatPassesThroughPoint(centre + along, true) < 0 ||
+        outline.indexOfVertexThatStartsTheEdgeThatPassesThroughPoint(centre - along, true) < 0)
+        return false;
+    wallTangentAngleStorage = angle;
+    wallIndexStorage = index;
+    return true;
+}
+
+bool FPRoom::attemptToInsertOpening(const std::shared_ptr<FPOpening>& opening)
+{
+    double angle = 0;
+    std::int64_t index = 0;
+    if (!opening || !roomIsAbleToInsertOpening(*opening, angle, index))
+        return false;
+    openings_.push_back(opening);
+    double position = 0;
+    std::int64_t startingIndex = 0;
+    if (!polygon().attemptToConvertPointToEdgeCoordinates(opening->polygonCurrentDisplayPosition().centroid(), position,
+                                                          startingIndex))
+        KTLog::print("WARNING: Cannot calculate the normalised wall position of the opening.");
+    opening->setOwningRoom(this, angle, static_cast<double>(index), position);
+    return true;
+}
+
+bool FPRoom::attemptToRemoveOpening(const FPOpening* opening)
+{
+    auto removed = FPItemLists::takeItem(openings_, opening);
+    if (!removed)
+        return false;
+    removed->clearOwningRoom();
+    return true;
+}
+
+void FPRoom::reinsertRoomAndBlockFreedrawsIntoBlock()
+{
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return;
+    std::vector<std::shared_ptr<FPFreedraw>> roomFreedraws;
+    roomFreedraws.swap(freedraws_);
+    std::vector<std::shared_ptr<FPFreedraw>> floorFreedraws;
+    floorFreedraws.swap(floor->floorFreedraws());
+    for (const auto& freedraw : roomFreedraws)
+        floor->attemptToInsertFreedrawIntoFloor(freedraw);
+    for (const auto& freedraw : floorFreedraws)
+        floor->attemptToInsertFreedrawIntoFloor(freedraw);
+}
+
+void FPRoom::moveFPPolygon(const QVVector2& translation)
+{
+    FPStretchablePolygon::moveFPPolygon(translation);
+    for (const auto& fitout : fitouts_)
+        fitout->moveFPPolygon(translation);
+    for (const auto& opening : openings_)
+        opening->moveFPPolygon(translation);
+    for (const auto& freedraw : freedraws_)
+        freedraw->moveFPPolygon(translation);
+}
+
+void FPRoom::recalculateOpeningEdgeHeights()
+{
+    for (const auto& opening : openings_)
+        opening->recalculateEdgeHeight();
 }
 
 // ---- Name, surface and width ------------------------------------------------------------------
@@ -365,5 +509,18 @@ void FPRoom::openglDrawPrimaryVertsRaw()
     for (const auto& wall : walls_)
         if (KTVerts* verts = wall->wallVerts())
             verts->drawVerts();
-    // The room's fitouts are drawn here once they join the model.
+    for (const auto& fitout : fitouts_)
+        fitout->openglDrawFPPolygon();
+}
+
+void FPRoom::openglDrawAllOpenings()
+{
+    for (const auto& opening : openings_)
+        opening->openglDrawFPPolygon();
+}
+
+void FPRoom::openglDrawAllFreedraws()
+{
+    for (const auto& freedraw : freedraws_)
+        freedraw->openglDrawFPPolygon();
 }

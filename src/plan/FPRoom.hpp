@@ -86,6 +86,30 @@ public:
     // wall is visible when either was). Walls and vertex data are rebuilt by the caller.
     bool attemptToRemoveVertexAtPoint(const QVVector2& point);
 
+    // ---- Items placed in the room ------------------------------------------------------------
+    // A fitout fits when every corner where it is shown lies within or on the room's outline.
+    bool roomIsAbleToInsertFitout(const FPFitout& fitout) const;
+    bool attemptToInsertFitout(const std::shared_ptr<FPFitout>& fitout);
+    bool attemptToRemoveFitout(const FPFitout* fitout);
+    // A freedraw fits when its reference point (a line's vertex 1, otherwise the centroid) lies
+    // within or on the outline.
+    bool roomIsAbleToInsertFreedraw(const FPFreedraw& freedraw) const;
+    bool attemptToInsertFreedraw(const std::shared_ptr<FPFreedraw>& freedraw);
+    bool attemptToRemoveFreedraw(const FPFreedraw* freedraw);
+    // An opening fits when its centre and both its ends (half its width either way along the wall
+    // it touches) lie on the outline; an end may reach round a corner onto the next wall. Only on
+    // success are the wall's direction and index stored.
+    bool roomIsAbleToInsertOpening(const FPOpening& opening, double& wallTangentAngleStorage,
+                                   std::int64_t& wallIndexStorage) const;
+    // On success the opening joins the room and takes its place on the wall.
+    bool attemptToInsertOpening(const std::shared_ptr<FPOpening>& opening);
+    bool attemptToRemoveOpening(const FPOpening* opening);
+    // Every freedraw of this room and of the floor is placed again, each into whichever room now
+    // holds it, else into the floor.
+    void reinsertRoomAndBlockFreedrawsIntoBlock();
+    // The room carries its fitouts, openings and freedraws with it.
+    void moveFPPolygon(const QVVector2& translation) override;
+
     void setName(const std::string& name);
     void cycleRoomSurfaceType();
     std::string surfaceButtonTitle() const;
@@ -102,12 +126,22 @@ public:
     // The colour state shown while drawing: moving, rotating and stretching (valid or not, master
     // or slave), selected, or plain with the custom wall colour.
     void setColourEnumsFromState();
+    // Fill, walls, then the room's fitouts.
     void openglDrawPrimaryVertsRaw() override;
+    // Drawn by the plan renderer inside the room's set-up and pull-down, after every room's walls.
+    void openglDrawAllOpenings();
+    void openglDrawAllFreedraws();
+
+protected:
+    // The depth of every opening follows the room's opening thickness (a subclass calls this once
+    // it is fully built, since its own thickness is unknown while the base is being built).
+    void recalculateOpeningEdgeHeights();
 
 private:
     void initialiseNewRoom(const std::string& name);
     void finishConstruction();
     void redrawLabel();
+    void loadItemsFromDictionary(const KTPlistDictionary& dictionary);
 
     std::vector<std::shared_ptr<FPWall>> walls_;
     std::vector<bool> wallVisibilityBoolArray_;

@@ -24,6 +24,8 @@ FPRoomGarage::FPRoomGarage(const KTPlistDictionary& dictionary, FPFloor* parentF
 {
     setClassString("FPRoomGarage");
     createPierVerts();
+    // The openings loaded by the room took a room's depth; a garage's walls are deeper.
+    recalculateOpeningEdgeHeights();
 }
 
 void FPRoomGarage::createPierVerts()

@@ -4,9 +4,16 @@
 #include "library/storage/KTStorage.hpp"
 
 #include "library/device/KTDevice.hpp"
+#include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPFreedrawLine.hpp"
+#include "plan/FPFreedrawShapeBoxLand.hpp"
+#include "plan/FPFreedrawShapeCircleOval.hpp"
+#include "plan/FPFreedrawText.hpp"
+#include "plan/FPOpening.hpp"
 #include "plan/FPRoom.hpp"
 #include "plan/FPRoomGarage.hpp"
+#include "plan/FPSketch.hpp"
 #include "rendering/SHDirector.hpp"
 
 #include <algorithm>
@@ -15,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <typeinfo>
 #include <optional>
 
 namespace {
@@ -186,14 +194,32 @@ std::int64_t FPUtilities::roomSurfaceTypeFromRoomName(const std::string& roomNam
     return 0;
 }
 
+namespace {
+
+template <typename Item>
+std::shared_ptr<FPMoveablePolygon> copyIfOfClass(const FPMoveablePolygon& item)
+{
+    if (typeid(item) != typeid(Item))
+        return nullptr;
+    return std::make_shared<Item>(static_cast<const Item&>(item));
+}
+
+template <typename... Items>
+std::shared_ptr<FPMoveablePolygon> copyOfItsOwnClass(const FPMoveablePolygon& item)
+{
+    std::shared_ptr<FPMoveablePolygon> copy;
+    ((copy = copy ? copy : copyIfOfClass<Items>(item)), ...);
+    return copy;
+}
+
+} // namespace
+
 std::shared_ptr<FPMoveablePolygon> FPUtilities::makeACopyOfFPMoveablePolygon(const FPMoveablePolygon& fpPolygon,
                                                                             FPFloor* parentFloor)
 {
-    std::shared_ptr<FPMoveablePolygon> copy;
-    if (const auto* garage = dynamic_cast<const FPRoomGarage*>(&fpPolygon))
-        copy = std::make_shared<FPRoomGarage>(*garage);
-    else if (const auto* room = dynamic_cast<const FPRoom*>(&fpPolygon))
-        copy = std::make_shared<FPRoom>(*room);
+    auto copy = copyOfItsOwnClass<FPRoom, FPRoomGarage, FPFitout, FPOpening, FPSketch, FPFreedrawShapeBox,
+                                  FPFreedrawShapeBoxLand, FPFreedrawShapeCircle, FPFreedrawShapeCircleOval,
+                                  FPFreedrawLine, FPFreedrawText>(fpPolygon);
     if (!copy) {
         KTLog::print("WARNING: Cannot create copy of FPPolygon - unknown class.");
         return nullptr;

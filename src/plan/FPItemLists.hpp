@@ -1,0 +1,43 @@
+#pragma once
+
+#include "library/storage/KTPlistValue.hpp"
+#include "plan/FPItemFactory.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+// The lists of items that floors and rooms own: saving, loading and taking out.
+namespace FPItemLists {
+
+// Each item's dictionary, in list order.
+template <typename Item>
+KTPlistArray dictionaryCopiesOf(const std::vector<std::shared_ptr<Item>>& items)
+{
+    KTPlistArray array;
+    array.reserve(items.size());
+    for (const auto& item : items)
+        array.emplace_back(item->dictionaryCopy());
+    return array;
+}
+
+// The item taken out of the list, or none when it is not there.
+template <typename Item>
+std::shared_ptr<Item> takeItem(std::vector<std::shared_ptr<Item>>& items, const Item* item)
+{
+    auto found = std::find_if(items.begin(), items.end(), [item](const auto& entry) { return entry.get() == item; });
+    if (!item || found == items.end())
+        return nullptr;
+    std::shared_ptr<Item> taken = std::move(*found);
+    items.erase(found);
+    return taken;
+}
+
+// An item of the list's kind from a saved entry, or none when the entry makes no such item.
+template <typename Item>
+std::shared_ptr<Item> loadItem(const KTPlistValue& entry, FPFloor* floor)
+{
+    return std::dynamic_pointer_cast<Item>(FPItemFactory::loadFPObjectFromDictionary(entry.asDictionary(), floor));
+}
+
+} // namespace FPItemLists
