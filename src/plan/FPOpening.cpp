@@ -200,7 +200,10 @@ void FPOpening::setEdgeAngle(double edgeAngle)
     if (!std::isfinite(edgeAngle))
         return;
     edgeAngle_ = edgeAngle;
-    polygon().rotate(edgeAngle - edge0Angle(), polygon().centroid());
+    // Turning by nothing would still move the corners by rounding (about the centroid and back).
+    const double turn = edgeAngle - edge0Angle();
+    if (turn != 0)
+        polygon().rotate(turn, polygon().centroid());
     generateFPPolygonVerts();
 }
 

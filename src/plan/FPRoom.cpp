@@ -67,15 +67,18 @@ FPRoom::FPRoom(const FPRoom& other)
       showLabelName_(other.showLabelName_),
       showLabelDimensions_(other.showLabelDimensions_),
       name_(other.name_),
-      roomSurfaceType_(other.roomSurfaceType_)
+      roomSurfaceType_(other.roomSurfaceType_),
+      extraOpeningThickness_(other.extraOpeningThickness_)
 {
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
     finishConstruction();
 }
 
-FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPStretchablePolygon(dictionary, parentFloor)
+FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor) : FPRoom(dictionary, parentFloor, 0) {}
+
+FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness)
+    : FPStretchablePolygon(dictionary, parentFloor), extraOpeningThickness_(extraOpeningThickness)
 {
     setClassString("FPRoom");
     limitThicknessToWidthLimits();
@@ -416,11 +419,6 @@ void FPRoom::moveFPPolygon(const QVVector2& translation)
         freedraw->moveFPPolygon(translation);
 }
 
-void FPRoom::recalculateOpeningEdgeHeights()
-{
-    for (const auto& opening : openings_)
-        opening->recalculateEdgeHeight();
-}
 
 // ---- Name, surface and width ------------------------------------------------------------------
 
@@ -460,7 +458,7 @@ FPColour FPRoom::labelHazeColourEnum() const
 double FPRoom::openingThickness() const
 {
     const FPBlock* block = parentBlock();
-    return block ? block->openingThickness() : FPBlock::kDefaultExternalWallThickness;
+    return (block ? block->openingThickness() : FPBlock::kDefaultExternalWallThickness) + extraOpeningThickness_;
 }
 
 void FPRoom::setThickness(double thickness)

@@ -114,7 +114,8 @@ public:
     void cycleRoomSurfaceType();
     std::string surfaceButtonTitle() const;
     FPColour labelHazeColourEnum() const;
-    virtual double openingThickness() const;
+    // The block's opening thickness, plus the extra depth of this kind of room (a garage's piers).
+    double openingThickness() const;
 
     double minimumWidth() const override { return 1.0; }
     double maximumWidth() const override { return 4.0; }
@@ -133,9 +134,10 @@ public:
     void openglDrawAllFreedraws();
 
 protected:
-    // The depth of every opening follows the room's opening thickness (a subclass calls this once
-    // it is fully built, since its own thickness is unknown while the base is being built).
-    void recalculateOpeningEdgeHeights();
+    // For kinds of room whose openings are deeper than the wall; the depth is known before the
+    // room places the openings it loads.
+    FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness);
+    void setExtraOpeningThickness(double extra) { extraOpeningThickness_ = extra; }
 
 private:
     void initialiseNewRoom(const std::string& name);
@@ -159,4 +161,5 @@ private:
     std::string name_;
     std::int64_t roomSurfaceType_ = 0;
     double timeSinceSelected_ = 36000;
+    double extraOpeningThickness_ = 0;
 };

@@ -8,6 +8,7 @@ FPRoomGarage::FPRoomGarage(KTPolygon polygon, FPFloor* parentFloor, const std::s
     : FPRoom(std::move(polygon), parentFloor, name)
 {
     setClassString("FPRoomGarage");
+    setExtraOpeningThickness(kPierDepth);
     createPierVerts();
 }
 
@@ -15,17 +16,17 @@ FPRoomGarage::FPRoomGarage(const CGRect& rect, FPFloor* parentFloor, const std::
     : FPRoom(rect, parentFloor, name)
 {
     setClassString("FPRoomGarage");
+    setExtraOpeningThickness(kPierDepth);
     createPierVerts();
 }
 
 FPRoomGarage::FPRoomGarage(const FPRoomGarage& other) : FPRoom(other) { createPierVerts(); }
 
-FPRoomGarage::FPRoomGarage(const KTPlistDictionary& dictionary, FPFloor* parentFloor) : FPRoom(dictionary, parentFloor)
+FPRoomGarage::FPRoomGarage(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPRoom(dictionary, parentFloor, kPierDepth)
 {
     setClassString("FPRoomGarage");
     createPierVerts();
-    // The openings loaded by the room took a room's depth; a garage's walls are deeper.
-    recalculateOpeningEdgeHeights();
 }
 
 void FPRoomGarage::createPierVerts()

@@ -8,6 +8,8 @@
 // the piers' depth.
 class FPRoomGarage : public FPRoom {
 public:
+    static constexpr double kPierDepth = 0.24;
+
     FPRoomGarage(KTPolygon polygon, FPFloor* parentFloor, const std::string& name);
     FPRoomGarage(const CGRect& rect, FPFloor* parentFloor, const std::string& name);
     explicit FPRoomGarage(const FPRoomGarage& other);
@@ -27,7 +29,6 @@ public:
     std::vector<Pier> pierPositions() const;
 
     void implementSecondaryColour() override;
-    double openingThickness() const override { return FPRoom::openingThickness() + 0.24; }
     void openglDrawPrimaryVertsRaw() override;
 
 private:
