@@ -19,8 +19,9 @@ public:
     // The texts of the wall-thickness buttons and of the ceiling-height button follow the block.
     virtual void updateWallThicknessButtonTexts() {}
     virtual void updateCeilingHeightButtonText() {}
-    // The factor that keeps labels at their screen size whatever the zoom.
-    virtual double zoomForScreenScaler() const { return 1.0; }
+    // Plan units per label point: labels are laid out in points and drawn at this scale.
+    static constexpr double kZoomForScreenScaler = 0.0125;
+    virtual double zoomForScreenScaler() const { return kZoomForScreenScaler; }
     // A plan point in screen points through the current screen camera, or none without a camera.
     virtual std::optional<QVVector2> screenPointFromOpenGLPoint(const QVVector2& point) const { return std::nullopt; }
 };

@@ -99,3 +99,12 @@ double FPFreedrawShapeBoxLand::quantiseBoundingRectRoundingFactor() const
         return 0.025;
     }
 }
+
+void FPFreedrawShapeBoxLand::openglDrawPrimaryVertsRaw()
+{
+    FPFreedrawShapeBox::openglDrawPrimaryVertsRaw();
+    if (areaLabel_)
+        FPUtilities::openglDrawLabel(*areaLabel_);
+    for (const auto& label : sideLengthCCLabelTTFs_)
+        FPUtilities::openglDrawLabel(*label);
+}

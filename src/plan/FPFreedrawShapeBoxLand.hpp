@@ -26,6 +26,8 @@ public:
 
     void generatePrimaryVerts() override;
     void generateSecondaryVerts() override;
+    // The box, then the area label and each side's length.
+    void openglDrawPrimaryVertsRaw() override;
     void unitsHaveChanged() override { redrawSizeLabels(); }
     void redrawSizeLabels();
 

@@ -4,8 +4,10 @@
 #include "plan/FPBlock.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPReusableVerts.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/SHLabel.hpp"
+#include "rendering/SHMatrixStack.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +26,13 @@ KTPolygon newTextRect(const QVVector2& position, const std::string& text, double
     return KTPolygon(CGRect{{position.x, position.y}, {size.width * zoom, size.height * zoom}});
 }
 
-// The editor that owns a new text's floor sets its zoom; without one the zoom is 1.
+// The editor that owns a new text's floor sets its label scale; without one, the standard scale.
 double zoomOfFloor(const FPFloor* floor)
 {
     const FPBlock* block = floor ? floor->parentBlock() : nullptr;
     const FPDesignSceneInterface* scene = block ? block->parentDesignScene() : nullptr;
-    const double zoom = scene ? scene->zoomForScreenScaler() : 1.0;
-    return std::isfinite(zoom) && zoom > 0 ? zoom : 1.0;
+    const double zoom = scene ? scene->zoomForScreenScaler() : FPDesignSceneInterface::kZoomForScreenScaler;
+    return std::isfinite(zoom) && zoom > 0 ? zoom : FPDesignSceneInterface::kZoomForScreenScaler;
 }
 
 } // namespace
@@ -106,4 +108,25 @@ void FPFreedrawText::redrawTextLabel()
     const QVVector2 centre = polygon().numberOfSides() > 0 ? polygon().centroid() : QVVector2{0, 0};
     polygon() = KTPolygon(CGRect{{centre.x - width / 2, centre.y - height / 2}, {width, height}});
     generateFPPolygonVerts();
+}
+
+void FPFreedrawText::openglDrawPrimaryVertsRaw()
+{
+    FPFreedraw::openglDrawPrimaryVertsRaw();
+    if (!label_)
+        return;
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    const QVVector2 centre = polygon().centroid();
+    const auto zoom = static_cast<float>(zoomForScreenScaler());
+    const CGSize size = label_->contentSize();
+    stack.push();
+    stack.translate(static_cast<float>(centre.x), static_cast<float>(centre.y));
+    stack.scale(zoom, zoom);
+    stack.push();
+    stack.scale(static_cast<float>(size.width / 2 + 30), static_cast<float>(size.height / 2 + 10));
+    FPReusableVerts::openglDrawHazeVertsWithColourEnum(FPColourGround);
+    stack.pop();
+    stack.translate(static_cast<float>(-size.width / 2), static_cast<float>(-size.height / 2));
+    label_->draw();
+    stack.pop();
 }

@@ -36,6 +36,8 @@ public:
     double maximumWidth() const override { return 160; }
     void setThickness(double thickness) override;
     void implementPrimaryColour() override;
+    // The label at the item's centre, at label scale, over a haze in the ground colour.
+    void openglDrawPrimaryVertsRaw() override;
 
     void redrawTextLabel();
 

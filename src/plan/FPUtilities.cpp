@@ -14,7 +14,10 @@
 #include "plan/FPRoom.hpp"
 #include "plan/FPRoomGarage.hpp"
 #include "plan/FPSketch.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHLabel.hpp"
+#include "rendering/SHMatrixStack.hpp"
 
 #include <algorithm>
 #include <array>
@@ -229,4 +232,18 @@ std::shared_ptr<FPMoveablePolygon> FPUtilities::makeACopyOfFPMoveablePolygon(con
     copy->setParentFloor(parentFloor);
     copy->generateNewReferenceID();
     return copy;
+}
+
+void FPUtilities::openglDrawLabel(SHLabel& label)
+{
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    const auto scale = static_cast<float>(FPDesignSceneInterface::kZoomForScreenScaler);
+    const CGPoint anchor = label.anchorPointInPoints();
+    stack.push();
+    stack.translate(static_cast<float>(label.position().x), static_cast<float>(label.position().y));
+    stack.rotateZ(static_cast<float>(label.rotation()));
+    stack.scale(scale, scale);
+    stack.translate(static_cast<float>(-anchor.x), static_cast<float>(-anchor.y));
+    label.draw();
+    stack.pop();
 }

@@ -13,6 +13,7 @@
 
 class FPMoveablePolygon;
 class FPFloor;
+class SHLabel;
 
 // Class operations used across the plan model.
 class FPUtilities {
@@ -26,6 +27,10 @@ public:
     static std::string TTFFontName() { return "ArialNarrow"; }
     static std::string TTFFontNameBold() { return "ArialNarrowBold"; }
     static std::string TTFFontNameExport() { return "Calibri"; }
+
+    // Draws a label node laid out in plan space: at its position (plan units), turned by its
+    // rotation, at label scale, about its anchor point. Needs a GL context.
+    static void openglDrawLabel(SHLabel& label);
     static KTPlatformColour linkFontColor() { return {0, 0, 0.5f, 1}; }
     // The characters allowed in names.
     static std::string alphanumericSpaceUnderscoreCharacters()

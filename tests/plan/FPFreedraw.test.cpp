@@ -202,7 +202,9 @@ TEST_F(FPFreedrawTest, NewTextIsMeasuredAtFontSize48)
     EXPECT_EQ(text.currentPrimaryColourEnum(), FPColourCustom);
     EXPECT_EQ(FPFreedrawText::mirrorMethod(), 101);
     const CGSize size = SHLabel::sizeOfText("LABEL", "ArialNarrow", 48, {1e9, 1e9});
-    ASSERT_GT(size.width, 0.25);
+    // Without an editor, texts are laid out at the standard label scale.
+    const double scale = FPDesignSceneInterface::kZoomForScreenScaler;
+    ASSERT_GT(size.height * scale, 0.25);
     ASSERT_TRUE(text.label());
     EXPECT_EQ(text.label()->string(), "LABEL");
     EXPECT_EQ(text.label()->fontSize(), 48);
@@ -210,8 +212,8 @@ TEST_F(FPFreedrawTest, NewTextIsMeasuredAtFontSize48)
     const auto& bounds = *text.polygon().boundingRect();
     EXPECT_NEAR(bounds.xMin(), 2, 1e-5);
     EXPECT_NEAR(bounds.yMin(), 3, 1e-5);
-    EXPECT_NEAR(bounds.width(), size.width, 1e-4);
-    EXPECT_NEAR(bounds.height(), size.height, 1e-4);
+    EXPECT_NEAR(bounds.width(), size.width * scale, 1e-4);
+    EXPECT_NEAR(bounds.height(), size.height * scale, 1e-4);
 
     // The colour of the text is the primary colour.
     text.useCustomPrimaryColourHSLA(KTColourHSLA(KTColourRGBA(1, 0, 0, 1)));

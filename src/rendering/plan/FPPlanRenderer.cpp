@@ -1,10 +1,14 @@
 #include "rendering/plan/FPPlanRenderer.hpp"
 
 #include "plan/FPBlock.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
+#include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPFreedraw.hpp"
 #include "plan/FPReusableVerts.hpp"
 #include "plan/FPRoom.hpp"
 #include "plan/FPRoomLabel.hpp"
+#include "plan/FPSketch.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/SHMatrixStack.hpp"
 
@@ -13,7 +17,7 @@
 namespace {
 
 // Plan units per label point: labels are laid out in points and shown at this size in the plan.
-constexpr double kLabelScale = 0.0125;
+constexpr double kLabelScale = FPDesignSceneInterface::kZoomForScreenScaler;
 
 void translateBy(const QVVector2& translation)
 {
@@ -57,9 +61,19 @@ void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera
     }
     // c. The floor itself.
     drawEntireFloor(floor, camera);
-    // d. Every floor's sketches, above the plan; sketches join the model with their own items
-    //    and are drawn here, under the camera and each floor's move translation.
-    (void)drawAllSketches;
+    // d. Every floor's sketches, above the plan, under the camera and each floor's move translation.
+    if (drawAllSketches)
+        for (FPFloor* withSketches : block_.allFloorsInBlockExcludingEmptyFloors()) {
+            if (withSketches->sketches().empty())
+                continue;
+            camera.openglSetupCamera();
+            SHMatrixStack::shared().push();
+            translateBy(withSketches->floorMoveTranslation());
+            for (const auto& sketch : withSketches->sketches())
+                sketch->openglDrawFPPolygon();
+            SHMatrixStack::shared().pop();
+            camera.openglPulldownCamera();
+        }
     // e. The scale bar.
     if (drawScaleBar) {
         scaleBar_.updateForCamera(camera, horizontalScaleBar);
@@ -70,8 +84,17 @@ void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera
 void FPPlanRenderer::drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera)
 {
     drawGroupOfRooms(floor.rooms(), camera, floor.floorMoveTranslation());
-    // The floor's own fitouts and freedraws (those in no room) are drawn here, under the camera and
-    // the same translation, once they are part of the model.
+    if (floor.floorFitouts().empty() && floor.floorFreedraws().empty())
+        return;
+    camera.openglSetupCamera();
+    SHMatrixStack::shared().push();
+    translateBy(floor.floorMoveTranslation());
+    for (const auto& fitout : floor.floorFitouts())
+        fitout->openglDrawFPPolygon();
+    for (const auto& freedraw : floor.floorFreedraws())
+        freedraw->openglDrawFPPolygon();
+    SHMatrixStack::shared().pop();
+    camera.openglPulldownCamera();
 }
 
 void FPPlanRenderer::drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>& rooms, const KTOpenGLCamera& camera,
@@ -86,8 +109,17 @@ void FPPlanRenderer::drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>
     // 1. Fills, walls and the rooms' fitouts.
     for (const auto& room : rooms)
         room->openglDrawFPPolygon();
-    // 2. and 3. Openings, then freedraws, over every room's walls: their place in the order, filled
-    //    when openings and freedraws join the rooms.
+    // 2. Openings over every room's walls, then 3. freedraws over the openings.
+    for (const auto& room : rooms) {
+        room->openglSetUpForDraw();
+        room->openglDrawAllOpenings();
+        room->openglPullDownAfterDraw();
+    }
+    for (const auto& room : rooms) {
+        room->openglSetUpForDraw();
+        room->openglDrawAllFreedraws();
+        room->openglPullDownAfterDraw();
+    }
     // 4. Labels over everything of the group.
     if (drawLabels)
         for (const auto& room : rooms) {
