@@ -1,9 +1,15 @@
 #include "app/FPProject.hpp"
 
 #include "app/FPStorage.hpp"
+#include "app/KTActivityIndicator.hpp"
 #include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "library/strings/KTStringUtilities.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPSketch.hpp"
+#include "rendering/SHImage.hpp"
+#include "rendering/SHScheduler.hpp"
 
 #include <chrono>
 
@@ -139,8 +145,26 @@ void FPProject::createAllAssociatedFilesByDuplicatingProject(const FPProject& pr
 
 void FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary)
 {
-    // Filled when sketches join the plan model: build the plan from the dictionary, copy each
-    // sketch's picture with generateUniqueProjectImageNameAndCopySupportingImage (behind the
-    // "Duplicating" activity indicator), and replace the dictionary with the plan's own.
-    (void)planDictionary;
+    FPBlock plan(planDictionary, nullptr);
+    std::vector<std::shared_ptr<FPSketch>> sketches;
+    for (FPFloor* floor : plan.allFloorsInBlockIncludingEmptyFloors())
+        sketches.insert(sketches.end(), floor->sketches().begin(), floor->sketches().end());
+    if (sketches.empty())
+        return;
+
+    SHScheduler& scheduler = SHScheduler::shared();
+    scheduler.scheduleAfterDelay(0, [] { KTActivityIndicator::shared().showAcitivityIndicatorWithMessage("Duplicating"); });
+    for (const auto& sketch : sketches) {
+        // The source's picture, read afresh from its file (never from the texture cache).
+        std::shared_ptr<SHImage> image;
+        if (const auto& name = sketch->textureFilename())
+            if (auto path = KTStorage::pathOfFilename(*name, KTStorageDirectoryDocuments))
+                image = SHImage::imageWithContentsOfFile(*path);
+        std::optional<std::string> copy;
+        if (image)
+            copy = generateUniqueProjectImageNameAndCopySupportingImage(*image);
+        sketch->setTextureFilename(copy);
+    }
+    scheduler.scheduleAfterDelay(0.01, [] { KTActivityIndicator::shared().hideActivityIndictor(); });
+    planDictionary = plan.dictionaryCopy();
 }

@@ -43,8 +43,8 @@ private:
     void createAllAssociatedFiles();
     void createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate);
     // Copies the pictures of the duplicated plan's sketches into this project and points the
-    // sketches at the copies. Sketches are not part of the plan model yet: until they are, a
-    // duplicate's plan is the source's plan unchanged and no picture is copied.
+    // sketches at the copies (a picture that cannot be copied leaves its sketch without one),
+    // behind the "Duplicating" busy box. A plan without sketches stays as it is.
     void copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary);
 
     std::string projectID_;

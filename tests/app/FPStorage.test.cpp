@@ -4,6 +4,12 @@
 #include "app/FPProject.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
+#include "app/KTActivityIndicator.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPSketch.hpp"
+#include "rendering/SHImage.hpp"
+#include "rendering/SHScheduler.hpp"
 
 #include "TestHome.hpp"
 
@@ -161,6 +167,60 @@ TEST_F(FPStorageTest, DuplicatingCopiesThePlanUnderTheNextName)
     EXPECT_EQ(listedIDs().front(), copy->projectID());
     EXPECT_EQ(*KTStorage::readPlistWithFilename(copy->blockPlistFilename(), KTStorageDirectoryDocuments), plan);
     EXPECT_EQ(*KTStorage::readPlistWithFilename(source->blockPlistFilename(), KTStorageDirectoryDocuments), plan);
+}
+
+TEST_F(FPStorageTest, DuplicatingCopiesTheSketchPicturesAndPointsTheCopiesAtThem)
+{
+    auto source = FPStorage::createSaveSelectNewProjectWithName("Cottage");
+    const SHImage red(1, 1, {SHPixel{255, 0, 0, 255}});
+    const SHImage blue(1, 1, {SHPixel{0, 0, 255, 255}});
+    const std::string redName = *source->generateUniqueProjectImageNameAndCopySupportingImage(red);
+    const std::string blueName = *source->generateUniqueProjectImageNameAndCopySupportingImage(blue);
+    // An unused picture of the source is not copied; a sketch whose picture is gone keeps none.
+    source->generateUniqueProjectImageNameAndCopySupportingImage(red);
+    {
+        FPBlock plan(nullptr);
+        FPFloor& sketches = *plan.sketchFloor();
+        for (const std::string& name : {blueName, redName})
+            sketches.attemptToInsertSketchIntoFloor(std::make_shared<FPSketch>(CGRect{{0, 0}, {4, 3}}, &sketches, name));
+        // The building floor's sketch comes first in floor order; its picture is not in the
+        // documents folder.
+        FPFloor& ground = *plan.buildingFloors().front();
+        ground.attemptToInsertSketchIntoFloor(std::make_shared<FPSketch>(CGRect{{0, 0}, {4, 3}}, &ground, "missing.png"));
+        FPStorage::saveMenuSelectedProjectBlockWithDictionary(plan.dictionaryCopy());
+    }
+    const auto sourcePlan = *KTStorage::readPlistWithFilename(source->blockPlistFilename(), KTStorageDirectoryDocuments);
+    const auto sourceImages = source->supportingImageFilenames();
+
+    SHScheduler::shared().removeAll();
+    auto copy = FPStorage::createSaveNewProjectAsDuplicateOfProject(*source);
+    const std::string id = copy->projectID();
+    EXPECT_EQ(copy->supportingImageFilenames(), (std::vector<std::string>{id + "_image_0.png", id + "_image_1.png"}));
+    auto pixelOf = [](const std::string& name) {
+        auto image = SHImage::imageWithContentsOfFile(*KTStorage::pathOfFilename(name, KTStorageDirectoryDocuments));
+        return image ? image->pixelAt(0, 0) : SHPixel{};
+    };
+    EXPECT_EQ(pixelOf(id + "_image_0.png"), (SHPixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixelOf(id + "_image_1.png"), (SHPixel{255, 0, 0, 255}));
+
+    FPBlock copied(*KTStorage::readPlistWithFilename(copy->blockPlistFilename(), KTStorageDirectoryDocuments), nullptr);
+    const auto& copiedSketches = copied.sketchFloor()->sketches();
+    ASSERT_EQ(copiedSketches.size(), 2u);
+    EXPECT_EQ(copiedSketches[0]->textureFilename(), id + "_image_0.png");
+    EXPECT_EQ(copiedSketches[1]->textureFilename(), id + "_image_1.png");
+    ASSERT_EQ(copied.buildingFloors().front()->sketches().size(), 1u);
+    EXPECT_EQ(copied.buildingFloors().front()->sketches().front()->textureFilename(), std::nullopt);
+
+    // The source keeps its plan and pictures.
+    EXPECT_EQ(*KTStorage::readPlistWithFilename(source->blockPlistFilename(), KTStorageDirectoryDocuments), sourcePlan);
+    EXPECT_EQ(source->supportingImageFilenames(), sourceImages);
+    EXPECT_EQ(pixelOf(redName), (SHPixel{255, 0, 0, 255}));
+
+    // The busy box shows on the next turn of the main loop and goes 0.01 s later.
+    SHScheduler::shared().tick(0);
+    EXPECT_TRUE(KTActivityIndicator::shared().isShowing());
+    SHScheduler::shared().tick(0.02);
+    EXPECT_FALSE(KTActivityIndicator::shared().isShowing());
 }
 
 TEST_F(FPStorageTest, RecordsEditedByHandLoseNoProjects)
