@@ -140,6 +140,10 @@ void FPBlock::initialiseNonDictionaryInstanceVariables()
     sketchFloor_.reset();
     buildingFloors_.clear();
     floorBeingEdited_.reset();
+    grid_ = std::make_unique<FPGrid>(this);
+    grid_->generateVerts();
+    scaleBar_ = std::make_unique<FPScaleBar>(this);
+    scaleBar_->generateVerts();
     groundColourRGBA_ = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourGround);
     minimumBoundingRectOfAllFloors_ = paddedBoundingRectOfAllFloors_ = autoZoomBoundingRectOfAllFloors_ =
         roomsOnlyBoundingRectOfAllFloors_ = KTBoundingRect();
@@ -567,7 +571,14 @@ void FPBlock::setGridOpacity(double opacity)
     if (std::isnan(opacity))
         return;
     gridOpacity_ = opacity;
-    // The grid regenerates its vertex data here once it joins the model.
+    grid_->generateVerts();
+}
+
+void FPBlock::updateGridForCamera(const KTOpenGLCamera& camera) { grid_->updateForCamera(camera); }
+
+void FPBlock::updateScaleBarForCamera(const KTOpenGLCamera& camera, bool horizontal)
+{
+    scaleBar_->updateForCamera(camera, horizontal);
 }
 
 void FPBlock::generateAllWallsInAllFloors()

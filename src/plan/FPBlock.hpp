@@ -4,6 +4,8 @@
 #include "library/colour/KTColourRGBA.hpp"
 #include "library/geometry/KTBoundingRect.hpp"
 #include "library/storage/KTPlistValue.hpp"
+#include "measurement/FPGrid.hpp"
+#include "measurement/FPScaleBar.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -61,6 +63,8 @@ public:
     const KTColourHSLA& fitoutDefaultColourHSLA() const { return fitoutDefaultColourHSLA_; }
     // Kept as saved until the export options join the model.
     const KTPlistDictionary& exportOptions() const { return exportOptions_; }
+    FPGrid& grid() const { return *grid_; }
+    FPScaleBar& scaleBar() const { return *scaleBar_; }
     const KTColourRGBA& groundColourRGBA() const { return groundColourRGBA_; }
     const KTBoundingRect& minimumBoundingRectOfAllFloors() const { return minimumBoundingRectOfAllFloors_; }
     const KTBoundingRect& paddedBoundingRectOfAllFloors() const { return paddedBoundingRectOfAllFloors_; }
@@ -132,6 +136,11 @@ public:
     double openingThickness() const { return externalWallThickness_; }
     void generateAllWallsInAllFloors();
 
+    // ---- Grid and scale bar -----------------------------------------------------------------
+    // Fitted to what the camera shows, just before they are drawn.
+    void updateGridForCamera(const KTOpenGLCamera& camera);
+    void updateScaleBarForCamera(const KTOpenGLCamera& camera, bool horizontal);
+
 private:
     void setWallThickness(double& field, double thickness, bool redrawWalls, void (FPPolygon::*implement)());
     void readSettings(const KTPlistDictionary& dictionary);
@@ -150,6 +159,8 @@ private:
     double gridOpacity_ = kDefaultGridOpacity;
     KTColourHSLA fitoutDefaultColourHSLA_;
     KTPlistDictionary exportOptions_;
+    std::unique_ptr<FPGrid> grid_;
+    std::unique_ptr<FPScaleBar> scaleBar_;
     KTColourRGBA groundColourRGBA_;
     KTBoundingRect minimumBoundingRectOfAllFloors_;
     KTBoundingRect paddedBoundingRectOfAllFloors_;

@@ -35,7 +35,7 @@ void drawLabelCentredAt(SHLabel& label, double y)
 
 } // namespace
 
-FPPlanRenderer::FPPlanRenderer(FPBlock& block) : block_(block), grid_(&block), scaleBar_(&block) {}
+FPPlanRenderer::FPPlanRenderer(FPBlock& block) : block_(block) {}
 
 void FPPlanRenderer::setupBeforeDrawingDesignScene()
 {
@@ -55,9 +55,9 @@ void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera
         drawGroundMaskingVertsWithAlpha(1 - floor.floorBelowOpacity(), camera);
     }
     // b. The grid.
-    if (drawGrid && grid_.gridIsVisible()) {
-        grid_.updateForCamera(camera);
-        grid_.openglDrawWithCamera(camera);
+    if (drawGrid && block_.grid().gridIsVisible()) {
+        block_.updateGridForCamera(camera);
+        block_.grid().openglDrawWithCamera(camera);
     }
     // c. The floor itself.
     drawEntireFloor(floor, camera);
@@ -76,8 +76,8 @@ void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera
         }
     // e. The scale bar.
     if (drawScaleBar) {
-        scaleBar_.updateForCamera(camera, horizontalScaleBar);
-        scaleBar_.openglDraw();
+        block_.updateScaleBarForCamera(camera, horizontalScaleBar);
+        block_.scaleBar().openglDraw();
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "measurement/FPGrid.hpp"
-#include "measurement/FPScaleBar.hpp"
 #include "rendering/KTOpenGLCamera.hpp"
+#include "rendering/KTVerts.hpp"
 
 #include <memory>
 #include <vector>
@@ -16,15 +15,10 @@ class FPRoom;
 // itself (rooms with their walls, then openings, then freedraws, then the room labels), the
 // sketches and the scale bar. The editor draws its frame with it and the export draws its pages
 // with it, so a page shows exactly what the editor shows.
-//
-// The grid and the scale bar are kept here until the block holds them itself.
 class FPPlanRenderer {
 public:
     // The block outlives the renderer.
     explicit FPPlanRenderer(FPBlock& block);
-
-    FPGrid& grid() { return grid_; }
-    FPScaleBar& scaleBar() { return scaleBar_; }
 
     // Clears the target to the block's ground colour and selects the model-view matrix.
     void setupBeforeDrawingDesignScene();
@@ -47,7 +41,5 @@ public:
 
 private:
     FPBlock& block_;
-    FPGrid grid_;
-    FPScaleBar scaleBar_;
     KTVerts groundMask_;
 };
