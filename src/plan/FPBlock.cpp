@@ -147,6 +147,27 @@ void FPBlock::initialiseNonDictionaryInstanceVariables()
     groundColourRGBA_ = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourGround);
     minimumBoundingRectOfAllFloors_ = paddedBoundingRectOfAllFloors_ = autoZoomBoundingRectOfAllFloors_ =
         roomsOnlyBoundingRectOfAllFloors_ = KTBoundingRect();
+    const KTColourRGBA& symbol = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourSymbol);
+    constructionVertsHorizontal_ = std::make_unique<KTVerts>();
+    constructionVertsHorizontal_->generateWithRect(CGRect {{0, -1}, {1024, 2}}, symbol);
+    constructionVertsVertical_ = std::make_unique<KTVerts>();
+    constructionVertsVertical_->generateWithRect(CGRect {{-1, 0}, {2, 1024}}, symbol);
+    constructionCircleVerts_ = std::make_unique<KTVerts>();
+    constructionCircleVerts_->generateRingWithInnerRadius(10, 12, {0, 0}, 20, symbol, symbol);
+    constructionLocationsHorizontal_.clear();
+    constructionLocationsVertical_.clear();
+    constructionCircles_.clear();
+}
+
+void FPBlock::clearAllConstructionLines()
+{
+    constructionLocationsHorizontal_.clear();
+    constructionLocationsVertical_.clear();
+}
+
+void FPBlock::addConstructionLine(double location, bool horizontal)
+{
+    (horizontal ? constructionLocationsHorizontal_ : constructionLocationsVertical_).push_back(location);
 }
 
 void FPBlock::enforceLandSketchAndAtLeastOneBuildingFloorExists()

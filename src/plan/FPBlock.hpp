@@ -136,6 +136,20 @@ public:
     double openingThickness() const { return externalWallThickness_; }
     void generateAllWallsInAllFloors();
 
+    // ---- Construction guides ----------------------------------------------------------------
+    // Lines and circles shown while an item snaps, at places in screen points: one horizontal
+    // line per y, one vertical line per x, one circle per centre.
+    KTVerts& constructionVertsHorizontal() const { return *constructionVertsHorizontal_; }
+    KTVerts& constructionVertsVertical() const { return *constructionVertsVertical_; }
+    KTVerts& constructionCircleVerts() const { return *constructionCircleVerts_; }
+    const std::vector<double>& constructionLocationsHorizontal() const { return constructionLocationsHorizontal_; }
+    const std::vector<double>& constructionLocationsVertical() const { return constructionLocationsVertical_; }
+    const std::vector<QVVector2>& constructionCircles() const { return constructionCircles_; }
+    void clearAllConstructionLines();
+    void addConstructionLine(double location, bool horizontal);
+    void clearAllConstructionCircles() { constructionCircles_.clear(); }
+    void addConstructionCircle(const QVVector2& centre) { constructionCircles_.push_back(centre); }
+
     // ---- Grid and scale bar -----------------------------------------------------------------
     // Fitted to what the camera shows, just before they are drawn.
     void updateGridForCamera(const KTOpenGLCamera& camera);
@@ -166,5 +180,11 @@ private:
     KTBoundingRect paddedBoundingRectOfAllFloors_;
     KTBoundingRect autoZoomBoundingRectOfAllFloors_;
     KTBoundingRect roomsOnlyBoundingRectOfAllFloors_;
+    std::unique_ptr<KTVerts> constructionVertsHorizontal_;
+    std::unique_ptr<KTVerts> constructionVertsVertical_;
+    std::unique_ptr<KTVerts> constructionCircleVerts_;
+    std::vector<double> constructionLocationsHorizontal_;
+    std::vector<double> constructionLocationsVertical_;
+    std::vector<QVVector2> constructionCircles_;
     FPDesignSceneInterface* parentDesignScene_ = nullptr;
 };

@@ -153,6 +153,23 @@ void FPPlanRenderer::drawGroundMaskingVertsWithAlpha(double alpha, const KTOpenG
     stack.pop();
 }
 
+void FPPlanRenderer::drawConstructionGuides()
+{
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    auto drawAt = [&](KTVerts& verts, double x, double y) {
+        stack.push();
+        stack.translate(static_cast<float>(x), static_cast<float>(y));
+        verts.drawVerts();
+        stack.pop();
+    };
+    for (double y : block_.constructionLocationsHorizontal())
+        drawAt(block_.constructionVertsHorizontal(), 0, y);
+    for (double x : block_.constructionLocationsVertical())
+        drawAt(block_.constructionVertsVertical(), x, 0);
+    for (const QVVector2& centre : block_.constructionCircles())
+        drawAt(block_.constructionCircleVerts(), centre.x, centre.y);
+}
+
 void FPPlanRenderer::openglDrawRoomLabel(FPRoom& room, bool haze)
 {
     if (!room.showLabelName() && !room.showLabelDimensions())

@@ -32,6 +32,8 @@ public:
     void drawSingleFPPolygon(FPPolygon& polygon, const KTOpenGLCamera& camera);
     // The whole view in the ground colour at the alpha, over the floor below.
     void drawGroundMaskingVertsWithAlpha(double alpha, const KTOpenGLCamera& camera);
+    // The block's construction guides, in screen points (outside the camera).
+    void drawConstructionGuides();
     // Name, dimensions and ceiling height centred on the room's label point, at label size in the plan.
     static void openglDrawRoomLabel(FPRoom& room, bool haze);
     // A page of the export: the floor and the floor below, with the grid, the sketches and a

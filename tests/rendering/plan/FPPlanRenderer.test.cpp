@@ -1,0 +1,124 @@
+#include "rendering/plan/FPPlanRenderer.hpp"
+
+#include "plan/FPBlock.hpp"
+#include "plan/FPFitout.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPFreedrawText.hpp"
+#include "plan/FPOpening.hpp"
+#include "plan/FPRoom.hpp"
+#include "plan/FPSketch.hpp"
+#include "rendering/SHImage.hpp"
+#include "rendering/SHNode.hpp"
+#include "rendering/SceneHostTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+class DrawingNode : public SHNode {
+public:
+    std::function<void()> drawing;
+    void draw() override { drawing(); }
+};
+
+// A 4 x 3 room with a door in its bottom wall and a text inside, a bed outside every room, and a
+// sketch on the sketch floor to the right; seen at 50 pixels per metre with (4, 2.5) in the middle
+// of a 400 x 300 view.
+class FPPlanRendererTest : public ::testing::Test {
+protected:
+    std::unique_ptr<FPBlock> plan;
+    KTOpenGLCamera camera {{400, 300}, 50, KTVector2(4, 2.5)};
+
+    void SetUp() override
+    {
+        if (!ensureOffscreenGL())
+            GTEST_SKIP() << "no offscreen GL";
+        resetSceneHost();
+        plan = std::make_unique<FPBlock>(nullptr);
+        FPBlock& block = *plan;
+        FPFloor& floor = *block.floorBeingEdited();
+        auto room = std::make_shared<FPRoom>(CGRect {{0, 0}, {4, 3}}, &floor, "ROOM");
+        room->setShowLabelName(false);
+        room->setShowLabelDimensions(false);
+        floor.rooms().push_back(room);
+        floor.attemptToInsertOpeningIntoAnyRoom(std::make_shared<FPOpening>(
+            QVVector2 {2, 0}, 0.82, CGSize {0.82, 0.82}, &floor, "door-single.png", FPOpeningTypeScaled));
+        auto text = std::make_shared<FPFreedrawText>(QVVector2 {0, 0}, "HI", &floor);
+        text->moveFPPolygon(QVVector2 {0.8, 2.2} - text->polygon().centroid());
+        floor.attemptToInsertFreedrawIntoFloor(text);
+        floor.attemptToInsertFitoutIntoFloor(std::make_shared<FPFitout>(CGRect {{5, 0.5}, {1.5, 2}}, &floor, "bedroom-kingBed.png"));
+        floor.generateAllWallVerts();
+        FPFloor& sketches = *block.sketchFloor();
+        sketches.attemptToInsertSketchIntoFloor(
+            std::make_shared<FPSketch>(CGRect {{6.8, 3.5}, {1, 1}}, &sketches, "bedroom-kingBed.png"));
+        sketches.sourceBoundingRectsHaveChanged();
+        block.addConstructionLine(50, true);
+        ASSERT_EQ(room->openings().size(), 1u);
+        ASSERT_EQ(room->freedraws().size(), 1u);
+        ASSERT_EQ(floor.floorFitouts().size(), 1u);
+    }
+
+    std::shared_ptr<SHImage> render(bool drawAllSketches, const char* name)
+    {
+        FPPlanRenderer renderer(*plan);
+        DrawingNode node;
+        node.drawing = [&] {
+            renderer.setupBeforeDrawingDesignScene();
+            renderer.drawFloorAndFloorBelow(*plan->floorBeingEdited(), camera, false, drawAllSketches, false, true);
+            renderer.drawConstructionGuides();
+        };
+        auto image = renderNode(node, 400, 300);
+        if (const char* folder = std::getenv("TESSALY_TEST_PICTURES"); folder && image)
+            image->writePNGToFile(std::string(folder) + "/" + name + ".png");
+        return image;
+    }
+
+    // The pixel at a plan point.
+    static SHPixel at(const SHImage& image, double x, double y)
+    {
+        return pixelAtPoint(image, static_cast<int>((x - 4) * 50 + 200), static_cast<int>((y - 2.5) * 50 + 150));
+    }
+    // Whether any pixel in the plan rectangle is darker than this level (line art, text, walls).
+    static bool anyDarkerThan(const SHImage& image, int level, double x0, double y0, double x1, double y1)
+    {
+        for (double x = x0; x <= x1; x += 0.02)
+            for (double y = y0; y <= y1; y += 0.02)
+                if (const SHPixel p = at(image, x, y); p.r < level && p.g < level && p.b < level)
+                    return true;
+        return false;
+    }
+    static bool anyDark(const SHImage& image, double x0, double y0, double x1, double y1)
+    {
+        return anyDarkerThan(image, 90, x0, y0, x1, y1);
+    }
+};
+
+} // namespace
+
+TEST_F(FPPlanRendererTest, OpeningsBlankTheirWallAndItemsOfEveryListAreDrawn)
+{
+    auto image = render(false, "plan-renderer-items");
+    ASSERT_NE(image, nullptr);
+    const SHPixel wall = at(*image, 3.3, 0);
+    EXPECT_LT(wall.r, 60) << "the bottom wall away from the door";
+    // In the door's width the wall is blanked; only the thin lines of the symbol may cross it.
+    int blank = 0;
+    for (double x = 1.7; x <= 2.3; x += 0.05)
+        blank += at(*image, x, 0).r > 200 ? 1 : 0;
+    EXPECT_GE(blank, 8) << "the door's white fill over the wall";
+    EXPECT_TRUE(anyDark(*image, 0.4, 1.9, 1.2, 2.5)) << "the text in the room";
+    EXPECT_FALSE(anyDark(*image, 2.5, 1.0, 3.5, 2.0)) << "nothing else inside the room";
+    EXPECT_TRUE(anyDark(*image, 5.1, 0.6, 6.4, 2.4)) << "the bed that lies in no room";
+    // The guide line at y = 50 points, in the symbol colour.
+    const SHPixel guide = pixelAtPoint(*image, 20, 50);
+    EXPECT_GT(guide.b, guide.r + 40);
+    // The sketch is drawn only when asked for, see-through.
+    EXPECT_FALSE(anyDarkerThan(*image, 200, 6.8, 3.5, 7.8, 4.5));
+    auto withSketch = render(true, "plan-renderer-sketches");
+    ASSERT_NE(withSketch, nullptr);
+    EXPECT_TRUE(anyDarkerThan(*withSketch, 200, 6.8, 3.5, 7.8, 4.5)) << "the sketch's picture";
+    EXPECT_FALSE(anyDark(*withSketch, 6.8, 3.5, 7.8, 4.5)) << "at the sketch's opacity";
+}
