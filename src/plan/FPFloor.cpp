@@ -246,6 +246,44 @@ double FPFloor::floorSpaceAreaInMetresIncludingExternalWalls(bool includeExterna
     return total;
 }
 
+// ---- Whole-floor move -------------------------------------------------------------------------
+
+void FPFloor::beginFloorMove()
+{
+    floorMoveInProgress_ = true;
+    floorMoveTranslation_ = {0, 0};
+}
+
+void FPFloor::progressFloorMoveWithUserTranslation(const QVVector2& translation)
+{
+    if (floorMoveInProgress_ && std::isfinite(translation.x) && std::isfinite(translation.y))
+        floorMoveTranslation_ = translation;
+}
+
+void FPFloor::cancelFloorMove()
+{
+    floorMoveInProgress_ = false;
+    floorMoveTranslation_ = {0, 0};
+}
+
+void FPFloor::endFloorMove()
+{
+    if (!floorMoveInProgress_)
+        return;
+    const QVVector2 translation = floorMoveTranslation_;
+    cancelFloorMove();
+    moveFloorWithTranslation(translation);
+}
+
+void FPFloor::moveFloorWithTranslation(const QVVector2& translation)
+{
+    for (const auto& item : fpPolygonsInFloorIncludingRooms(true, false, true, true, true))
+        if (auto* moveable = dynamic_cast<FPMoveablePolygon*>(item.get()))
+            moveable->moveFPPolygon(translation);
+    sourceBoundingRectsHaveChanged();
+    generateAllWallVerts();
+}
+
 // ---- Item ownership ---------------------------------------------------------------------------
 
 namespace {

@@ -86,6 +86,16 @@ public:
 
     double floorSpaceAreaInMetresIncludingExternalWalls(bool includeExternalWalls) const;
 
+    // ---- Whole-floor move ---------------------------------------------------------------------
+    // While the move is under way only the drawing is offset; the end moves every item.
+    void beginFloorMove();
+    void progressFloorMoveWithUserTranslation(const QVVector2& translation);
+    void cancelFloorMove();
+    void endFloorMove();
+    // Every room (carrying its own items), floor fitout, floor freedraw and sketch, then the bounds
+    // and the walls.
+    void moveFloorWithTranslation(const QVVector2& translation);
+
     // ---- Item ownership ---------------------------------------------------------------------
     // Inserting an item already owned, or none, fails. Fitouts and freedraws go into the first room
     // that takes them, else into the floor's own list; openings only into a room.

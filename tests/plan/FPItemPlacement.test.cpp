@@ -389,3 +389,35 @@ TEST_F(FPItemPlacementTest, CopiedFloorsPlaceCopiesOfEveryItem)
     }
     EXPECT_EQ(copy.allFPPolygonsInFloor().size(), original.allFPPolygonsInFloor().size());
 }
+
+TEST_F(FPItemPlacementTest, AWholeFloorMoveOffsetsOnlyTheDrawingUntilItEnds)
+{
+    auto bed = fitout({{1, 1}, {1, 1}});
+    auto outside = fitout({{6, 0}, {1, 1}});
+    auto sketch = std::make_shared<FPSketch>(CGRect {{0, 0}, {1, 1}}, &floor(), std::nullopt);
+    floor().attemptToInsertFitoutIntoFloor(bed);
+    floor().attemptToInsertFitoutIntoFloor(outside);
+    floor().attemptToInsertSketchIntoFloor(sketch);
+
+    floor().progressFloorMoveWithUserTranslation({5, 5}); // not begun: ignored
+    EXPECT_TRUE(pointsNear(floor().floorMoveTranslation(), {0, 0}));
+    floor().beginFloorMove();
+    floor().progressFloorMoveWithUserTranslation({2, -1});
+    EXPECT_TRUE(floor().floorMoveInProgress());
+    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {2, 1.5}));
+    floor().endFloorMove();
+    EXPECT_FALSE(floor().floorMoveInProgress());
+    EXPECT_TRUE(pointsNear(floor().floorMoveTranslation(), {0, 0}));
+    // Each item moved exactly once: the room's bed with the room, the others by the floor.
+    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {4, 0.5}));
+    EXPECT_TRUE(pointsNear(bed->polygon().centroid(), {3.5, 0.5}));
+    EXPECT_TRUE(pointsNear(outside->polygon().centroid(), {8.5, -0.5}));
+    EXPECT_TRUE(pointsNear(sketch->polygon().centroid(), {2.5, -0.5}));
+    EXPECT_NEAR(floor().minimumBoundingRect().rect().origin.y, -1, 1e-9);
+
+    floor().beginFloorMove();
+    floor().progressFloorMoveWithUserTranslation({9, 9});
+    floor().cancelFloorMove();
+    floor().endFloorMove();
+    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {4, 0.5}));
+}
