@@ -37,6 +37,35 @@ void drawLabelCentredAt(SHLabel& label, double y)
 
 FPPlanRenderer::FPPlanRenderer(FPBlock& block) : block_(block) {}
 
+void FPPlanRenderer::drawEditorFrame(const KTOpenGLCamera& camera, const EditorFrame& frame)
+{
+    hideRoomLabels_ = frame.hideRoomLabels;
+    setupBeforeDrawingDesignScene();
+    drawFloorBeingEditedAndFloorBelowWithCamera(camera, true, true, block_.floorBeingEditedIsTheSketchFloor(), true);
+    for (const auto& item : frame.objectsInTransit) {
+        if (auto room = std::dynamic_pointer_cast<FPRoom>(item))
+            drawGroupOfRooms({room}, camera, {0, 0}, !hideRoomLabels_);
+        else if (item)
+            drawSingleFPPolygon(*item, camera);
+    }
+    if (frame.drawAnnotationOnSelectedObject)
+        frame.drawAnnotationOnSelectedObject();
+    drawConstructionGuides();
+    if (frame.drawButtonMask)
+        frame.drawButtonMask();
+    if (frame.drawUserSelector)
+        frame.drawUserSelector();
+    hideRoomLabels_ = false;
+}
+
+void FPPlanRenderer::drawFloorBeingEditedAndFloorBelowWithCamera(const KTOpenGLCamera& camera, bool drawGrid,
+                                                                 bool drawAllSketches, bool drawScaleBar,
+                                                                 bool horizontalScaleBar)
+{
+    if (FPFloor* floor = block_.floorBeingEdited())
+        drawFloorAndFloorBelow(*floor, camera, drawGrid, drawAllSketches, drawScaleBar, horizontalScaleBar);
+}
+
 void FPPlanRenderer::setupBeforeDrawingDesignScene()
 {
     const QVColour ground = block_.groundColourRGBA().rgba();
@@ -83,7 +112,7 @@ void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera
 
 void FPPlanRenderer::drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera)
 {
-    drawGroupOfRooms(floor.rooms(), camera, floor.floorMoveTranslation());
+    drawGroupOfRooms(floor.rooms(), camera, floor.floorMoveTranslation(), !hideRoomLabels_);
     if (floor.floorFitouts().empty() && floor.floorFreedraws().empty())
         return;
     camera.openglSetupCamera();

@@ -3,6 +3,7 @@
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/KTVerts.hpp"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,28 @@ public:
     // The block outlives the renderer.
     explicit FPPlanRenderer(FPBlock& block);
 
+    // What the editor adds to its frame around the plan; each step that is not given draws nothing.
+    struct EditorFrame {
+        // Items taken out of their floor while they are moved, in order.
+        std::vector<std::shared_ptr<FPPolygon>> objectsInTransit;
+        // The edit symbols on the selected item.
+        std::function<void()> drawAnnotationOnSelectedObject;
+        // The buttons' mask, when it is enabled.
+        std::function<void()> drawButtonMask;
+        // The colour or width selector that is open.
+        std::function<void()> drawUserSelector;
+        // The room copy or rotate tool is in use: room labels are not drawn.
+        bool hideRoomLabels = false;
+    };
+    // The editor's frame: the floor being edited over the floor below (grid and sketches on; the
+    // scale bar, horizontal, only on the sketch floor), the items in transit, the annotations, the
+    // construction guides, the mask and the selector.
+    void drawEditorFrame(const KTOpenGLCamera& camera, const EditorFrame& frame);
+
     // Clears the target to the block's ground colour and selects the model-view matrix.
     void setupBeforeDrawingDesignScene();
+    void drawFloorBeingEditedAndFloorBelowWithCamera(const KTOpenGLCamera& camera, bool drawGrid, bool drawAllSketches,
+                                                     bool drawScaleBar, bool horizontalScaleBar);
     void drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid, bool drawAllSketches,
                                 bool drawScaleBar, bool horizontalScaleBar);
     void drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera);
@@ -44,4 +65,5 @@ public:
 private:
     FPBlock& block_;
     KTVerts groundMask_;
+    bool hideRoomLabels_ = false;
 };

@@ -122,3 +122,24 @@ TEST_F(FPPlanRendererTest, OpeningsBlankTheirWallAndItemsOfEveryListAreDrawn)
     EXPECT_TRUE(anyDarkerThan(*withSketch, 200, 6.8, 3.5, 7.8, 4.5)) << "the sketch's picture";
     EXPECT_FALSE(anyDark(*withSketch, 6.8, 3.5, 7.8, 4.5)) << "at the sketch's opacity";
 }
+
+TEST_F(FPPlanRendererTest, TheEditorFrameDrawsItemsInTransitThenTheEditorsSteps)
+{
+    FPPlanRenderer renderer(*plan);
+    FPFloor& floor = *plan->floorBeingEdited();
+    std::vector<std::string> steps;
+    FPPlanRenderer::EditorFrame frame;
+    // A bed being dragged: out of its floor's lists, drawn from the transit list.
+    frame.objectsInTransit = {std::make_shared<FPFitout>(CGRect {{0.5, 3.6}, {1.5, 1.2}}, &floor, "bedroom-kingBed.png"),
+                              nullptr};
+    frame.drawAnnotationOnSelectedObject = [&] { steps.push_back("annotation"); };
+    frame.drawButtonMask = [&] { steps.push_back("mask"); };
+    frame.drawUserSelector = [&] { steps.push_back("selector"); };
+    DrawingNode node;
+    node.drawing = [&] { renderer.drawEditorFrame(camera, frame); };
+    auto image = renderNode(node, 400, 300);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string> {"annotation", "mask", "selector"}));
+    EXPECT_TRUE(anyDark(*image, 0.6, 3.7, 1.9, 4.7)) << "the bed in transit";
+    EXPECT_TRUE(anyDarkerThan(*image, 200, 6.8, 3.5, 7.8, 4.5)) << "the editor shows every sketch";
+}
