@@ -1,0 +1,151 @@
+// Drawing a floor of 500 furnished rooms, each with a door, a window and two pieces of furniture:
+// one frame of the plan renderer on an offscreen target, and the whole render command (read the
+// plan, draw it, write the PNG) for the same plan saved to a file.
+#include "app/FPPlanRenderCommand.hpp"
+#include "library/storage/KTStorage.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPFitout.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPOpening.hpp"
+#include "plan/FPRoom.hpp"
+#include "rendering/KTOpenGLCamera.hpp"
+#include "rendering/SHGLView.hpp"
+#include "rendering/SHRenderTarget.hpp"
+#include "rendering/plan/FPPlanRenderer.hpp"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 25;
+constexpr int kRows = 20;
+constexpr double kRoomWidth = 4.0;
+constexpr double kRoomDepth = 3.5;
+
+// 500 rooms in a grid, sharing their walls. Each room has a door in its south wall (10 cm from the
+// corner), a window in its east wall, a queen bed against its west wall and an armchair in its
+// north-east corner; a door or window in a shared wall belongs to whichever room comes first.
+// Empty when an item could not be placed.
+std::unique_ptr<FPBlock> furnishedFloorOf500Rooms()
+{
+    auto block = std::make_unique<FPBlock>(nullptr);
+    FPFloor& floor = *block->floorBeingEdited();
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            CGRect rect{{column * kRoomWidth, row * kRoomDepth}, {kRoomWidth, kRoomDepth}};
+            auto name = "ROOM " + std::to_string(row * kColumns + column + 1);
+            floor.rooms().push_back(std::make_shared<FPRoom>(rect, &floor, name));
+        }
+    floor.generateAllWallVerts();
+    bool placed = true;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            double x = column * kRoomWidth, y = row * kRoomDepth;
+            auto door = std::make_shared<FPOpening>(QVVector2{x + 0.1 + 0.41, y}, 0.82, CGSize{0.82, 1.64}, &floor,
+                                                    "door-single.png", FPOpeningTypeScaled);
+            auto window = std::make_shared<FPOpening>(QVVector2{x + kRoomWidth, y + kRoomDepth / 2}, 1.0,
+                                                      CGSize{1.0, 0.5}, &floor, "window-single.png",
+                                                      FPOpeningTypeScaled);
+            auto bed = std::make_shared<FPFitout>(CGRect{{x + 0.05, y + 1.0}, {2.08, 1.58}}, &floor,
+                                                  "bedroom-queenBed.png");
+            auto chair = std::make_shared<FPFitout>(CGRect{{x + 2.9, y + 2.4}, {0.96, 0.98}}, &floor,
+                                                    "living-armchair.png");
+            placed = floor.attemptToInsertOpeningIntoAnyRoom(door) && floor.attemptToInsertOpeningIntoAnyRoom(window) &&
+                     floor.attemptToInsertFitoutIntoFloor(bed) && floor.attemptToInsertFitoutIntoFloor(chair) && placed;
+        }
+    floor.sourceBoundingRectsHaveChanged();
+    return placed ? std::move(block) : nullptr;
+}
+
+// The export's page for the floor: its rooms padded by the external wall, then by 12 % of the
+// larger side, with the given pixels on the longer side.
+KTOpenGLCamera pageCamera(const FPBlock& block, const FPFloor& floor, int longSide)
+{
+    KTBoundingRect bounds = KTBoundingRect::byCopyingBoundingRect(floor.minimumBoundingRect(),
+                                                                  block.externalWallThickness());
+    KTBoundingRect page =
+        KTBoundingRect::byCopyingBoundingRect(bounds, 0.12 * std::max(bounds.width(), bounds.height()));
+    double larger = std::max(page.width(), page.height());
+    double width = std::floor(longSide * page.width() / larger);
+    double height = std::floor(longSide * page.height() / larger);
+    return KTOpenGLCamera({width, height}, width / page.width(), page.centre());
+}
+
+void BM_DrawFloorOf500FurnishedRooms(benchmark::State& state)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto view = SHGLView::open("tessaly bench", {64, 64}, error);
+    if (!view) {
+        state.SkipWithError(("no drawing context: " + error).c_str());
+        return;
+    }
+    auto block = furnishedFloorOf500Rooms();
+    if (!block) {
+        state.SkipWithError("an item of the floor could not be placed");
+        return;
+    }
+    FPFloor& floor = *block->floorBeingEdited();
+    KTOpenGLCamera camera = pageCamera(*block, floor, static_cast<int>(state.range(0)));
+    SHRenderTarget target(static_cast<int>(camera.viewportSize().width), static_cast<int>(camera.viewportSize().height),
+                          1.0);
+    FPPlanRenderer renderer(*block);
+    auto frame = [&] {
+        target.begin();
+        renderer.drawBaseFloorForExport(floor, camera, false, false, true);
+        target.end();
+        glFinish();
+    };
+    // The first frame uploads the pictures and the vertex buffers; the timed ones draw only.
+    frame();
+    for (auto _ : state)
+        frame();
+    state.counters["pixels"] = camera.viewportSize().width * camera.viewportSize().height;
+}
+BENCHMARK(BM_DrawFloorOf500FurnishedRooms)->Arg(1600)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+// The command as run from the shell, in this process: it reads the plan, opens its own context,
+// draws and writes the PNG each time.
+void BM_RenderCommandOf500FurnishedRooms(benchmark::State& state)
+{
+    std::string stem = (std::filesystem::temp_directory_path() / ("tessaly_bench_render_" + std::to_string(getpid())))
+                           .string();
+    std::string plan = stem + ".plist", picture = stem + ".png";
+    {
+        auto block = furnishedFloorOf500Rooms();
+        if (!block || !KTStorage::writePlistToFilePath(plan, block->dictionaryCopy())) {
+            state.SkipWithError("the plan could not be made");
+            return;
+        }
+    }
+    std::vector<std::string> arguments{plan, "-o", picture, "--long-side", std::to_string(state.range(0))};
+    for (auto _ : state) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        if (FPPlanRenderCommand::run(static_cast<int>(argv.size()), argv.data()) != 0) {
+            state.SkipWithError("the render command failed");
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["MB_png"] = static_cast<double>(std::filesystem::file_size(picture, ec)) / 1e6;
+    std::filesystem::remove(plan, ec);
+    std::filesystem::remove(picture, ec);
+}
+BENCHMARK(BM_RenderCommandOf500FurnishedRooms)->Arg(3600)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
