@@ -327,6 +327,41 @@ TEST_F(PlanRenderTest, DrawsTheGridOnTheGroundWhenAsked)
     }
 }
 
+TEST_F(PlanRenderTest, ShowsThePlanThroughASketch)
+{
+    // A 4 m room with a sketch of a bedside table over its west wall, saved with only the keys it
+    // needs; the picture is line art, clear between its lines.
+    std::string plan = home() + "/sketched.plist";
+    writeText(plan, R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>BuildingFloors</key><array><dict><key>Rooms</key><array><dict>
+    <key>ClassString</key><string>FPRoom</string>
+    <key>Polygon</key><dict><key>PolygonVertices</key><array>
+      <dict><key>x</key><real>0</real><key>y</key><real>0</real></dict>
+      <dict><key>x</key><real>4</real><key>y</key><real>0</real></dict>
+      <dict><key>x</key><real>4</real><key>y</key><real>4</real></dict>
+      <dict><key>x</key><real>0</real><key>y</key><real>4</real></dict></array></dict>
+  </dict></array></dict></array>
+  <key>SketchFloor</key><dict><key>Sketches</key><array><dict>
+    <key>ClassString</key><string>FPSketch</string>
+    <key>TextureFilename</key><string>bedroom-bedside.png</string>
+    <key>Thickness</key><real>0.5</real>
+    <key>Polygon</key><dict><key>PolygonVertices</key><array>
+      <dict><key>x</key><real>-1</real><key>y</key><real>1</real></dict>
+      <dict><key>x</key><real>1</real><key>y</key><real>1</real></dict>
+      <dict><key>x</key><real>1</real><key>y</key><real>3</real></dict>
+      <dict><key>x</key><real>-1</real><key>y</key><real>3</real></dict></array></dict>
+  </dict></array></dict>
+</dict></plist>
+)");
+    Rendered rendered = renderFixture(plan, home() + "/sketched.png", {"--sketches", "--no-scale-bar"}, 800);
+    ASSERT_NE(rendered.image, nullptr) << rendered.problems;
+    Page page(rendered.image, {0, 0, 4, 4});
+    EXPECT_TRUE(page.near(-0.95, 2, 2, mark)) << "the sketch's picture: the table's edge";
+    EXPECT_TRUE(page.near(-0.07, 1.3, 1, ink)) << "the wall under the clear part of the picture";
+    EXPECT_TRUE(page.near(-0.07, 3.5, 1, ink)) << "the wall beyond the sketch";
+}
+
 TEST_F(PlanRenderTest, RefusesBadInputAndWritesNothing)
 {
     writeText(home() + "/list.plist", "<plist><array/></plist>");
