@@ -4,21 +4,6 @@
 #include "plan/FPBlock.hpp"
 #include "plan/FPItemSettingsDictionary.hpp"
 
-namespace {
-
-// A saved fitout always shows its selection ring. It is its picture alone, as a new one is, unless
-// the file says otherwise: filled in its default white it would blank the walls, the floor and
-// the furniture under it.
-KTPlistDictionary loadSettings(const KTPlistDictionary& dictionary)
-{
-    KTPlistDictionary settings = FPItemSettingsDictionary::withEntries(dictionary, {{"UseSelectionDonut", true}});
-    if (!dictionary.contains("ShouldDrawPolygon"))
-        settings.set("ShouldDrawPolygon", false);
-    return settings;
-}
-
-} // namespace
-
 FPFitout::FPFitout(const CGRect& rect, FPFloor* parentFloor, const std::optional<std::string>& filename)
     : FPStretchablePolygon(FPItemSettingsDictionary::newItem(KTPolygon(rect), false,
                                                              {{"UseSelectionDonut", true},
@@ -39,7 +24,8 @@ FPFitout::FPFitout(const CGRect& rect, FPFloor* parentFloor, const std::optional
 FPFitout::FPFitout(const FPFitout& other) : FPStretchablePolygon(other) { generateFPPolygonVerts(); }
 
 FPFitout::FPFitout(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPStretchablePolygon(loadSettings(dictionary), parentFloor)
+    : FPStretchablePolygon(FPItemSettingsDictionary::withEntries(dictionary, {{"UseSelectionDonut", true}}),
+                           parentFloor)
 {
     setClassString("FPFitout");
     limitThicknessToWidthLimits();

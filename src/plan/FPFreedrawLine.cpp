@@ -52,10 +52,6 @@ FPFreedrawLine::FPFreedrawLine(const KTPlistDictionary& dictionary, FPFloor* par
     // Lines may be wider than the slider allows (they are made so), but never without width.
     if (!(thickness() >= minimumWidth()))
         FPFreedrawLine::setThickness(minimumWidth());
-    // A line saved without its colour is drawn as a new one is, in black, not in the white every
-    // item takes when none is stored.
-    if (!dictionary.dictionary("SecondaryColour") && !dictionary.dictionary("SecondaryColourHSLA"))
-        useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
     generateFPPolygonVerts();
 }
 

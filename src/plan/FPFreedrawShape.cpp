@@ -7,9 +7,6 @@
 
 namespace {
 
-// A new shape's fill: a translucent near-white that lightens what lies under it.
-KTColourHSLA newFillColour() { return KTColourHSLA::initWithWhite(0.95, 0.5); }
-
 double newOutlineWidth(const FPFloor* floor)
 {
     const FPBlock* block = floor ? floor->parentBlock() : nullptr;
@@ -35,7 +32,7 @@ FPFreedrawShape::FPFreedrawShape(const KTPolygon& polygon, bool shouldDrawPolygo
     setClassString("FPFreedrawShape");
     // Outside the slider's range only through a block setting; the shape keeps to its range.
     setThickness(newOutlineWidth(parentFloor));
-    useCustomPrimaryColourHSLA(newFillColour());
+    useCustomPrimaryColourHSLA(KTColourHSLA::initWithWhite(0.95, 0.5));
     useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
     generateFPPolygonVerts();
 }
@@ -56,12 +53,6 @@ FPFreedrawShape::FPFreedrawShape(const KTPlistDictionary& dictionary, Settings l
 {
     setClassString("FPFreedrawShape");
     limitThicknessToWidthLimits();
-    // A shape saved without its colours takes a new shape's: the white every item takes when none
-    // is stored would hide its outline.
-    if (!dictionary.dictionary("PrimaryColour") && !dictionary.dictionary("PrimaryColourHSLA"))
-        useCustomPrimaryColourHSLA(newFillColour());
-    if (!dictionary.dictionary("SecondaryColour") && !dictionary.dictionary("SecondaryColourHSLA"))
-        useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
     generateFPPolygonVerts();
 }
 

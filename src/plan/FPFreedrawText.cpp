@@ -4,7 +4,6 @@
 #include "plan/FPBlock.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFloor.hpp"
-#include "plan/FPItemSettingsDictionary.hpp"
 #include "plan/FPReusableVerts.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/SHLabel.hpp"
@@ -36,15 +35,6 @@ double zoomOfFloor(const FPFloor* floor)
     return std::isfinite(zoom) && zoom > 0 ? zoom : FPDesignSceneInterface::kZoomForScreenScaler;
 }
 
-// A text's rectangle is only for touching it: a text saved without saying otherwise does not fill
-// it (every item's default), which would box the text in its colour under the haze.
-KTPlistDictionary withoutFillUnlessStored(const KTPlistDictionary& dictionary)
-{
-    if (dictionary.contains("ShouldDrawPolygon"))
-        return dictionary;
-    return FPItemSettingsDictionary::withEntries(dictionary, {{"ShouldDrawPolygon", false}});
-}
-
 } // namespace
 
 FPFreedrawText::FPFreedrawText(const QVVector2& position, const std::string& string, FPFloor* parentFloor)
@@ -62,15 +52,10 @@ FPFreedrawText::FPFreedrawText(const FPFreedrawText& other) : FPFreedraw(other),
 }
 
 FPFreedrawText::FPFreedrawText(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPFreedraw(withoutFillUnlessStored(dictionary), parentFloor),
-      text_(KTStorage::loadStringFromDictionary(&dictionary, "Text", ""))
+    : FPFreedraw(dictionary, parentFloor), text_(KTStorage::loadStringFromDictionary(&dictionary, "Text", ""))
 {
     setClassString("FPFreedrawText");
     limitThicknessToWidthLimits();
-    // A text saved without its colour is shown as a new one is, in black: the colour every item
-    // takes when none is stored (white) would leave it unreadable on the rooms and its pale haze.
-    if (!dictionary.dictionary("PrimaryColour") && !dictionary.dictionary("PrimaryColourHSLA"))
-        useCustomPrimaryColourHSLA(*KTColourHSLA::blackColour());
     redrawTextLabel();
 }
 

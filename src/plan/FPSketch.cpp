@@ -22,18 +22,6 @@ void registerSketchImage(const std::string& filename)
         cache.addImage(std::move(image), filename);
 }
 
-// The settings a saved sketch always takes. It shows the plan through its picture, as a new one
-// does, unless the file says otherwise: filled in its default white it would hide the plan.
-KTPlistDictionary loadSettings(const KTPlistDictionary& dictionary)
-{
-    KTPlistDictionary settings = FPItemSettingsDictionary::withEntries(
-        dictionary,
-        {{"UseSelectionDonut", true}, {"SnapDuringStretch", false}, {"RemoveDuplicateVerticesOnStretchEnd", false}});
-    if (!dictionary.contains("ShouldDrawPolygon"))
-        settings.set("ShouldDrawPolygon", false);
-    return settings;
-}
-
 } // namespace
 
 FPSketch::FPSketch(const CGRect& rect, FPFloor* parentFloor, const std::optional<std::string>& filename)
@@ -55,7 +43,11 @@ FPSketch::FPSketch(const CGRect& rect, FPFloor* parentFloor, const std::optional
 FPSketch::FPSketch(const FPSketch& other) : FPStretchablePolygon(other) { generateFPPolygonVerts(); }
 
 FPSketch::FPSketch(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPStretchablePolygon(loadSettings(dictionary), parentFloor)
+    : FPStretchablePolygon(FPItemSettingsDictionary::withEntries(dictionary,
+                                                                 {{"UseSelectionDonut", true},
+                                                                  {"SnapDuringStretch", false},
+                                                                  {"RemoveDuplicateVerticesOnStretchEnd", false}}),
+                           parentFloor)
 {
     setClassString("FPSketch");
     limitThicknessToWidthLimits();

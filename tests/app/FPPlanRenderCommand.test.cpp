@@ -330,7 +330,7 @@ TEST_F(PlanRenderTest, DrawsTheGridOnTheGroundWhenAsked)
 TEST_F(PlanRenderTest, ShowsThePlanThroughASketch)
 {
     // A 4 m room with a sketch of a bedside table over its west wall, saved with only the keys it
-    // needs; the picture is line art, clear between its lines.
+    // needs (a sketch is saved unfilled); the picture is line art, clear between its lines.
     std::string plan = home() + "/sketched.plist";
     writeText(plan, R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
@@ -344,6 +344,7 @@ TEST_F(PlanRenderTest, ShowsThePlanThroughASketch)
   </dict></array></dict></array>
   <key>SketchFloor</key><dict><key>Sketches</key><array><dict>
     <key>ClassString</key><string>FPSketch</string>
+    <key>ShouldDrawPolygon</key><false/>
     <key>TextureFilename</key><string>bedroom-bedside.png</string>
     <key>Thickness</key><real>0.5</real>
     <key>Polygon</key><dict><key>PolygonVertices</key><array>
