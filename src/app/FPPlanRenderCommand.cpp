@@ -103,13 +103,16 @@ FPFloor* floorNamed(const FPBlock& block, const std::string& name)
     return block.buildingFloors()[static_cast<std::size_t>(number - 1)].get();
 }
 
-// The page of the export: the floors' rectangle padded by the external wall, then by 12 % of its
+// The page of the export: the rectangle of the floors on the page (the floor, the floor below when
+// it shows, and the sketches when they are drawn) padded by the external wall, then by 12 % of its
 // larger side, filling an image whose longer side has the given pixels.
-KTOpenGLCamera pageCamera(const FPBlock& block, FPFloor& floor, int longSide)
+KTOpenGLCamera pageCamera(const FPBlock& block, FPFloor& floor, bool sketches, int longSide)
 {
-    std::vector<FPFloor*> floors{&floor};
-    if (FPFloor* below = block.floorDirectlyBelowFloor(&floor))
-        floors.push_back(below);
+    std::vector<FPFloor*> floors = block.floorAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors(&floor);
+    FPFloor* sketchFloor = block.sketchFloor();
+    if (sketches && sketchFloor && !sketchFloor->isEmpty() &&
+        std::find(floors.begin(), floors.end(), sketchFloor) == floors.end())
+        floors.push_back(sketchFloor);
     KTBoundingRect bounds = FPBlock::minimumBoundingRectOfFloors(floors);
     if (bounds.isEmpty() || bounds.width() < 0.001 || bounds.height() < 0.001)
         bounds = KTBoundingRect(QVVector2{-kEmptyPlanSize / 2, -kEmptyPlanSize / 2},
@@ -160,7 +163,7 @@ int run(int argc, char** argv)
                      options->floor.c_str(), block.buildingFloors().size());
         return 2;
     }
-    KTOpenGLCamera camera = pageCamera(block, *floor, options->longSide);
+    KTOpenGLCamera camera = pageCamera(block, *floor, options->sketches, options->longSide);
     SHRenderTarget target(static_cast<int>(camera.viewportSize().width), static_cast<int>(camera.viewportSize().height), 1.0);
     if (!target.isValid()) {
         std::fprintf(stderr, "tessaly render: cannot make a picture of %.0f x %.0f pixels\n", camera.viewportSize().width,

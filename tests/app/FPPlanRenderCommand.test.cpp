@@ -357,7 +357,8 @@ TEST_F(PlanRenderTest, ShowsThePlanThroughASketch)
 )");
     Rendered rendered = renderFixture(plan, home() + "/sketched.png", {"--sketches", "--no-scale-bar"}, 800);
     ASSERT_NE(rendered.image, nullptr) << rendered.problems;
-    Page page(rendered.image, {0, 0, 4, 4});
+    // The page takes in the sketch, which reaches 1 m west of the room.
+    Page page(rendered.image, {-1, 0, 4, 4});
     EXPECT_TRUE(page.near(-0.95, 2, 2, mark)) << "the sketch's picture: the table's edge";
     EXPECT_TRUE(page.near(-0.07, 1.3, 1, ink)) << "the wall under the clear part of the picture";
     EXPECT_TRUE(page.near(-0.07, 3.5, 1, ink)) << "the wall beyond the sketch";
