@@ -39,19 +39,9 @@ FPFloor::FPFloor(FPBlock* parentBlock)
 FPFloor::FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock)
     : floorWallColourHSLA_(*KTColourHSLA::blackColour()), parentBlock_(parentBlock)
 {
-    using FPItemLists::loadItem;
-    if (const KTPlistArray* rooms = dictionary.array("Rooms"))
-        for (const KTPlistValue& entry : *rooms)
-            if (auto room = loadItem<FPRoom>(entry, this))
-                rooms_.push_back(std::move(room));
-    if (const KTPlistArray* fitouts = dictionary.array("FloorFitouts"))
-        for (const KTPlistValue& entry : *fitouts)
-            if (auto fitout = loadItem<FPFitout>(entry, this))
-                floorFitouts_.push_back(std::move(fitout));
-    if (const KTPlistArray* freedraws = dictionary.array("FloorFreedraws"))
-        for (const KTPlistValue& entry : *freedraws)
-            if (auto freedraw = loadItem<FPFreedraw>(entry, this))
-                floorFreedraws_.push_back(std::move(freedraw));
+    FPItemLists::appendLoadedItems(dictionary.array("Rooms"), this, rooms_);
+    FPItemLists::appendLoadedItems(dictionary.array("FloorFitouts"), this, floorFitouts_);
+    FPItemLists::appendLoadedItems(dictionary.array("FloorFreedraws"), this, floorFreedraws_);
     if (const KTPlistArray* sketches = dictionary.array("Sketches"))
         for (const KTPlistValue& entry : *sketches)
             if (auto sketch = std::dynamic_pointer_cast<FPSketch>(

@@ -40,4 +40,16 @@ std::shared_ptr<Item> loadItem(const KTPlistValue& entry, FPFloor* floor)
     return std::dynamic_pointer_cast<Item>(FPItemFactory::loadFPObjectFromDictionary(entry.asDictionary(), floor));
 }
 
+// Appends the items of the list's kind made from a saved array, in its order; other entries are
+// left out.
+template <typename Item>
+void appendLoadedItems(const KTPlistArray* entries, FPFloor* floor, std::vector<std::shared_ptr<Item>>& items)
+{
+    if (!entries)
+        return;
+    for (const KTPlistValue& entry : *entries)
+        if (auto item = loadItem<Item>(entry, floor))
+            items.push_back(std::move(item));
+}
+
 } // namespace FPItemLists

@@ -113,20 +113,14 @@ FPRoom::~FPRoom()
 
 void FPRoom::loadItemsFromDictionary(const KTPlistDictionary& dictionary)
 {
-    if (const KTPlistArray* fitouts = dictionary.array("Fitouts"))
-        for (const KTPlistValue& entry : *fitouts)
-            if (auto fitout = FPItemLists::loadItem<FPFitout>(entry, parentFloor()))
-                fitouts_.push_back(std::move(fitout));
+    FPItemLists::appendLoadedItems(dictionary.array("Fitouts"), parentFloor(), fitouts_);
     if (const KTPlistArray* openings = dictionary.array("Openings"))
         for (const KTPlistValue& entry : *openings) {
             auto opening = FPItemLists::loadItem<FPOpening>(entry, parentFloor());
             if (!opening || !attemptToInsertOpening(opening))
                 KTLog::print("WARNING: Could not load opening from file into room.");
         }
-    if (const KTPlistArray* freedraws = dictionary.array("Freedraws"))
-        for (const KTPlistValue& entry : *freedraws)
-            if (auto freedraw = FPItemLists::loadItem<FPFreedraw>(entry, parentFloor()))
-                freedraws_.push_back(std::move(freedraw));
+    FPItemLists::appendLoadedItems(dictionary.array("Freedraws"), parentFloor(), freedraws_);
 }
 
 void FPRoom::finishConstruction()
