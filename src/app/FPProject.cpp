@@ -139,18 +139,18 @@ void FPProject::createAllAssociatedFilesByDuplicatingProject(const FPProject& pr
     auto plan = KTStorage::readPlistWithFilename(projectToDuplicate.blockPlistFilename(), KTStorageDirectoryDocuments);
     KTPlistDictionary planDictionary = plan ? std::move(*plan) : KTPlistDictionary();
     KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
-    copySketchImagesIntoDuplicatedPlan(planDictionary);
-    KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
+    if (copySketchImagesIntoDuplicatedPlan(planDictionary))
+        KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
 }
 
-void FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary)
+bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary)
 {
     FPBlock plan(planDictionary, nullptr);
     std::vector<std::shared_ptr<FPSketch>> sketches;
     for (FPFloor* floor : plan.allFloorsInBlockIncludingEmptyFloors())
         sketches.insert(sketches.end(), floor->sketches().begin(), floor->sketches().end());
     if (sketches.empty())
-        return;
+        return false;
 
     SHScheduler& scheduler = SHScheduler::shared();
     scheduler.scheduleAfterDelay(0, [] { KTActivityIndicator::shared().showAcitivityIndicatorWithMessage("Duplicating"); });
@@ -167,4 +167,5 @@ void FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictio
     }
     scheduler.scheduleAfterDelay(0.01, [] { KTActivityIndicator::shared().hideActivityIndictor(); });
     planDictionary = plan.dictionaryCopy();
+    return true;
 }

@@ -44,8 +44,9 @@ private:
     void createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate);
     // Copies the pictures of the duplicated plan's sketches into this project and points the
     // sketches at the copies (a picture that cannot be copied leaves its sketch without one),
-    // behind the "Duplicating" busy box. A plan without sketches stays as it is.
-    void copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary);
+    // behind the "Duplicating" busy box. Answers whether the plan changed: a plan without sketches
+    // stays as it is.
+    bool copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary);
 
     std::string projectID_;
     std::string projectName_;

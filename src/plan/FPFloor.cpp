@@ -284,6 +284,51 @@ bool contains(const std::vector<std::shared_ptr<Item>>& items, const Item* item)
     return item && std::any_of(items.begin(), items.end(), [item](const auto& entry) { return entry.get() == item; });
 }
 
+// Fitouts and freedraws live in the first room that takes them, else in the floor's own list: how
+// a room holds items of the kind.
+template <typename Item>
+struct RoomPlacement {
+    const std::vector<std::shared_ptr<Item>>& (FPRoom::*list)() const;
+    bool (FPRoom::*insert)(const std::shared_ptr<Item>&);
+    bool (FPRoom::*remove)(const Item*);
+};
+constexpr RoomPlacement<FPFitout> kFitoutsInRooms {&FPRoom::fitouts, &FPRoom::attemptToInsertFitout,
+                                                   &FPRoom::attemptToRemoveFitout};
+constexpr RoomPlacement<FPFreedraw> kFreedrawsInRooms {&FPRoom::freedraws, &FPRoom::attemptToInsertFreedraw,
+                                                       &FPRoom::attemptToRemoveFreedraw};
+
+template <typename Item>
+bool ownedByRoomOrList(const FPFloor::RoomGroup& rooms, const std::vector<std::shared_ptr<Item>>& list,
+                       const Item* item, const RoomPlacement<Item>& placement)
+{
+    return contains(list, item) ||
+           std::any_of(rooms.begin(), rooms.end(), [&](const auto& room) { return contains(((*room).*placement.list)(), item); });
+}
+
+// Fails for none and for an item already placed; otherwise always places it.
+template <typename Item>
+bool insertIntoRoomOrList(const FPFloor::RoomGroup& rooms, std::vector<std::shared_ptr<Item>>& list,
+                          const std::shared_ptr<Item>& item, const RoomPlacement<Item>& placement)
+{
+    if (!item || ownedByRoomOrList(rooms, list, item.get(), placement))
+        return false;
+    for (const auto& room : rooms)
+        if (((*room).*placement.insert)(item))
+            return true;
+    list.push_back(item);
+    return true;
+}
+
+template <typename Item>
+bool removeFromRoomOrList(const FPFloor::RoomGroup& rooms, std::vector<std::shared_ptr<Item>>& list, const Item* item,
+                          const RoomPlacement<Item>& placement)
+{
+    for (const auto& room : rooms)
+        if (((*room).*placement.remove)(item))
+            return true;
+    return FPItemLists::takeItem(list, item) != nullptr;
+}
+
 } // namespace
 
 bool FPFloor::sketchIsOwnedByFloor(const FPSketch* sketch) const { return contains(sketches_, sketch); }
@@ -303,27 +348,17 @@ bool FPFloor::attemptToRemoveSketchFromFloor(const FPSketch* sketch)
 
 bool FPFloor::fitoutIsOwnedByFloor(const FPFitout* fitout) const
 {
-    return contains(floorFitouts_, fitout) ||
-           std::any_of(rooms_.begin(), rooms_.end(), [fitout](const auto& room) { return contains(room->fitouts(), fitout); });
+    return ownedByRoomOrList(rooms_, floorFitouts_, fitout, kFitoutsInRooms);
 }
 
 bool FPFloor::attemptToInsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout)
 {
-    if (!fitout || fitoutIsOwnedByFloor(fitout.get()))
-        return false;
-    for (const auto& room : rooms_)
-        if (room->attemptToInsertFitout(fitout))
-            return true;
-    floorFitouts_.push_back(fitout);
-    return true;
+    return insertIntoRoomOrList(rooms_, floorFitouts_, fitout, kFitoutsInRooms);
 }
 
 bool FPFloor::attemptToRemoveFitoutFromFloor(const FPFitout* fitout)
 {
-    for (const auto& room : rooms_)
-        if (room->attemptToRemoveFitout(fitout))
-            return true;
-    return FPItemLists::takeItem(floorFitouts_, fitout) != nullptr;
+    return removeFromRoomOrList(rooms_, floorFitouts_, fitout, kFitoutsInRooms);
 }
 
 bool FPFloor::reinsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout)
@@ -334,28 +369,17 @@ bool FPFloor::reinsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout)
 
 bool FPFloor::freedrawIsOwnedByFloor(const FPFreedraw* freedraw) const
 {
-    return contains(floorFreedraws_, freedraw) || std::any_of(rooms_.begin(), rooms_.end(), [freedraw](const auto& room) {
-               return contains(room->freedraws(), freedraw);
-           });
+    return ownedByRoomOrList(rooms_, floorFreedraws_, freedraw, kFreedrawsInRooms);
 }
 
 bool FPFloor::attemptToInsertFreedrawIntoFloor(const std::shared_ptr<FPFreedraw>& freedraw)
 {
-    if (!freedraw || freedrawIsOwnedByFloor(freedraw.get()))
-        return false;
-    for (const auto& room : rooms_)
-        if (room->attemptToInsertFreedraw(freedraw))
-            return true;
-    floorFreedraws_.push_back(freedraw);
-    return true;
+    return insertIntoRoomOrList(rooms_, floorFreedraws_, freedraw, kFreedrawsInRooms);
 }
 
 bool FPFloor::attemptToRemoveFreedrawFromFloor(const FPFreedraw* freedraw)
 {
-    for (const auto& room : rooms_)
-        if (room->attemptToRemoveFreedraw(freedraw))
-            return true;
-    return FPItemLists::takeItem(floorFreedraws_, freedraw) != nullptr;
+    return removeFromRoomOrList(rooms_, floorFreedraws_, freedraw, kFreedrawsInRooms);
 }
 
 bool FPFloor::reinsertFreedrawIntoFloor(const std::shared_ptr<FPFreedraw>& freedraw)

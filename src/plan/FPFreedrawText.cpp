@@ -126,7 +126,6 @@ void FPFreedrawText::openglDrawPrimaryVertsRaw()
     stack.scale(static_cast<float>(size.width / 2 + 30), static_cast<float>(size.height / 2 + 10));
     FPReusableVerts::openglDrawHazeVertsWithColourEnum(FPColourGround);
     stack.pop();
-    stack.translate(static_cast<float>(-size.width / 2), static_cast<float>(-size.height / 2));
-    label_->draw();
+    FPUtilities::openglDrawLabelCentredAt(*label_, {0, 0});
     stack.pop();
 }

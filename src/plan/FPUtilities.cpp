@@ -247,3 +247,13 @@ void FPUtilities::openglDrawLabel(SHLabel& label)
     label.draw();
     stack.pop();
 }
+
+void FPUtilities::openglDrawLabelCentredAt(SHLabel& label, const QVVector2& centre)
+{
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    const CGSize size = label.contentSize();
+    stack.push();
+    stack.translate(static_cast<float>(centre.x - size.width / 2), static_cast<float>(centre.y - size.height / 2));
+    label.draw();
+    stack.pop();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/colour/KTColourHSLA.hpp"
+#include "library/geometry/QVVector2.hpp"
 #include "library/colour/KTColourRGBA.hpp"
 #include "library/storage/KTPlistValue.hpp"
 #include "plan/FPColour.hpp"
@@ -31,6 +32,8 @@ public:
     // Draws a label node laid out in plan space: at its position (plan units), turned by its
     // rotation, at label scale, about its anchor point. Needs a GL context.
     static void openglDrawLabel(SHLabel& label);
+    // Draws a label's text centred on a point of the current space, which is in label points.
+    static void openglDrawLabelCentredAt(SHLabel& label, const QVVector2& centre);
     static KTPlatformColour linkFontColor() { return {0, 0, 0.5f, 1}; }
     // The characters allowed in names.
     static std::string alphanumericSpaceUnderscoreCharacters()

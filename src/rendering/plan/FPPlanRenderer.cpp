@@ -25,14 +25,6 @@ void translateBy(const QVVector2& translation)
         SHMatrixStack::shared().translate(static_cast<float>(translation.x), static_cast<float>(translation.y));
 }
 
-// Draws a label centred at (0, y) under the current matrix.
-void drawLabelCentredAt(SHLabel& label, double y)
-{
-    label.setAnchorPoint({0.5, 0.5});
-    label.setPosition({0, y});
-    label.visit();
-}
-
 } // namespace
 
 FPPlanRenderer::FPPlanRenderer(FPBlock& block) : block_(block) {}
@@ -220,7 +212,7 @@ void FPPlanRenderer::openglDrawRoomLabel(FPRoom& room, bool haze)
     auto drawLine = [&](const std::shared_ptr<SHLabel>& line, CGSize size) {
         if (!line)
             return;
-        drawLabelCentredAt(*line, y - size.height / 2);
+        FPUtilities::openglDrawLabelCentredAt(*line, {0, y - size.height / 2});
         y -= size.height;
     };
     if (room.showLabelName())
