@@ -2,6 +2,7 @@
 // one frame of the plan renderer on an offscreen target, and the whole render command (read the
 // plan, draw it, write the PNG) for the same plan saved to a file.
 #include "app/FPPlanRenderCommand.hpp"
+#include "drawing/FPPlanRenderer.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFitout.hpp"
@@ -11,7 +12,6 @@
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/SHGLView.hpp"
 #include "rendering/SHRenderTarget.hpp"
-#include "rendering/plan/FPPlanRenderer.hpp"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>

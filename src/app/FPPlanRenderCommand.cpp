@@ -1,12 +1,12 @@
 #include "app/FPPlanRenderCommand.hpp"
 
+#include "drawing/FPPlanRenderer.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
 #include "rendering/SHGLView.hpp"
 #include "rendering/SHRenderTarget.hpp"
-#include "rendering/plan/FPPlanRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>

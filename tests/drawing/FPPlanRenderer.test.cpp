@@ -1,4 +1,4 @@
-#include "rendering/plan/FPPlanRenderer.hpp"
+#include "drawing/FPPlanRenderer.hpp"
 
 #include "plan/FPBlock.hpp"
 #include "plan/FPFitout.hpp"

@@ -1,4 +1,4 @@
-#include "rendering/plan/FPSymbols.hpp"
+#include "drawing/FPSymbols.hpp"
 
 #include "rendering/SHImage.hpp"
 #include "rendering/SHNode.hpp"

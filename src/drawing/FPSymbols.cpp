@@ -1,4 +1,4 @@
-#include "rendering/plan/FPSymbols.hpp"
+#include "drawing/FPSymbols.hpp"
 
 #include "plan/FPUtilities.hpp"
 #include "rendering/SHMatrixStack.hpp"
