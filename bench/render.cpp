@@ -10,10 +10,10 @@
 #include "plan/FPOpening.hpp"
 #include "plan/FPRoom.hpp"
 #include "rendering/KTOpenGLCamera.hpp"
+#include "rendering/SHDrawing.hpp"
 #include "rendering/SHGLView.hpp"
 #include "rendering/SHRenderTarget.hpp"
 
-#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,7 +105,7 @@ void BM_DrawFloorOf500FurnishedRooms(benchmark::State& state)
         target.begin();
         renderer.drawBaseFloorForExport(floor, camera, false, false, true);
         target.end();
-        glFinish();
+        SHDrawing::finish();
     };
     // The first frame uploads the pictures and the vertex buffers; the timed ones draw only.
     frame();

@@ -10,9 +10,8 @@
 #include "plan/FPRoomLabel.hpp"
 #include "plan/FPSketch.hpp"
 #include "plan/FPUtilities.hpp"
+#include "rendering/SHDrawing.hpp"
 #include "rendering/SHMatrixStack.hpp"
-
-#include <GLES2/gl2.h>
 
 namespace {
 
@@ -60,10 +59,8 @@ void FPPlanRenderer::drawFloorBeingEditedAndFloorBelowWithCamera(const KTOpenGLC
 
 void FPPlanRenderer::setupBeforeDrawingDesignScene()
 {
-    const QVColour ground = block_.groundColourRGBA().rgba();
-    glClearColor(static_cast<float>(ground[0]), static_cast<float>(ground[1]), static_cast<float>(ground[2]),
-                 static_cast<float>(ground[3]));
-    glClear(GL_COLOR_BUFFER_BIT);
+    const KTPlatformColour ground = block_.groundColourRGBA().color();
+    SHDrawing::clear({ground.red, ground.green, ground.blue, ground.alpha});
     SHMatrixStack::shared().matrixMode(SHMatrixStack::ModelView);
 }
 

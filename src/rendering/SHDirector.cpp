@@ -180,8 +180,7 @@ void SHDirector::drawScene()
     CGSize pixels = winSizeInPixels();
     glViewport(0, 0, static_cast<GLsizei>(std::lround(pixels.width)), static_cast<GLsizei>(std::lround(pixels.height)));
     glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    SHDrawing::clear(SHColour::black());
     setProjection();
     double t = fadeDuration_ > 0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0) : 1.0;
     if (outgoingScene_ && t < 0.5) {

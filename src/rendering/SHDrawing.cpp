@@ -14,6 +14,20 @@ void setBlendFunc(SHBlendFunc blend)
     glBlendFuncSeparate(blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void clear(SHColour colour)
+{
+    if (!SHGLContext::isCurrent())
+        return;
+    glClearColor(colour.r, colour.g, colour.b, colour.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void finish()
+{
+    if (SHGLContext::isCurrent())
+        glFinish();
+}
+
 void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour colour, SHBlendFunc blend)
 {
     if (!SHGLContext::isCurrent() || xy.size() < 4)

@@ -17,6 +17,10 @@ enum class SHPrimitive : std::uint32_t { Lines = 1, LineStrip = 3, Triangles = 4
 namespace SHDrawing {
 
 void setBlendFunc(SHBlendFunc blend);
+// Fills the whole bound target (the screen or a render target) with the colour, ignoring blending.
+void clear(SHColour colour);
+// Waits until every drawing call made so far has finished, for timing a frame.
+void finish();
 // Fills the shape given by xy pairs in one colour.
 void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour colour, SHBlendFunc blend = {});
 // Draws a texture over four corners given as xy pairs in the order bottom left, bottom right,

@@ -2,6 +2,7 @@
 
 #include "library/base/KTLog.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHDrawing.hpp"
 #include "rendering/SHGLContext.hpp"
 #include "rendering/SHMatrixStack.hpp"
 #include "rendering/SHNode.hpp"
@@ -41,10 +42,8 @@ SHRenderTarget::SHRenderTarget(int pixelsWide, int pixelsHigh, double scale)
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->glName(), 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (complete)
+        SHDrawing::clear({0, 0, 0, 0});
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
     if (!complete) {
         KTLog::print("WARNING: Cannot make a render target - the frame buffer is incomplete.\n");
@@ -98,10 +97,8 @@ void SHRenderTarget::begin()
 void SHRenderTarget::beginWithClear(SHColour colour)
 {
     begin();
-    if (!drawing_)
-        return;
-    glClearColor(colour.r, colour.g, colour.b, colour.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (drawing_)
+        SHDrawing::clear(colour);
 }
 
 void SHRenderTarget::visit(SHNode& node)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
@@ -61,7 +63,7 @@ protected:
         ASSERT_EQ(floor.floorFitouts().size(), 1u);
     }
 
-    std::shared_ptr<SHImage> render(bool drawAllSketches, const char* name)
+    std::shared_ptr<SHImage> render(bool drawAllSketches, const char* name, SHColour targetColour = SHColour::white())
     {
         FPPlanRenderer renderer(*plan);
         DrawingNode node;
@@ -70,7 +72,7 @@ protected:
             renderer.drawFloorAndFloorBelow(*plan->floorBeingEdited(), camera, false, drawAllSketches, false, true);
             renderer.drawConstructionGuides();
         };
-        auto image = renderNode(node, 400, 300);
+        auto image = renderNode(node, 400, 300, targetColour);
         if (const char* folder = std::getenv("TESSALY_TEST_PICTURES"); folder && image)
             image->writePNGToFile(std::string(folder) + "/" + name + ".png");
         return image;
@@ -121,6 +123,14 @@ TEST_F(FPPlanRendererTest, OpeningsBlankTheirWallAndItemsOfEveryListAreDrawn)
     ASSERT_NE(withSketch, nullptr);
     EXPECT_TRUE(anyDarkerThan(*withSketch, 200, 6.8, 3.5, 7.8, 4.5)) << "the sketch's picture";
     EXPECT_FALSE(anyDark(*withSketch, 6.8, 3.5, 7.8, 4.5)) << "at the sketch's opacity";
+    // The renderer clears the target, here red, to the block's ground colour.
+    auto onRed = render(false, "plan-renderer-ground", SHColour {1, 0, 0, 1});
+    ASSERT_NE(onRed, nullptr);
+    const KTPlatformColour ground = plan->groundColourRGBA().color();
+    EXPECT_TRUE(pixelNear(at(*onRed, 7.5, 1.0), SHPixel {static_cast<std::uint8_t>(std::lround(ground.red * 255)),
+                                                          static_cast<std::uint8_t>(std::lround(ground.green * 255)),
+                                                          static_cast<std::uint8_t>(std::lround(ground.blue * 255)), 255}))
+        << "the ground outside every item";
 }
 
 TEST_F(FPPlanRendererTest, TheEditorFrameDrawsItemsInTransitThenTheEditorsSteps)
