@@ -1,5 +1,8 @@
 #include "rendering/SHPolygonNode.hpp"
 
+#include "library/base/KTLog.hpp"
+#include "library/geometry/KTBoundingRect.hpp"
+#include "library/geometry/KTPolygon.hpp"
 #include "rendering/SHDrawing.hpp"
 
 #include <algorithm>
@@ -7,12 +10,9 @@
 
 namespace {
 
-double cross(CGPoint o, CGPoint a, CGPoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-bool insideTriangle(CGPoint p, CGPoint a, CGPoint b, CGPoint c)
-{
-    return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
-}
+// The kernel's tolerances are in absolute units; a copy of the outline scaled to this span is
+// triangulated, so that a node's outline in points, pixels or unit coordinates is treated alike.
+constexpr double kTriangulationSpan = 10;
 
 } // namespace
 
@@ -28,6 +28,9 @@ void SHPolygonNode::setVertices(std::vector<CGPoint> vertices)
     std::erase_if(vertices, [](CGPoint p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
     vertices_ = std::move(vertices);
     fillTriangles_ = triangulate(vertices_);
+    if (fillTriangles_.empty() && vertices_.size() >= 3)
+        KTLog::print("WARNING: A polygon node's outline of " + std::to_string(vertices_.size()) +
+                     " corners crosses itself or encloses nothing - only its border is drawn.\n");
     double maxX = 0, maxY = 0;
     for (CGPoint p : vertices_) {
         maxX = std::max(maxX, p.x);
@@ -59,48 +62,27 @@ std::vector<float> SHPolygonNode::triangulate(const std::vector<CGPoint>& input)
     std::vector<float> out;
     if (input.size() < 3)
         return out;
-    double area = 0;
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        const CGPoint& a = input[i];
-        const CGPoint& b = input[(i + 1) % input.size()];
-        area += a.x * b.y - b.x * a.y;
-    }
-    // Ear clipping on a counter-clockwise copy.
-    std::vector<CGPoint> poly = input;
-    if (area < 0)
-        std::reverse(poly.begin(), poly.end());
-    auto emit = [&out](CGPoint a, CGPoint b, CGPoint c) {
-        for (CGPoint p : {a, b, c}) {
+    std::vector<KTVector2> vertices;
+    vertices.reserve(input.size());
+    for (CGPoint p : input)
+        vertices.emplace_back(p);
+    const KTBoundingRect bounds(vertices);
+    const double extent = std::max(bounds.width(), bounds.height());
+    if (!(extent > 0) || !std::isfinite(extent))
+        return out;
+    const double factor = kTriangulationSpan / extent;
+    const QVVector2 origin {bounds.xMin(), bounds.yMin()};
+    for (KTVector2& v : vertices)
+        v.setVector2((v.vector2() - origin) * factor);
+    // The ears come counter-clockwise whatever the winding; none when the outline is not simple.
+    const KTPolygon polygon(std::move(vertices));
+    out.reserve(polygon.ears().size() * 6);
+    for (const KTTriangle& ear : polygon.ears())
+        for (const KTVector2& corner : ear.triangleVertices()) {
+            const QVVector2 p = corner.vector2() / factor + origin;
             out.push_back(static_cast<float>(p.x));
             out.push_back(static_cast<float>(p.y));
         }
-    };
-    std::size_t guard = poly.size() * poly.size();
-    while (poly.size() > 3 && guard-- > 0) {
-        bool clipped = false;
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            CGPoint a = poly[(i + poly.size() - 1) % poly.size()], b = poly[i], c = poly[(i + 1) % poly.size()];
-            if (cross(a, b, c) <= 0)
-                continue; // reflex or flat corner
-            bool empty = true;
-            for (std::size_t j = 0; j < poly.size() && empty; ++j) {
-                const CGPoint& p = poly[j];
-                if (p == a || p == b || p == c)
-                    continue;
-                empty = !insideTriangle(p, a, b, c);
-            }
-            if (!empty)
-                continue;
-            emit(a, b, c);
-            poly.erase(poly.begin() + static_cast<long>(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped)
-            break; // self-intersecting or degenerate: fill what was found
-    }
-    if (poly.size() == 3)
-        emit(poly[0], poly[1], poly[2]);
     return out;
 }
 

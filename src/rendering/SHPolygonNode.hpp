@@ -6,7 +6,8 @@
 #include <vector>
 
 // A filled polygon with an optional border, in its content space. The vertices may be convex or
-// not (the fill is triangulated by ear clipping; a self-intersecting outline fills what it can).
+// not, in either winding (the fill is the kernel's ear clipping); an outline that crosses itself or
+// encloses nothing has no fill, with a warning, and only its border is drawn.
 // The border is drawn centred on each edge. The content size is the vertices' bounding box from
 // the origin.
 class SHPolygonNode : public SHNode {
@@ -29,7 +30,8 @@ public:
     SHColour borderColour() const { return borderColour_; }
     void setBorderColour(SHColour colour);
 
-    // Triangles (three xy pairs each) covering a simple polygon of either winding.
+    // Triangles (three xy pairs each, counter-clockwise) covering a simple polygon of either winding;
+    // none for an outline that is not simple.
     static std::vector<float> triangulate(const std::vector<CGPoint>& vertices);
 
     void draw() override;

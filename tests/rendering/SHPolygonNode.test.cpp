@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,15 @@ double trianglesArea(const std::vector<float>& xy)
     return total;
 }
 
+// The points turned about the origin by the angle, then scaled.
+std::vector<CGPoint> turned(std::vector<CGPoint> points, double degrees, double scale)
+{
+    const double angle = degrees * std::numbers::pi / 180, c = std::cos(angle), s = std::sin(angle);
+    for (CGPoint& p : points)
+        p = {(p.x * c - p.y * s) * scale, (p.x * s + p.y * c) * scale};
+    return points;
+}
+
 struct ShapeRow {
     const char* name;
     std::vector<CGPoint> vertices;
@@ -44,7 +55,8 @@ TEST_P(Triangulation, ConservesArea)
     for (int winding = 0; winding < 2; ++winding) {
         auto triangles = SHPolygonNode::triangulate(vertices);
         EXPECT_EQ(triangles.size(), (vertices.size() - 2) * 6);
-        EXPECT_NEAR(trianglesArea(triangles), std::abs(signedArea(vertices)), 1e-3);
+        const double area = std::abs(signedArea(vertices));
+        EXPECT_NEAR(trianglesArea(triangles), area, 1e-5 * area);
         std::reverse(vertices.begin(), vertices.end());
     }
 }
@@ -55,15 +67,29 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Triangulation,
                                            ShapeRow{"lShape", {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}},
                                            ShapeRow{"comb", {{0, 0}, {30, 0}, {30, 20}, {25, 20}, {25, 5}, {20, 5}, {20, 20},
                                                              {10, 20}, {10, 5}, {5, 5}, {5, 20}, {0, 20}}},
-                                           ShapeRow{"collinearPoint", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}}),
+                                           ShapeRow{"collinearPoint", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}},
+                                           // Three corners on one line, turned so that they are in line only to
+                                           // within rounding; no ear may reach over the outside.
+                                           ShapeRow{"cornersInLineTurned",
+                                                    turned({{8, 11}, {7, 10}, {9, 8}, {11, 10}, {12, 10}}, 233, 100)},
+                                           // The same outline in tiny and in huge units is filled alike.
+                                           ShapeRow{"lShapeTiny", turned({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, 0, 1e-5)},
+                                           ShapeRow{"lShapeHuge", turned({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, 0, 1e6)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SHPolygonNode, DegenerateInputFillsNothingAndNeverHangs)
+TEST(SHPolygonNode, OutlinesThatAreNotSimpleFillNothing)
 {
-    EXPECT_TRUE(SHPolygonNode::triangulate({}).empty());
-    EXPECT_TRUE(SHPolygonNode::triangulate({{0, 0}, {1, 1}}).empty());
-    // A bow tie crosses itself: whatever is filled, the call returns.
-    SHPolygonNode::triangulate({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+    const std::vector<std::pair<const char*, std::vector<CGPoint>>> rows = {
+        {"none", {}},
+        {"two corners", {{0, 0}, {1, 1}}},
+        {"all in line", {{0, 0}, {5, 0}, {10, 0}}},
+        {"all in one place", {{3, 3}, {3, 3}, {3, 3}}},
+        {"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
+        // A spike that runs out and back along one line encloses nothing beyond the square.
+        {"spike out and back", {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 15}, {5, 10}, {0, 10}}},
+    };
+    for (const auto& [name, vertices] : rows)
+        EXPECT_TRUE(SHPolygonNode::triangulate(vertices).empty()) << name;
     auto node = SHPolygonNode::polygonWithVertices({{0, 0}, {NAN, 1}, {4, 0}, {4, 3}}, {1, 1, 1, 1});
     EXPECT_EQ(node->vertices().size(), 3u) << "non-finite vertices are dropped";
     EXPECT_EQ(node->contentSize(), (CGSize{4, 3}));
