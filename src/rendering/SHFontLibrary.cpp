@@ -38,14 +38,14 @@ std::string lower(std::string s)
 }
 
 
-int textWidth(void* font, const std::string& text)
+int textWidth(TTF_Font* font, const std::string& text)
 {
     if (text.empty())
         return 0;
     int w = 0, h = 0;
     if (!font)
         return static_cast<int>(KTStringUtilities::charactersOfUTF8String(text).size()) * 8;
-    TTF_SizeUTF8(static_cast<TTF_Font*>(font), text.c_str(), &w, &h);
+    TTF_SizeUTF8(font, text.c_str(), &w, &h);
     return w;
 }
 
@@ -67,28 +67,50 @@ int pixelsFor(double points, double scale)
 
 } // namespace
 
+struct SHFontLibrary::OpenFont {
+    explicit OpenFont(TTF_Font* font) : ttf(font) {}
+    OpenFont(const OpenFont&) = delete;
+    OpenFont& operator=(const OpenFont&) = delete;
+    ~OpenFont() { TTF_CloseFont(ttf); }
+    TTF_Font* const ttf;
+};
+
+struct SHFontLibrary::FontConfiguration {
+    explicit FontConfiguration(FcConfig* configuration) : config(configuration) {}
+    FontConfiguration(const FontConfiguration&) = delete;
+    FontConfiguration& operator=(const FontConfiguration&) = delete;
+    ~FontConfiguration() { FcConfigDestroy(config); }
+    FcConfig* const config;
+};
+
+namespace {
+
+// The text library's font of an open font, or none.
+template <typename Font>
+TTF_Font* ttf(const Font* font)
+{
+    return font ? font->ttf : nullptr;
+}
+
+} // namespace
+
 SHFontLibrary& SHFontLibrary::shared()
 {
     static SHFontLibrary library;
     return library;
 }
 
+SHFontLibrary::SHFontLibrary() = default;
+
 SHFontLibrary::~SHFontLibrary()
 {
+    // The fonts close before the text library stops.
     purge();
     if (ttfStarted_)
         TTF_Quit();
-    if (fontconfig_)
-        FcConfigDestroy(static_cast<FcConfig*>(fontconfig_));
 }
 
-void SHFontLibrary::purge()
-{
-    for (auto& [key, font] : fonts_)
-        if (font)
-            TTF_CloseFont(static_cast<TTF_Font*>(font));
-    fonts_.clear();
-}
+void SHFontLibrary::purge() { fonts_.clear(); }
 
 std::optional<SHFontLibrary::Resolved> SHFontLibrary::resolveFontName(const std::string& fontName)
 {
@@ -101,8 +123,9 @@ std::optional<SHFontLibrary::Resolved> SHFontLibrary::resolveFontName(const std:
 
     std::optional<Resolved> result;
     if (!fontconfig_)
-        fontconfig_ = FcInitLoadConfigAndFonts();
-    auto* config = static_cast<FcConfig*>(fontconfig_);
+        if (FcConfig* loaded = FcInitLoadConfigAndFonts())
+            fontconfig_ = std::make_unique<FontConfiguration>(loaded);
+    FcConfig* config = fontconfig_ ? fontconfig_->config : nullptr;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText.c_str()));
     std::string wantedFamily;
     if (pattern && config) {
@@ -136,14 +159,14 @@ std::optional<SHFontLibrary::Resolved> SHFontLibrary::resolveFontName(const std:
     return result;
 }
 
-void* SHFontLibrary::fontFor(const std::string& fontName, int pixelSize)
+const SHFontLibrary::OpenFont* SHFontLibrary::fontFor(const std::string& fontName, int pixelSize)
 {
     auto resolved = resolveFontName(fontName);
     if (!resolved)
         return nullptr;
     auto key = std::make_pair(resolved->file, pixelSize);
     if (auto found = fonts_.find(key); found != fonts_.end())
-        return found->second;
+        return found->second.get();
     if (!ttfStarted_) {
         if (TTF_Init() != 0) {
             KTLog::print(std::string("WARNING: Cannot start the font renderer - ") + TTF_GetError() + "\n");
@@ -154,8 +177,10 @@ void* SHFontLibrary::fontFor(const std::string& fontName, int pixelSize)
     TTF_Font* font = TTF_OpenFont(resolved->file.c_str(), pixelSize);
     if (!font)
         KTLog::print("WARNING: Cannot open font file '" + resolved->file + "' - " + TTF_GetError() + "\n");
-    fonts_[key] = font;
-    return font;
+    auto& open = fonts_[key];
+    if (font)
+        open = std::make_unique<OpenFont>(font);
+    return open.get();
 }
 
 std::vector<SHFontLibrary::Style> SHFontLibrary::stylesFor(const SHAttributedString& text, double scale)
@@ -170,7 +195,7 @@ int SHFontLibrary::widthOf(const std::vector<Style>& styles, const std::vector<P
 {
     int width = 0;
     for (const Piece& piece : pieces)
-        width += textWidth(styles[piece.style].font, piece.text);
+        width += textWidth(ttf(styles[piece.style].font), piece.text);
     return width;
 }
 
@@ -180,7 +205,7 @@ void SHFontLibrary::finishLine(Line& line, const std::vector<Style>& styles, std
     line.ascent = 0;
     line.height = 0;
     auto include = [&](std::size_t style) {
-        auto* font = static_cast<TTF_Font*>(styles[style].font);
+        TTF_Font* font = ttf(styles[style].font);
         line.ascent = std::max(line.ascent, font ? TTF_FontAscent(font) : 12);
         line.height = std::max(line.height, font ? TTF_FontLineSkip(font) : 16);
     };
@@ -351,7 +376,7 @@ std::shared_ptr<SHImage> SHFontLibrary::render(const SHAttributedString& text, C
                                                            : (width - line.width) / 2;
         for (const Piece& piece : line.pieces) {
             const Style& style = styles[piece.style];
-            auto* font = static_cast<TTF_Font*>(style.font);
+            TTF_Font* font = ttf(style.font);
             if (!font || piece.text.empty())
                 continue;
             int pieceWidth = textWidth(font, piece.text);

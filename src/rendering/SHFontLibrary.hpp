@@ -62,9 +62,13 @@ public:
     void purge();
 
 private:
-    SHFontLibrary() = default;
+    SHFontLibrary();
+    // An open font of the text library, and our font configuration: defined with the code that
+    // uses them, so that no header names those libraries.
+    struct OpenFont;
+    struct FontConfiguration;
     struct Style {
-        void* font = nullptr;
+        const OpenFont* font = nullptr;
         SHColour colour;
         bool underline = false;
     };
@@ -84,7 +88,8 @@ private:
         int width = 0;
         int height = 0;
     };
-    void* fontFor(const std::string& fontName, int pixelSize);
+    // The open font, or none when it cannot be had (then text is measured by an estimate).
+    const OpenFont* fontFor(const std::string& fontName, int pixelSize);
     std::vector<Style> stylesFor(const SHAttributedString& text, double scale);
     Layout layout(const SHAttributedString& text, const std::vector<Style>& styles, int maxWidth, int maxHeight);
     int widthOf(const std::vector<Style>& styles, const std::vector<Piece>& pieces) const;
@@ -93,8 +98,9 @@ private:
                                     double scale);
 
     std::map<std::string, std::optional<Resolved>> resolved_;
-    std::map<std::pair<std::string, int>, void*> fonts_;
+    // By font file and pixel size; none where the file could not be opened, so it is tried once.
+    std::map<std::pair<std::string, int>, std::unique_ptr<OpenFont>> fonts_;
     bool ttfStarted_ = false;
     // Our own fontconfig configuration, released at exit (the library's default one never is).
-    void* fontconfig_ = nullptr;
+    std::unique_ptr<FontConfiguration> fontconfig_;
 };

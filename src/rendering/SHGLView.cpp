@@ -13,13 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 #include <strings.h>
 
 namespace {
-
-SDL_Window* sdlWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
 // The largest scale taken from the settings; beyond it the value is surely a mistake.
 constexpr double kMaxExtraScale = 4.0;
@@ -100,7 +99,40 @@ SHKeyModifiers modifiersFor(Uint16 mod)
     return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
 }
 
+// One SDL event handed to the delegate, in view points (y up) for a view of the size and scale.
+void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeInPoints, double extraScale);
+
+struct VideoSubsystem {
+    VideoSubsystem() = default;
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+};
+
+struct WindowDestroyer {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+struct ContextDeleter {
+    void operator()(SDL_GLContext context) const
+    {
+        SHGLContext::contextWillBeDestroyed();
+        SDL_GL_DeleteContext(context);
+    }
+};
+
 } // namespace
+
+// Made once the video subsystem has started; members go in reverse order.
+struct SHGLView::Handles {
+    VideoSubsystem video;
+    std::unique_ptr<SDL_Window, WindowDestroyer> window;
+    std::unique_ptr<std::remove_pointer_t<SDL_GLContext>, ContextDeleter> context;
+};
+
+SHGLView::SHGLView() : handles_(std::make_unique<Handles>()) {}
+
+SHGLView::~SHGLView() = default;
 
 std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeInPoints, std::string& error)
 {
@@ -151,7 +183,7 @@ std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeIn
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    view->window_ = window;
+    view->handles_->window.reset(window);
     int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
     SDL_GetWindowSize(window, &pointsW, &pointsH);
     SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
@@ -169,12 +201,13 @@ std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeIn
         // The windowing system scales by itself; the window was made too large for it.
         SDL_SetWindowSize(window, w, h);
     }
-    view->context_ = SDL_GL_CreateContext(window);
-    if (!view->context_) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
         error = std::string("cannot create an OpenGL ES 2 context (") + SDL_GetError() + ")";
         return nullptr;
     }
-    SDL_GL_MakeCurrent(window, view->context_);
+    view->handles_->context.reset(context);
+    SDL_GL_MakeCurrent(window, context);
     view->vsync_ = !headless && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     SDL_StopTextInput();
     keepGLDriverLoaded();
@@ -182,28 +215,17 @@ std::unique_ptr<SHGLView> SHGLView::open(const std::string& title, CGSize sizeIn
     return view;
 }
 
-SHGLView::~SHGLView()
-{
-    if (context_) {
-        SHGLContext::contextWillBeDestroyed();
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    }
-    if (window_)
-        SDL_DestroyWindow(sdlWindow(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
 CGSize SHGLView::sizeInPoints() const
 {
     int w = 0, h = 0;
-    SDL_GetWindowSize(sdlWindow(window_), &w, &h);
+    SDL_GetWindowSize(handles_->window.get(), &w, &h);
     return {w / extraScale_, h / extraScale_};
 }
 
 CGSize SHGLView::sizeInPixels() const
 {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
+    SDL_GL_GetDrawableSize(handles_->window.get(), &w, &h);
     return {static_cast<double>(w), static_cast<double>(h)};
 }
 
@@ -216,17 +238,17 @@ double SHGLView::contentScaleFactor() const
     return pixels.width / points.width;
 }
 
-void SHGLView::swapBuffers() { SDL_GL_SwapWindow(sdlWindow(window_)); }
+void SHGLView::swapBuffers() { SDL_GL_SwapWindow(handles_->window.get()); }
 
 void SHGLView::setHidden(bool hidden)
 {
     if (hidden)
-        SDL_HideWindow(sdlWindow(window_));
+        SDL_HideWindow(handles_->window.get());
     else
-        SDL_ShowWindow(sdlWindow(window_));
+        SDL_ShowWindow(handles_->window.get());
 }
 
-bool SHGLView::isMinimised() const { return (SDL_GetWindowFlags(sdlWindow(window_)) & SDL_WINDOW_MINIMIZED) != 0; }
+bool SHGLView::isMinimised() const { return (SDL_GetWindowFlags(handles_->window.get()) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void SHGLView::startTextInput() { SDL_StartTextInput(); }
 void SHGLView::stopTextInput() { SDL_StopTextInput(); }
@@ -235,16 +257,17 @@ void SHGLView::processEvents(SHViewDelegate& delegate, double waitSeconds)
 {
     SDL_Event event;
     if (waitSeconds > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(waitSeconds * 1000))))
-        handleEvent(&event, delegate);
+        handleEvent(event, delegate, sizeInPoints(), extraScale_);
     while (SDL_PollEvent(&event))
-        handleEvent(&event, delegate);
+        handleEvent(event, delegate, sizeInPoints(), extraScale_);
 }
 
-void SHGLView::handleEvent(const void* raw, SHViewDelegate& delegate)
+namespace {
+
+void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeInPoints, double extraScale)
 {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    double heightInPoints = sizeInPoints().height;
-    auto viewPoint = [&](double x, double y) { return CGPoint{x / extraScale_, heightInPoints - y / extraScale_}; };
+    double heightInPoints = viewSizeInPoints.height;
+    auto viewPoint = [&](double x, double y) { return CGPoint{x / extraScale, heightInPoints - y / extraScale}; };
     SHPointerEvent pointer;
     pointer.timestampSeconds = e.common.timestamp / 1000.0;
     pointer.modifiers = modifiersFor(static_cast<Uint16>(SDL_GetModState()));
@@ -302,7 +325,7 @@ void SHGLView::handleEvent(const void* raw, SHViewDelegate& delegate)
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        CGSize points = sizeInPoints();
+        CGSize points = viewSizeInPoints;
         pointer.kind = e.type == SDL_FINGERDOWN ? SHPointerEvent::Kind::Down
                        : e.type == SDL_FINGERUP ? SHPointerEvent::Kind::Up
                                                 : SHPointerEvent::Kind::Move;
@@ -316,3 +339,5 @@ void SHGLView::handleEvent(const void* raw, SHViewDelegate& delegate)
     default: break;
     }
 }
+
+} // namespace

@@ -41,11 +41,12 @@ public:
     void stopTextInput();
 
 private:
-    SHGLView() = default;
-    void handleEvent(const void* event, SHViewDelegate& delegate);
+    SHGLView();
+    // The window, its GL context and the video subsystem that the view started, released in that
+    // order; defined with the code that uses them, so that no header names SDL.
+    struct Handles;
 
-    void* window_ = nullptr;
-    void* context_ = nullptr;
+    std::unique_ptr<Handles> handles_;
     double extraScale_ = 1;
     bool vsync_ = false;
     bool offscreen_ = false;
