@@ -25,9 +25,12 @@ function(tessaly_layer name)
   endif()
 endfunction()
 
-# A test executable per layer, from the test folders that mirror the layer's source folders.
+# A test executable per layer, from the test folders that mirror the layer's source folders. CTest
+# runs it as SHARDS processes through GoogleTest's sharding: each process runs its share of the
+# test cases, so a case costs no process start of its own and the GL tests of a process share one
+# context. GoogleTest prints every case and its failures, so a failing shard names the case.
 function(tessaly_layer_tests name)
-  cmake_parse_arguments(T "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS T_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -39,10 +42,19 @@ function(tessaly_layer_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  # The sanitizers' default options are answered by hooks that must be in the program itself.
+  add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp")
+  target_compile_definitions(${name} PRIVATE TESSALY_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   target_link_libraries(${name} PRIVATE ${T_DEPS} tessaly_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "TESSALY_RESOURCES=${PROJECT_SOURCE_DIR}/resources;TESSALY_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-    DISCOVERY_TIMEOUT 60)
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test "${name}-shard${number}of${T_SHARDS}")
+    add_test(NAME ${test} COMMAND ${name} WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index};TESSALY_RESOURCES=${PROJECT_SOURCE_DIR}/resources;TESSALY_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  endforeach()
 endfunction()
