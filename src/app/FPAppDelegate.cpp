@@ -1,6 +1,7 @@
 #include "app/FPAppDelegate.hpp"
 
 #include "app/AppManager.hpp"
+#include "app/FPHomeMenuScene.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "library/base/KTLog.hpp"
@@ -68,12 +69,25 @@ void FPAppDelegate::setScreenshotRequest(std::string path, double afterSeconds, 
 {
     screenshotPath_ = std::move(path);
     screenshotAfter_ = afterSeconds;
+    screenshotWhenHomeMenuShows_ = false;
     application_ = application;
+}
+
+void FPAppDelegate::setScreenshotWhenHomeMenuShows(std::string path, SHApplication* application)
+{
+    setScreenshotRequest(std::move(path), 0, application);
+    screenshotWhenHomeMenuShows_ = true;
 }
 
 void FPAppDelegate::applicationWillStepFrame(double secondsSinceStart)
 {
-    if (screenshotPath_ && !screenshotArmed_ && secondsSinceStart >= screenshotAfter_) {
+    if (!screenshotPath_ || screenshotArmed_)
+        return;
+    SHDirector& director = SHDirector::sharedDirector();
+    bool due = screenshotWhenHomeMenuShows_
+                   ? dynamic_cast<FPHomeMenuScene*>(director.runningScene().get()) && !director.isInTransition()
+                   : secondsSinceStart >= screenshotAfter_;
+    if (due) {
         // A still screen draws nothing; this frame is drawn so that there is one to save.
         screenshotArmed_ = true;
         SHDirector::setNeedsRedraw();

@@ -10,7 +10,8 @@ class SHApplication;
 // The application delegate: starts the application on the scene host, gives the first scene (the
 // splash scene), forwards the lifecycle events to the current scene and the keyboard and pointer
 // input to the key input and the gesture recognisers. It can also save one frame as a PNG file
-// after a given time and then end the program (for tests and for looking at the app offscreen).
+// after a given time, or once the home menu shows, and then end the program (for tests and for
+// looking at the app offscreen).
 class FPAppDelegate : public SHApplicationDelegate {
 public:
     void applicationDidFinishLaunching() override;
@@ -27,6 +28,8 @@ public:
 
     // Saves the frame shown once this many seconds have passed, then quits the application.
     void setScreenshotRequest(std::string path, double afterSeconds, SHApplication* application);
+    // Saves the first frame that shows the home menu whole (no fade running), then quits.
+    void setScreenshotWhenHomeMenuShows(std::string path, SHApplication* application);
     void applicationWillStepFrame(double secondsSinceStart) override;
     void applicationWillPresentFrame(double secondsSinceStart) override;
     // 0, or 1 when a requested screenshot could not be saved.
@@ -35,6 +38,7 @@ public:
 private:
     std::optional<std::string> screenshotPath_;
     double screenshotAfter_ = 0;
+    bool screenshotWhenHomeMenuShows_ = false;
     bool screenshotArmed_ = false;
     SHApplication* application_ = nullptr;
     int exitStatus_ = 0;

@@ -21,7 +21,11 @@ constexpr const char* kSupportingImageFilenamesKey = "SupportingImageFilenames";
 constexpr const char* kCreatedDateKey = "CreatedDate";
 constexpr const char* kModifiedDateKey = "ModifiedDate";
 
-KTPlistDate now() { return std::chrono::system_clock::now(); }
+KTPlistDate systemNow() { return std::chrono::system_clock::now(); }
+
+FPProject::Clock currentClock = systemNow;
+
+KTPlistDate now() { return currentClock(); }
 
 KTPlistDate dateOrEpoch(const KTPlistDictionary& dictionary, const char* key)
 {
@@ -31,6 +35,8 @@ KTPlistDate dateOrEpoch(const KTPlistDictionary& dictionary, const char* key)
 }
 
 } // namespace
+
+void FPProject::setClock(Clock clock) { currentClock = clock ? clock : systemNow; }
 
 FPProject::FPProject(std::string projectID, std::string projectName)
     : projectID_(std::move(projectID)), projectName_(std::move(projectName)), createdDate_(now()),

@@ -39,6 +39,11 @@ public:
     KTPlistDate createdDate() const { return createdDate_; }
     KTPlistDate modifiedDate() const { return modifiedDate_; }
 
+    // The clock that dates new and modified projects; nullptr puts back the system clock. Tests
+    // set their own so that dates move on without waiting.
+    using Clock = KTPlistDate (*)();
+    static void setClock(Clock clock);
+
 private:
     void createAllAssociatedFiles();
     void createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate);

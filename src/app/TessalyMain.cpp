@@ -34,7 +34,8 @@ void printUsage(std::FILE* to)
                  "\n"
                  "Options:\n"
                  "  --screenshot FILE   run normally, save the frame shown after a while as a PNG file, and exit\n"
-                 "  --after SECONDS     with --screenshot: how long to wait first (default 2)\n"
+                 "  --after SECONDS     with --screenshot: how long to wait first (default 2), or 'home' to wait\n"
+                 "                      until the home menu shows\n"
                  "  --version           print the version and exit\n"
                  "  --help              print this help and exit\n"
                  "\n"
@@ -45,6 +46,7 @@ void printUsage(std::FILE* to)
 struct Options {
     std::optional<std::string> screenshotPath;
     std::optional<double> after;
+    bool afterHomeMenu = false;
 };
 
 } // namespace
@@ -71,11 +73,16 @@ int run(int argc, char** argv)
             options.screenshotPath = argv[++i];
             continue;
         }
+        if (std::strcmp(arg, "--after") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "home") == 0) {
+            options.afterHomeMenu = true;
+            ++i;
+            continue;
+        }
         if (std::strcmp(arg, "--after") == 0 && i + 1 < argc) {
             char* end = nullptr;
             double seconds = std::strtod(argv[i + 1], &end);
             if (end == argv[i + 1] || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
-                std::fprintf(stderr, "tessaly: --after needs a number of seconds, not '%s'\n", argv[i + 1]);
+                std::fprintf(stderr, "tessaly: --after needs a number of seconds or 'home', not '%s'\n", argv[i + 1]);
                 return 2;
             }
             options.after = seconds;
@@ -89,7 +96,7 @@ int run(int argc, char** argv)
         printUsage(stderr);
         return 2;
     }
-    if (options.after && !options.screenshotPath) {
+    if ((options.after || options.afterHomeMenu) && !options.screenshotPath) {
         std::fprintf(stderr, "tessaly: --after goes with --screenshot\n");
         return 2;
     }
@@ -103,7 +110,9 @@ int run(int argc, char** argv)
     }
     FPAppDelegate delegate;
     SHApplication application(delegate);
-    if (options.screenshotPath)
+    if (options.screenshotPath && options.afterHomeMenu)
+        delegate.setScreenshotWhenHomeMenuShows(*options.screenshotPath, &application);
+    else if (options.screenshotPath)
         delegate.setScreenshotRequest(*options.screenshotPath, options.after.value_or(kDefaultScreenshotDelay), &application);
     int status = application.run(*view);
     return status != 0 ? status : delegate.exitStatus();

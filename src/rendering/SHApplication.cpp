@@ -31,6 +31,9 @@ void SHApplication::installSignalHandlers()
     struct sigaction action{};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
+    // A signal during start-up (opening the window and the GL driver) must not fail a system call
+    // in those libraries; the loop notices the flag at its next turn.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }

@@ -60,6 +60,8 @@ public:
 
     // Closes the open fonts (they reopen on demand).
     void purge();
+    // Forgets which font each name resolved to, so a missing family warns again (tests).
+    void forgetResolvedNames() { resolved_.clear(); }
 
 private:
     SHFontLibrary();

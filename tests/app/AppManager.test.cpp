@@ -1,6 +1,7 @@
 #include "app/AppManager.hpp"
 
 #include "AppTestSupport.hpp"
+#include "ScopedEnvironment.hpp"
 #include "app/FPScene.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/device/KTUserDefaults.hpp"
@@ -75,7 +76,8 @@ private:
 
 TEST_F(AppManagerTest, StoredUnitsWinOverTheLocale)
 {
-    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    ScopedEnvironment environment;
+    environment.set("LC_ALL", "en_US.UTF-8");
     EXPECT_EQ(AppManager::readUserUnitsFromDefaults(), FPUnitsImperial) << "no setting: the locale decides";
     KTUserDefaults& defaults = KTUserDefaults::standard();
     defaults.setValue(unitsKey(), KTPlistValue(std::int64_t{7}));
@@ -83,9 +85,8 @@ TEST_F(AppManagerTest, StoredUnitsWinOverTheLocale)
     defaults.setValue(unitsKey(), KTPlistValue(std::string("1")));
     EXPECT_EQ(AppManager::readUserUnitsFromDefaults(), FPUnitsImperial) << "text is not a number";
     defaults.setValue(unitsKey(), KTPlistValue(std::int64_t{1}));
-    ::setenv("LC_ALL", "en_GB.UTF-8", 1);
+    environment.set("LC_ALL", "en_GB.UTF-8");
     EXPECT_EQ(AppManager::readUserUnitsFromDefaults(), FPUnitsImperial);
-    ::unsetenv("LC_ALL");
 }
 
 TEST_F(AppManagerTest, ChangingUnitsWritesThemAndTellsTheScene)

@@ -1,5 +1,6 @@
 #include "AppTestSupport.hpp"
 
+#include "SanitizerOptions.hpp"
 #include "app/AppManager.hpp"
 #include "app/KTActivityIndicator.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
@@ -59,7 +60,14 @@ ProgramRun runTessaly(const std::vector<std::string>& arguments, const std::vect
         if (eq != std::string::npos)
             environment[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    environment["LSAN_OPTIONS"] = "suppressions=" TESSALY_LSAN_SUPPRESSIONS;
+    // The started program runs with the test programs' sanitizer options; options already in the
+    // environment come after them and so win.
+    auto prependOptions = [&environment](const std::string& name, const std::string& options) {
+        std::string& value = environment[name];
+        value = value.empty() ? options : options + ":" + value;
+    };
+    prependOptions("ASAN_OPTIONS", SanitizerOptions::address());
+    prependOptions("LSAN_OPTIONS", SanitizerOptions::leak());
     for (const std::string& setting : settings) {
         auto eq = setting.find('=');
         if (eq == std::string::npos)

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +28,16 @@ const std::vector<std::uint8_t> kOnePixelPNG = {
     0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
     0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF,
     0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+// Dates are stored to the second: this clock moves on a second each time it is read, so every
+// date a test makes is later than the one before without waiting, and a date that should have
+// been kept but was made again shows.
+KTPlistDate tickingClock()
+{
+    static KTPlistDate now = std::chrono::system_clock::from_time_t(1767225600); // 2026-01-01
+    now += std::chrono::seconds(1);
+    return now;
+}
 
 class UnencodableImage : public KTImage {
 public:
@@ -41,11 +51,13 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
+        FPProject::setClock(tickingClock);
         AppManager::sharedInstance().setMenuSelectedProject(nullptr);
     }
     void TearDown() override
     {
         AppManager::sharedInstance().setMenuSelectedProject(nullptr);
+        FPProject::setClock(nullptr);
         TestHome::TearDown();
     }
 
@@ -88,7 +100,6 @@ TEST_F(FPStorageTest, NewestCreatedOrSavedComesFirst)
     EXPECT_TRUE(KTStorage::readPlistWithFilename(first->blockPlistFilename(), KTStorageDirectoryDocuments)->empty());
 
     auto firstModified = FPStorage::readAndInitAllProjects()[1]->modifiedDate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // dates are stored to the second
     AppManager::sharedInstance().setMenuSelectedProject(first);
     KTPlistDictionary plan;
     plan.set("Name", "saved");

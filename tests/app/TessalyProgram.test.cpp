@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -25,6 +29,22 @@ std::pair<int, int> darkPixelsInAndAroundTheMiddle(const SHImage& image, double 
     return {inside, outside};
 }
 
+// Whether the started program (not the test's own fork before it starts the program, which
+// inherits the test's handlers) has installed a handler for the signal.
+bool programCatchesSignal(int pid, int signal)
+{
+    std::error_code error;
+    auto running = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (error || running != std::filesystem::canonical(TESSALY_EXECUTABLE, error))
+        return false;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 class TessalyProgram : public TestHome {
 protected:
     std::vector<std::string> offscreen() const { return {"SDL_VIDEODRIVER=offscreen", "TESSALY_HOME=" + home()}; }
@@ -33,7 +53,7 @@ protected:
 TEST_F(TessalyProgram, ScreenshotShowsTheHomeScreenAfterTheSplash)
 {
     std::string shot = home() + "/home.png";
-    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "1.6"}, offscreen(), 60);
+    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "home"}, offscreen(), 60);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(run.standardOutput.find("WARNING"), std::string::npos) << run.standardOutput;
@@ -78,7 +98,7 @@ TEST_F(TessalyProgram, ScaleSettingDrawsAtTwiceThePixels)
     std::string shot = home() + "/hidpi.png";
     std::vector<std::string> settings = offscreen();
     settings.push_back("TESSALY_SCALE=2");
-    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "1.6"}, settings, 60);
+    ProgramRun run = runTessaly({"--screenshot", shot, "--after", "home"}, settings, 60);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     auto image = SHImage::imageWithContentsOfFile(shot);
     ASSERT_TRUE(image);
@@ -105,7 +125,9 @@ TEST_F(TessalyProgram, WithoutADisplayItSaysSoInOneLineAndFails)
 TEST_F(TessalyProgram, TerminationSignalEndsTheProgramCleanly)
 {
     ProgramRun run = runTessaly({}, offscreen(), 60, [](int pid) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        // Sent once the program handles the signal; before that it would die of it.
+        for (int i = 0; i < 3000 && !programCatchesSignal(pid, SIGTERM); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         kill(pid, SIGTERM);
     });
     EXPECT_FALSE(run.timedOut);
@@ -124,7 +146,7 @@ TEST_F(TessalyProgram, CommandLineAnswersAsUsersExpect)
         {{"--version"}, 0, "Tessaly V", ""},
         {{"--frobnicate"}, 2, "", "tessaly: unknown option '--frobnicate'"},
         {{"--screenshot"}, 2, "", "tessaly: --screenshot needs a value"},
-        {{"--screenshot", "x.png", "--after", "soon"}, 2, "", "tessaly: --after needs a number of seconds, not 'soon'"},
+        {{"--screenshot", "x.png", "--after", "soon"}, 2, "", "tessaly: --after needs a number of seconds or 'home', not 'soon'"},
         {{"--after", "3"}, 2, "", "tessaly: --after goes with --screenshot"},
     };
     for (const Row& row : rows) {

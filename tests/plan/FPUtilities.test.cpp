@@ -1,10 +1,10 @@
 #include "plan/FPUtilities.hpp"
 
+#include "ScopedEnvironment.hpp"
 #include "TestHome.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 
 TEST(FPUtilitiesPalette, SharedColoursAndCopies)
@@ -64,18 +64,13 @@ TEST(FPUtilitiesItems, ReferenceIDsAreUniqueIdentifierTexts)
 
 TEST(FPUtilitiesSizes, PhonesShowTabletSizesAtSixTenths)
 {
-    const char* saved = std::getenv("TESSALY_DEVICE");
-    std::string restore = saved ? saved : "";
-    ::unsetenv("TESSALY_DEVICE");
+    ScopedEnvironment environment;
+    environment.unset("TESSALY_DEVICE");
     EXPECT_EQ(FPUtilities::universalSizeFromiPadSize(10), 10);
     EXPECT_NEAR(FPUtilities::universalSizeFromiPhoneSize(6), 10, 1e-12);
-    ::setenv("TESSALY_DEVICE", "phone", 1);
+    environment.set("TESSALY_DEVICE", "phone");
     EXPECT_NEAR(FPUtilities::universalSizeFromiPadSize(10), 6, 1e-12);
     EXPECT_EQ(FPUtilities::universalSizeFromiPhoneSize(6), 6);
-    if (saved)
-        ::setenv("TESSALY_DEVICE", restore.c_str(), 1);
-    else
-        ::unsetenv("TESSALY_DEVICE");
 }
 
 TEST(FPUtilitiesNames, FixedTexts)

@@ -256,6 +256,11 @@ protected:
         ASSERT_TRUE(ensureOffscreenGL());
         resetSceneHost();
     }
+    void TearDown() override
+    {
+        resetSceneHost();
+        TestHome::TearDown();
+    }
 };
 
 TEST_F(RenderTargetFiles, SavedPNGReadsBackPixelForPixel)

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ApplicationFonts,
 TEST(SHFontLibrary, MissingFamilyWarnsOnceAndFallsBack)
 {
     SHFontLibrary& fonts = SHFontLibrary::shared();
+    fonts.forgetResolvedNames();
     std::string first = captureStdout([&] {
         auto resolved = fonts.resolveFontName("NoSuchFamilyAnywhere");
         ASSERT_TRUE(resolved);

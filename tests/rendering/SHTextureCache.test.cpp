@@ -16,12 +16,15 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
+        // Pictures load at the view's scale.
+        resetSceneHost();
         resources = useFakeResources();
         cache.removeAllTextures();
     }
     void TearDown() override
     {
         cache.removeAllTextures();
+        resetSceneHost();
         TestHome::TearDown();
     }
 
@@ -110,7 +113,6 @@ TEST_F(SHTextureCacheTest, ArtworkSVGStandsInForPNGAndJPEGNames)
     cache.removeAllTextures();
     SHDirector::sharedDirector().setViewSize({100, 100}, 2);
     auto sharp = cache.addImage("door.png");
-    SHDirector::sharedDirector().reset();
     EXPECT_EQ(sharp->pixelsWide(), 20);
     EXPECT_EQ(sharp->pixelsHigh(), 40);
     EXPECT_EQ(sharp->contentSize(), (CGSize{10, 20}));

@@ -12,27 +12,12 @@ void TestHome::SetUp()
     std::string pattern = (fs::temp_directory_path() / "tessaly-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     home_ = pattern;
-    if (const char* h = std::getenv("TESSALY_HOME")) {
-        hadHome_ = true;
-        savedHome_ = h;
-    }
-    if (const char* r = std::getenv("TESSALY_RESOURCES")) {
-        hadResources_ = true;
-        savedResources_ = r;
-    }
-    ::setenv("TESSALY_HOME", home_.c_str(), 1);
+    environment_.set("TESSALY_HOME", home_);
 }
 
 void TestHome::TearDown()
 {
-    if (hadHome_)
-        ::setenv("TESSALY_HOME", savedHome_.c_str(), 1);
-    else
-        ::unsetenv("TESSALY_HOME");
-    if (hadResources_)
-        ::setenv("TESSALY_RESOURCES", savedResources_.c_str(), 1);
-    else
-        ::unsetenv("TESSALY_RESOURCES");
+    environment_.restore();
     std::error_code ec;
     fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);
     for (auto& entry : fs::recursive_directory_iterator(home_, ec))
@@ -50,7 +35,7 @@ std::string TestHome::useFakeResources()
 {
     std::string folder = home_ + "/FakeResources";
     fs::create_directories(folder);
-    ::setenv("TESSALY_RESOURCES", folder.c_str(), 1);
+    environment_.set("TESSALY_RESOURCES", folder);
     return folder;
 }
 

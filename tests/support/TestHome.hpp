@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedEnvironment.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,10 +26,7 @@ public:
 
 private:
     std::string home_;
-    std::string savedHome_;
-    std::string savedResources_;
-    bool hadHome_ = false;
-    bool hadResources_ = false;
+    ScopedEnvironment environment_;
 };
 
 // Captures what a block of code prints to standard output (where the system's warnings go).

@@ -1,5 +1,7 @@
 #include "library/device/KTDevice.hpp"
 
+#include "support/ScopedEnvironment.hpp"
+
 #include <gtest/gtest.h>
 
 TEST(KTDevice, MetricLocales)
@@ -18,20 +20,20 @@ TEST(KTDevice, MetricLocales)
 
 TEST(KTDevice, LocaleVariablesInOrder)
 {
-    ::unsetenv("LC_ALL");
-    ::setenv("LC_MEASUREMENT", "en_US.UTF-8", 1);
-    ::setenv("LANG", "en_GB.UTF-8", 1);
+    ScopedEnvironment environment;
+    environment.unset("LC_ALL");
+    environment.set("LC_MEASUREMENT", "en_US.UTF-8");
+    environment.set("LANG", "en_GB.UTF-8");
     EXPECT_FALSE(KTDevice::localeUsesMetricSystem());
-    ::unsetenv("LC_MEASUREMENT");
+    environment.unset("LC_MEASUREMENT");
     EXPECT_TRUE(KTDevice::localeUsesMetricSystem());
-    ::unsetenv("LANG");
 }
 
 TEST(KTDevice, IdiomFromTheSetting)
 {
-    ::unsetenv("TESSALY_DEVICE");
+    ScopedEnvironment environment;
+    environment.unset("TESSALY_DEVICE");
     EXPECT_FALSE(KTDevice::isPhone());
-    ::setenv("TESSALY_DEVICE", "phone", 1);
+    environment.set("TESSALY_DEVICE", "phone");
     EXPECT_TRUE(KTDevice::isPhone());
-    ::unsetenv("TESSALY_DEVICE");
 }
