@@ -32,34 +32,41 @@ void warnUnknownSurface() { KTLog::print("WARNING: Unknown room surface type.");
 // ---- Construction -----------------------------------------------------------------------------
 
 FPRoom::FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name)
-    : FPStretchablePolygon(std::move(polygon), true, parentFloor)
+    : FPRoom(std::move(polygon), parentFloor, name, AsBaseOfSubclass())
 {
-    initialiseNewRoom(name);
+    generateFPPolygonVerts();
 }
 
 FPRoom::FPRoom(const CGRect& rect, FPFloor* parentFloor, const std::string& name)
-    : FPStretchablePolygon(rect, true, parentFloor)
+    : FPRoom(KTPolygon(rect), parentFloor, name)
 {
-    initialiseNewRoom(name);
 }
 
-void FPRoom::initialiseNewRoom(const std::string& name)
+FPRoom::FPRoom(const FPRoom& other) : FPRoom(other, AsBaseOfSubclass()) { generateFPPolygonVerts(); }
+
+FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPRoom(dictionary, parentFloor, 0, AsBaseOfSubclass())
+{
+    generateFPPolygonVerts();
+}
+
+FPRoom::FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name, AsBaseOfSubclass)
+    : FPStretchablePolygon(std::move(polygon), true, parentFloor)
 {
     setClassString("FPRoom");
-    ceilingHeight_ = defaultCeilingHeightOf(parentFloor());
+    ceilingHeight_ = defaultCeilingHeightOf(parentFloor);
     name_ = name;
     roomSurfaceType_ = FPUtilities::roomSurfaceTypeFromRoomName(name_);
     setSnapAngle(kRoomSnapAngle);
     initialiseSnapDuringMove(true);
     initialiseSnapDuringStretch(true);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    finishConstruction();
+    startUnselectedInRoomColours();
     // New rooms take their floor's wall colour.
-    const FPFloor* floor = parentFloor();
-    useCustomSecondaryColourHSLA(floor ? floor->floorWallColourHSLA() : *KTColourHSLA::blackColour());
+    initialiseCustomSecondaryColourHSLA(parentFloor ? parentFloor->floorWallColourHSLA() : *KTColourHSLA::blackColour());
 }
 
-FPRoom::FPRoom(const FPRoom& other)
+FPRoom::FPRoom(const FPRoom& other, AsBaseOfSubclass)
     : FPStretchablePolygon(other),
       wallVisibilityBoolArray_(other.wallVisibilityBoolArray_),
       ceilingHeight_(other.ceilingHeight_),
@@ -72,12 +79,11 @@ FPRoom::FPRoom(const FPRoom& other)
 {
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    finishConstruction();
+    startUnselectedInRoomColours();
 }
 
-FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor) : FPRoom(dictionary, parentFloor, 0) {}
-
-FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness)
+FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness,
+               AsBaseOfSubclass)
     : FPStretchablePolygon(dictionary, parentFloor), extraOpeningThickness_(extraOpeningThickness)
 {
     setClassString("FPRoom");
@@ -102,7 +108,7 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double
     showLabelDimensions_ = KTStorage::loadBoolFromDictionary(&dictionary, "ShowLabelDimensions", showLabel);
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    finishConstruction();
+    startUnselectedInRoomColours();
 }
 
 FPRoom::~FPRoom()
@@ -123,10 +129,9 @@ void FPRoom::loadItemsFromDictionary(const KTPlistDictionary& dictionary)
     FPItemLists::appendLoadedItems(dictionary.array("Freedraws"), parentFloor(), freedraws_);
 }
 
-void FPRoom::finishConstruction()
+void FPRoom::startUnselectedInRoomColours()
 {
     timeSinceSelected_ = 36000;
-    generateFPPolygonVerts();
     setCurrentPrimaryColourEnum(FPColourRoomFill);
     setCurrentSecondaryColourEnum(FPColourWall);
 }

@@ -288,7 +288,7 @@ TEST(FPRoomCopy, ACopyOnTheSameFloorGetsANewNameAndIdentity)
     FPRoomGarage garage(CGRect {{0, 0}, {3, 3}}, &plan.floor(), "GARAGE");
     EXPECT_EQ(FPUtilities::makeACopyOfFPMoveablePolygon(garage, &plan.floor())->classString(), "FPRoomGarage");
 
-    FPStretchablePolygon plain(CGRect {{0, 0}, {1, 1}}, true, nullptr);
+    PlainItem plain(CGRect {{0, 0}, {1, 1}}, true);
     std::string out = captureStdout([&] { EXPECT_EQ(FPUtilities::makeACopyOfFPMoveablePolygon(plain, nullptr), nullptr); });
     EXPECT_EQ(out, "WARNING: Cannot create copy of FPPolygon - unknown class.");
 }

@@ -3,6 +3,7 @@
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPRoom.hpp"
+#include "plan/FPStretchablePolygon.hpp"
 #include "plan/FPWall.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,26 @@ struct PlanFixture {
     std::shared_ptr<FPRoom> addRect(double x, double y, double w, double h, const std::string& name = "ROOM")
     {
         return addRoom({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, name);
+    }
+};
+
+// An item of the base classes alone (its class string is theirs), complete with its vertex data,
+// for tests of what every item does.
+class PlainItem final : public FPStretchablePolygon {
+public:
+    PlainItem(const CGRect& rect, bool shouldDrawPolygon) : FPStretchablePolygon(rect, shouldDrawPolygon, nullptr)
+    {
+        generateFPPolygonVerts();
+    }
+    PlainItem(KTPolygon polygon, bool shouldDrawPolygon)
+        : FPStretchablePolygon(std::move(polygon), shouldDrawPolygon, nullptr)
+    {
+        generateFPPolygonVerts();
+    }
+    explicit PlainItem(const PlainItem& other) : FPStretchablePolygon(other) { generateFPPolygonVerts(); }
+    explicit PlainItem(const KTPlistDictionary& dictionary) : FPStretchablePolygon(dictionary, nullptr)
+    {
+        generateFPPolygonVerts();
     }
 };
 
