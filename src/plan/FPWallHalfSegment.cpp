@@ -1,5 +1,6 @@
 #include "plan/FPWallHalfSegment.hpp"
 
+#include "library/geometry/KTTolerance.hpp"
 #include "plan/FPWall.hpp"
 
 #include <cmath>
@@ -54,6 +55,7 @@ bool FPWallHalfSegment::coincident(const FPWallHalfSegment& other) const
     return outerPoint_.equalToPoint(other.outerPoint_);
 }
 
+// Angles within kAngleTolerance of each other (or both within it of +-pi) are the same direction.
 bool FPWallHalfSegment::sameIntersectionAngle(const FPWallHalfSegment& other) const
 {
     double a = intersectionAngle_;

@@ -201,12 +201,12 @@ TEST_F(FPItemPlacementTest, ARoomCarriesItsItemsAndItsOpeningsKeepTheirPlaceOnTh
     const double position = opening->normalisedEdgePosition();
 
     room->moveFPPolygon({5, 1});
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), {6, 4}, 1e-5));
-    EXPECT_TRUE(pointsNear(bed->polygon().centroid(), {6.5, 2.5}, 1e-5));
-    EXPECT_TRUE(pointsNear(study->polygon().centroid(), {7, 3}, 1e-5));
+    EXPECT_TRUE(near(opening->polygon().centroid(), {6, 4}, 1e-5));
+    EXPECT_TRUE(near(bed->polygon().centroid(), {6.5, 2.5}, 1e-5));
+    EXPECT_TRUE(near(study->polygon().centroid(), {7, 3}, 1e-5));
     // The edge coordinates still describe where the opening is.
     opening->recalculatePositionFromEdgeCoordinates();
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), {6, 4}, 1e-5));
+    EXPECT_TRUE(near(opening->polygon().centroid(), {6, 4}, 1e-5));
     EXPECT_NEAR(opening->normalisedEdgePosition(), position, 1e-9);
 
     // A room that lets the opening go leaves it without an owner.
@@ -400,24 +400,24 @@ TEST_F(FPItemPlacementTest, AWholeFloorMoveOffsetsOnlyTheDrawingUntilItEnds)
     floor().attemptToInsertSketchIntoFloor(sketch);
 
     floor().progressFloorMoveWithUserTranslation({5, 5}); // not begun: ignored
-    EXPECT_TRUE(pointsNear(floor().floorMoveTranslation(), {0, 0}));
+    EXPECT_TRUE(near(floor().floorMoveTranslation(), {0, 0}));
     floor().beginFloorMove();
     floor().progressFloorMoveWithUserTranslation({2, -1});
     EXPECT_TRUE(floor().floorMoveInProgress());
-    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {2, 1.5}));
+    EXPECT_TRUE(near(room->polygon().centroid(), {2, 1.5}));
     floor().endFloorMove();
     EXPECT_FALSE(floor().floorMoveInProgress());
-    EXPECT_TRUE(pointsNear(floor().floorMoveTranslation(), {0, 0}));
+    EXPECT_TRUE(near(floor().floorMoveTranslation(), {0, 0}));
     // Each item moved exactly once: the room's bed with the room, the others by the floor.
-    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {4, 0.5}));
-    EXPECT_TRUE(pointsNear(bed->polygon().centroid(), {3.5, 0.5}));
-    EXPECT_TRUE(pointsNear(outside->polygon().centroid(), {8.5, -0.5}));
-    EXPECT_TRUE(pointsNear(sketch->polygon().centroid(), {2.5, -0.5}));
+    EXPECT_TRUE(near(room->polygon().centroid(), {4, 0.5}));
+    EXPECT_TRUE(near(bed->polygon().centroid(), {3.5, 0.5}));
+    EXPECT_TRUE(near(outside->polygon().centroid(), {8.5, -0.5}));
+    EXPECT_TRUE(near(sketch->polygon().centroid(), {2.5, -0.5}));
     EXPECT_NEAR(floor().minimumBoundingRect().rect().origin.y, -1, 1e-9);
 
     floor().beginFloorMove();
     floor().progressFloorMoveWithUserTranslation({9, 9});
     floor().cancelFloorMove();
     floor().endFloorMove();
-    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {4, 0.5}));
+    EXPECT_TRUE(near(room->polygon().centroid(), {4, 0.5}));
 }

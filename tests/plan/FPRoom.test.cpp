@@ -269,7 +269,7 @@ TEST(FPRoomGarage, StraightVerticesDoNotSplitARun)
     FPRoomGarage garage(KTPolygon({{0, 0}, {1.2, 0}, {2.4, 0}, {2.4, 1}, {0, 1}}), nullptr, "GARAGE");
     auto piers = garage.pierPositions();
     ASSERT_EQ(piers.size(), 2u);
-    EXPECT_TRUE(pointsNear(piers[0].position, {1.2, 0}));
+    EXPECT_TRUE(near(piers[0].position, {1.2, 0}));
     EXPECT_NEAR(piers[0].angle, 0, 1e-9);
 }
 

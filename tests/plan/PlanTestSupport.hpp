@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/geometry/GeometryExpect.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPRoom.hpp"
@@ -48,15 +49,6 @@ public:
         generateFPPolygonVerts();
     }
 };
-
-// Points compared with the plan's point tolerance, both printed when they differ.
-inline ::testing::AssertionResult pointsNear(const QVVector2& actual, const QVVector2& expected, double tolerance = 1e-6)
-{
-    if (areNear(actual, expected, tolerance))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance
-                                         << " of (" << expected.x << ", " << expected.y << ")";
-}
 
 // The wall polygon's six points: right corner, point 1, left corner at point 1; left corner, point 2,
 // right corner at point 2 (sides as seen walking from point 1 to point 2).
