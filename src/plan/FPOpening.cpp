@@ -11,6 +11,7 @@
 #include "rendering/SHTexture.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -202,6 +203,7 @@ void FPOpening::setEdgeAngle(double edgeAngle)
 
 void FPOpening::setOwningRoom(FPRoom* room, double wallTangentAngle, double wallIndex, double normalisedWallPosition)
 {
+    assert(room && room->parentFloor() == parentFloor() && "an opening is placed by a room of its floor");
     owningRoom_ = room;
     setEdgeAngle(wallTangentAngle);
     edgeIndex_ = std::isfinite(wallIndex) ? static_cast<std::int64_t>(wallIndex) : 0;

@@ -3,6 +3,7 @@
 #include "library/geometry/KTTolerance.hpp"
 #include "plan/FPWall.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -77,6 +78,7 @@ FPWallHalfSegment::Ordering FPWallHalfSegment::compare(const FPWallHalfSegment& 
 
 void FPWallHalfSegment::calculateOuterPointsFromArrayOfCoincidentSegments(std::span<FPWallHalfSegment* const> segments)
 {
+    assert(!segments.empty() && "a junction has at least the half that found it");
     std::vector<FPWallHalfSegment*> list(segments.begin(), segments.end());
     std::vector<FPWallHalfSegment*> duplicates;
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -420,4 +421,28 @@ TEST_F(FPItemPlacementTest, AWholeFloorMoveOffsetsOnlyTheDrawingUntilItEnds)
     floor().cancelFloorMove();
     floor().endFloorMove();
     EXPECT_TRUE(near(room->polygon().centroid(), {4, 0.5}));
+}
+
+// The placement rules the editor relies on are checked where items are placed, so that a wrong
+// placement fails loudly in the debug build rather than corrupting the plan.
+TEST_F(FPItemPlacementTest, PlacingAnItemWronglyFailsLoudly)
+{
+    PlanFixture otherPlan;
+    auto bed = fitout({{0.5, 0.5}, {1, 1}});
+    ASSERT_TRUE(room->attemptToInsertFitout(bed));
+    auto placedDoor = door({2, 0});
+    ASSERT_TRUE(room->attemptToInsertOpening(placedDoor));
+    const std::pair<const char*, std::function<void()>> wrong[] = {
+        {"twice into one room", [&] { room->attemptToInsertFitout(bed); }},
+        {"an opening on a second wall", [&] { room->attemptToInsertOpening(placedDoor); }},
+        {"onto another floor", [&] {
+             otherPlan.floor().attemptToInsertFitoutIntoFloor(fitout({{10, 10}, {1, 1}}));
+         }},
+    };
+    // The program may have drawing threads by now: each death runs in a fresh process.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& [name, place] : wrong)
+        EXPECT_DEBUG_DEATH(place(), "") << name;
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -7,6 +7,7 @@
 #include "library/storage/KTStorage.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,14 @@
 namespace {
 
 constexpr const char* kVerticesKey = "PolygonVertices";
+
+// Any index wrapped into a vertex list that is not empty.
+std::size_t regulatedIndex(std::int64_t index, std::size_t count)
+{
+    const std::int64_t regulated = KTUtilities::regulateArrayIndex(index, static_cast<std::int64_t>(count));
+    assert(regulated >= 0 && static_cast<std::size_t>(regulated) < count);
+    return static_cast<std::size_t>(regulated);
+}
 
 // How a vertex of the working outline sits between its neighbours, for ear clipping.
 enum class CornerKind : std::uint8_t { Convex, Reflex, Degenerate };
@@ -433,7 +442,7 @@ const KTVector2* KTPolygon::vertexAtUnregulatedIndex(std::int64_t index) const
         KTLog::print("WARNING: Cannot edit vertex, not vertices exist.");
         return nullptr;
     }
-    return &polygonVertices_[static_cast<std::size_t>(KTUtilities::regulateArrayIndex(index, numberOfSides()))];
+    return &polygonVertices_[regulatedIndex(index, polygonVertices_.size())];
 }
 
 QVVector2 KTPolygon::vertexPositionAtUnregulatedIndex(std::int64_t index) const
@@ -447,7 +456,7 @@ const QVVector2& KTPolygon::edgeStart(std::int64_t index) const
     static const QVVector2 origin;
     if (polygonVertices_.empty())
         return origin;
-    return polygonVertices_[static_cast<std::size_t>(KTUtilities::regulateArrayIndex(index, numberOfSides()))];
+    return polygonVertices_[regulatedIndex(index, polygonVertices_.size())];
 }
 
 const QVVector2& KTPolygon::edgeEnd(std::int64_t index) const
