@@ -2,6 +2,7 @@
 
 #include "drawing/FPPlanRenderer.hpp"
 #include "library/base/KTLog.hpp"
+#include "library/geometry/KTTolerance.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
@@ -114,7 +115,7 @@ KTOpenGLCamera pageCamera(const FPBlock& block, FPFloor& floor, bool sketches, i
         std::find(floors.begin(), floors.end(), sketchFloor) == floors.end())
         floors.push_back(sketchFloor);
     KTBoundingRect bounds = FPBlock::minimumBoundingRectOfFloors(floors);
-    if (bounds.isEmpty() || bounds.width() < 0.001 || bounds.height() < 0.001)
+    if (bounds.isEmpty() || bounds.width() < kPointTolerance || bounds.height() < kPointTolerance)
         bounds = KTBoundingRect(QVVector2{-kEmptyPlanSize / 2, -kEmptyPlanSize / 2},
                                 QVVector2{kEmptyPlanSize / 2, kEmptyPlanSize / 2});
     else

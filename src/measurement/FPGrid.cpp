@@ -1,6 +1,7 @@
 #include "measurement/FPGrid.hpp"
 
 #include "library/colour/KTColourRGBA.hpp"
+#include "library/geometry/KTTolerance.hpp"
 #include "measurement/FPUnits.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPUtilities.hpp"
@@ -95,7 +96,9 @@ void FPGrid::openglDrawWithCamera(const KTOpenGLCamera& camera)
         return;
     if (!majorLineVerts_ || generatedOpacity_ != gridOpacity())
         generateVerts();
-    KTBoundingRect visible = KTBoundingRect::byCopyingBoundingRect(camera.openGLRectFromFullViewportRect(), 0.001);
+    // Lines on the very edge of the view are drawn too.
+    KTBoundingRect visible =
+        KTBoundingRect::byCopyingBoundingRect(camera.openGLRectFromFullViewportRect(), kPointTolerance);
     double interval = majorIntervalInMetres_;
     auto firstLine = [&](double minimum) { return interval * std::floor(static_cast<float>(minimum / interval)); };
     auto lastLine = [&](double maximum) { return interval * std::ceil(static_cast<float>(maximum / interval)); };

@@ -13,9 +13,13 @@ class FPBlock;
 // Major and minor grid lines at a round interval that follows the zoom, labelled with the interval
 // at both screen edges. Drawn in screen points (outside the camera's plan-unit bracket), with the
 // plan's grid opacity.
+//
+// The block owns its grid and outlives it: the parent block is a plain back pointer.
 class FPGrid {
 public:
     explicit FPGrid(const FPBlock* parentBlock);
+    FPGrid(const FPGrid&) = delete;
+    FPGrid& operator=(const FPGrid&) = delete;
 
     // Stores the three values and regenerates when any of them changed. An interval of 0 is taken
     // as 1 (at extreme zoom the rounding could give 0, and lines 0 apart never end).

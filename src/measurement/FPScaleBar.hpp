@@ -14,6 +14,9 @@ class FPBlock;
 
 // A black-and-white striped bar with numbered ticks whose length is 1, 2 or 5 times a power of
 // ten in the user's units, drawn in screen points, horizontally or vertically.
+//
+// The block owns its scale bar and outlives it: the parent block is a plain back pointer. The bar
+// owns its divisions, which point back at it.
 class FPScaleBar {
 public:
     explicit FPScaleBar(const FPBlock* parentBlock);

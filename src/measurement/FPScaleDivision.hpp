@@ -10,12 +10,17 @@ class FPScaleBar;
 
 // A place along the scale bar, 0 at its left end and 1 at its right end. The fill and label kinds
 // always travel together with the bar, so they share this header.
+//
+// The scale bar owns its divisions and outlives them: the parent bar is a plain back pointer, so a
+// division is never copied (the copy would point at the original's bar).
 class FPScaleDivision {
 public:
     FPScaleDivision(FPScaleBar* parentScaleBar, double normalisedPosition)
         : parentScaleBar_(parentScaleBar), normalisedPosition_(normalisedPosition)
     {
     }
+    FPScaleDivision(const FPScaleDivision&) = delete;
+    FPScaleDivision& operator=(const FPScaleDivision&) = delete;
     virtual ~FPScaleDivision() = default;
 
     virtual void generateVerts() {}

@@ -1,6 +1,7 @@
 #include "plan/FPBlock.hpp"
 
 #include "library/base/KTLog.hpp"
+#include "library/geometry/KTTolerance.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFloor.hpp"
@@ -535,7 +536,7 @@ KTBoundingRect FPBlock::roomsOnlyBoundingRectOfFloors(const std::vector<FPFloor*
     for (FPFloor* floor : floors) {
         const KTBoundingRect& rect = floor->roomsOnlyBoundingRect();
         // Floors without rooms have a rectangle of no size; they add nothing.
-        if (rect.isEmpty() || (std::fabs(rect.width()) <= 0.001 && std::fabs(rect.height()) <= 0.001))
+        if (rect.isEmpty() || (std::fabs(rect.width()) <= kPointTolerance && std::fabs(rect.height()) <= kPointTolerance))
             continue;
         result.updateToIncludeBoundingRect(rect);
     }

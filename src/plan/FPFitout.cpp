@@ -2,36 +2,29 @@
 
 #include "library/colour/KTColourUtilities.hpp"
 #include "plan/FPBlock.hpp"
-#include "plan/FPItemSettingsDictionary.hpp"
 
 FPFitout::FPFitout(const CGRect& rect, FPFloor* parentFloor, const std::optional<std::string>& filename)
-    : FPStretchablePolygon(FPItemSettingsDictionary::newItem(KTPolygon(rect), false,
-                                                             {{"UseSelectionDonut", true},
-                                                              {"SnapDuringMove", false},
-                                                              {"SnapDuringStretch", false},
-                                                              {"TextureWidth", rect.size.width},
-                                                              {"TextureHeight", rect.size.height}}),
-                           parentFloor)
+    : FPStretchablePolygon(rect, false, parentFloor)
 {
     setClassString("FPFitout");
-    polygon() = KTPolygon(rect);
-    setTextureFilename(filename);
+    initialiseUseSelectionDonut(true);
+    initialiseTexture(filename, rect.size);
     const FPBlock* block = parentBlock();
-    useCustomSecondaryColourHSLA(block ? block->fitoutDefaultColourHSLA() : *KTColourHSLA::blackColour());
+    initialiseCustomSecondaryColourHSLA(block ? block->fitoutDefaultColourHSLA() : *KTColourHSLA::blackColour());
     generateFPPolygonVerts();
 }
 
 FPFitout::FPFitout(const FPFitout& other) : FPStretchablePolygon(other) { generateFPPolygonVerts(); }
 
 FPFitout::FPFitout(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPStretchablePolygon(FPItemSettingsDictionary::withEntries(dictionary, {{"UseSelectionDonut", true}}),
-                           parentFloor)
+    : FPStretchablePolygon(dictionary, parentFloor)
 {
     setClassString("FPFitout");
+    initialiseUseSelectionDonut(true);
     limitThicknessToWidthLimits();
     // Older versions stored pictures' tints in white, which hides them: show them in black.
     if (KTColourUtilities::colour(secondaryColourHSLA().rgba(), QVColour(1, 1, 1, 1), 0.05, true))
-        useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
+        initialiseCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
     generateFPPolygonVerts();
 }
 

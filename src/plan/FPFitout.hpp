@@ -7,7 +7,7 @@
 
 // A piece of furniture or a fitting: a picture stretched over a rectangle, tinted with the item's
 // secondary colour. It belongs to the room that contains it, or else to its floor.
-class FPFitout : public FPStretchablePolygon {
+class FPFitout final : public FPStretchablePolygon {
 public:
     // Stretches narrower or lower than this are refused.
     static constexpr double kMinimumStretchSize = 0.1;

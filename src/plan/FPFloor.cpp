@@ -16,6 +16,7 @@
 #include "plan/FPWall.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -337,6 +338,7 @@ bool FPFloor::attemptToInsertSketchIntoFloor(const std::shared_ptr<FPSketch>& sk
 {
     if (!sketch || sketchIsOwnedByFloor(sketch.get()))
         return false;
+    assert(sketch->parentFloor() == this && "an item lives on the floor that holds it");
     sketches_.push_back(sketch);
     return true;
 }
@@ -353,6 +355,7 @@ bool FPFloor::fitoutIsOwnedByFloor(const FPFitout* fitout) const
 
 bool FPFloor::attemptToInsertFitoutIntoFloor(const std::shared_ptr<FPFitout>& fitout)
 {
+    assert((!fitout || fitout->parentFloor() == this) && "an item lives on the floor that holds it");
     return insertIntoRoomOrList(rooms_, floorFitouts_, fitout, kFitoutsInRooms);
 }
 
@@ -374,6 +377,7 @@ bool FPFloor::freedrawIsOwnedByFloor(const FPFreedraw* freedraw) const
 
 bool FPFloor::attemptToInsertFreedrawIntoFloor(const std::shared_ptr<FPFreedraw>& freedraw)
 {
+    assert((!freedraw || freedraw->parentFloor() == this) && "an item lives on the floor that holds it");
     return insertIntoRoomOrList(rooms_, floorFreedraws_, freedraw, kFreedrawsInRooms);
 }
 
@@ -405,6 +409,7 @@ bool FPFloor::attemptToInsertOpeningIntoAnyRoom(const std::shared_ptr<FPOpening>
 {
     if (!opening || openingIsOwnedByAnyRoom(opening.get()))
         return false;
+    assert(opening->parentFloor() == this && "an item lives on the floor that holds it");
     return std::any_of(rooms_.begin(), rooms_.end(), [&](const auto& room) { return room->attemptToInsertOpening(opening); });
 }
 
@@ -477,6 +482,7 @@ std::vector<FPWall*> wallsOfGroup(const FPFloor::RoomGroup& group)
 // room decides their common visibility.
 void pairCoincidentWalls(FPWall& c, FPWall& d)
 {
+    assert(&c != &d && c.parentRoom() && d.parentRoom());
     if (c.visible() != d.visible()) {
         double tc = c.parentRoom()->timeSinceSelected();
         double td = d.parentRoom()->timeSinceSelected();
@@ -492,6 +498,7 @@ void pairCoincidentWalls(FPWall& c, FPWall& d)
         for (const auto& candidate : wall.parentRoom()->walls())
             if (candidate.get() == &wall)
                 return candidate;
+        assert(false && "a wall is one of its room's walls");
         return std::shared_ptr<FPWall>();
     };
     c.setCoincidentWall(shared(d));
@@ -522,6 +529,7 @@ void FPFloor::calculateWallThicknessesForGroup(const RoomGroup& group, bool forc
         set.assign(1, i);
         // An equal wall has an end within the tolerance of this wall's point 1.
         hash.forEachCandidateNear(walls[i]->wallLine().point1(), [&](std::uint32_t j) {
+            assert(j < n);
             if (grouped[j] || seenBy[j] == i)
                 return;
             seenBy[j] = i;
@@ -577,6 +585,7 @@ void FPFloor::generateWallVertsForGroup(const RoomGroup& group, bool forceAllWal
         grouped[i] = 1;
         indices.assign(1, i);
         hash.forEachCandidateNear(halves[i]->outerPoint(), [&](std::uint32_t j) {
+            assert(j < n);
             if (!grouped[j] && halves[i]->coincident(*halves[j])) {
                 grouped[j] = 1;
                 indices.push_back(j);
@@ -610,6 +619,8 @@ FPFloor::RoomGroup FPFloor::getACopyOfAllRoomsExcludingRooms(const RoomGroup& ex
 
 void FPFloor::generateAllWallVertsWithSeperateRooms(const RoomGroup& separateRooms)
 {
+    assert(std::all_of(rooms_.begin(), rooms_.end(), [this](const auto& room) { return room->parentFloor() == this; }) &&
+           "a floor's rooms are on the floor");
     if (separateRooms.empty()) {
         generateWallVertsForGroup(rooms_, false);
         return;

@@ -27,6 +27,8 @@ class FPSketch;
 class FPFloor {
 public:
     static constexpr double kDefaultFloorBelowOpacity = 0.333;
+    // At or below this opacity the floor below is not shown.
+    static constexpr double kHiddenFloorBelowOpacity = 0.001;
 
     explicit FPFloor(FPBlock* parentBlock);
     FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock);
@@ -73,7 +75,7 @@ public:
     // None for an empty text; items without an identity never match.
     std::shared_ptr<FPPolygon> polygonInFloorMatchingReferenceID(const std::string& referenceID) const;
 
-    bool floorBelowIsVisible() const { return floorBelowOpacity_ > 0.001; }
+    bool floorBelowIsVisible() const { return floorBelowOpacity_ > kHiddenFloorBelowOpacity; }
     void setFloorBelowOpacity(double opacity);
     // Every room of the floor takes the colour for its walls.
     void setFloorWallColourHSLA(const KTColourHSLA& colour);

@@ -22,14 +22,15 @@ KTPolygon linePolygon(const QVVector2& p, double length, const QVVector2& midpoi
 FPFreedrawLine::FPFreedrawLine(const QVVector2& position, double length, const QVVector2& midpointOffset,
                                double lineWidth, bool curvable, bool arrowheadFront, bool arrowheadBack,
                                FPFloor* parentFloor)
-    : FPFreedraw(linePolygon(position, length, midpointOffset, curvable), false,
-                 {{"Thickness", lineWidth}, {"RemoveDuplicateVerticesOnStretchEnd", false}}, parentFloor),
+    : FPFreedraw(linePolygon(position, length, midpointOffset, curvable), false, parentFloor),
       curvable_(curvable),
       arrowheadFront_(arrowheadFront),
       arrowheadBack_(arrowheadBack)
 {
     setClassString("FPFreedrawLine");
-    useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
+    initialiseThickness(lineWidth);
+    initialiseRemoveDuplicateVerticesOnStretchEnd(false);
+    initialiseCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
     generateFPPolygonVerts();
 }
 
@@ -51,7 +52,7 @@ FPFreedrawLine::FPFreedrawLine(const KTPlistDictionary& dictionary, FPFloor* par
     setClassString("FPFreedrawLine");
     // Lines may be wider than the slider allows (they are made so), but never without width.
     if (!(thickness() >= minimumWidth()))
-        FPFreedrawLine::setThickness(minimumWidth());
+        initialiseThickness(minimumWidth());
     generateFPPolygonVerts();
 }
 

@@ -6,7 +6,7 @@
 // A line or arrow: straight from vertex 0 to vertex 1, or, when curvable, one curve from vertex 0
 // through vertex 1 to vertex 2. Its width value is the line width; arrowheads can be added at
 // either end (front: at the end of the line; back: at its start).
-class FPFreedrawLine : public FPFreedraw {
+class FPFreedrawLine final : public FPFreedraw {
 public:
     // The line from position p to p + (length, 0); a curvable line also passes through
     // p + (length / 2 + offset.x, offset.y). The width is taken as given, even beyond the slider's

@@ -3,7 +3,6 @@
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
-#include "plan/FPItemSettingsDictionary.hpp"
 
 namespace {
 
@@ -16,44 +15,23 @@ double newOutlineWidth(const FPFloor* floor)
 } // namespace
 
 FPFreedrawShape::FPFreedrawShape(const KTPolygon& polygon, bool shouldDrawPolygon, bool filled, FPFloor* parentFloor)
-    : FPFreedrawShape(polygon, shouldDrawPolygon, filled, {}, parentFloor)
-{
-}
-
-FPFreedrawShape::FPFreedrawShape(const CGRect& rect, bool shouldDrawPolygon, bool filled, FPFloor* parentFloor)
-    : FPFreedrawShape(KTPolygon(rect), shouldDrawPolygon, filled, {}, parentFloor)
-{
-}
-
-FPFreedrawShape::FPFreedrawShape(const KTPolygon& polygon, bool shouldDrawPolygon, bool filled, Settings settings,
-                                 FPFloor* parentFloor)
-    : FPFreedraw(polygon, shouldDrawPolygon, settings, parentFloor), filled_(filled)
+    : FPFreedraw(polygon, shouldDrawPolygon, parentFloor), filled_(filled)
 {
     setClassString("FPFreedrawShape");
-    // Outside the slider's range only through a block setting; the shape keeps to its range.
-    setThickness(newOutlineWidth(parentFloor));
-    useCustomPrimaryColourHSLA(KTColourHSLA::initWithWhite(0.95, 0.5));
-    useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
-    generateFPPolygonVerts();
+    // Outside the slider's range only through a block setting; the shape keeps to its range. (The
+    // base's setter: there is no outline to regenerate yet.)
+    FPFreedraw::setThickness(newOutlineWidth(parentFloor));
+    initialiseCustomPrimaryColourHSLA(KTColourHSLA::initWithWhite(0.95, 0.5));
+    initialiseCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
 }
 
-FPFreedrawShape::FPFreedrawShape(const FPFreedrawShape& other) : FPFreedraw(other), filled_(other.filled_)
-{
-    generateFPPolygonVerts();
-}
+FPFreedrawShape::FPFreedrawShape(const FPFreedrawShape& other) : FPFreedraw(other), filled_(other.filled_) {}
 
 FPFreedrawShape::FPFreedrawShape(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPFreedrawShape(dictionary, {}, parentFloor)
-{
-}
-
-FPFreedrawShape::FPFreedrawShape(const KTPlistDictionary& dictionary, Settings loadSettings, FPFloor* parentFloor)
-    : FPFreedraw(dictionary, loadSettings, parentFloor),
-      filled_(KTStorage::loadBoolFromDictionary(&dictionary, "Filled", true))
+    : FPFreedraw(dictionary, parentFloor), filled_(KTStorage::loadBoolFromDictionary(&dictionary, "Filled", true))
 {
     setClassString("FPFreedrawShape");
     limitThicknessToWidthLimits();
-    generateFPPolygonVerts();
 }
 
 KTPlistDictionary FPFreedrawShape::dictionaryCopy() const

@@ -7,11 +7,6 @@
 // a black outline.
 class FPFreedrawShape : public FPFreedraw {
 public:
-    FPFreedrawShape(const KTPolygon& polygon, bool shouldDrawPolygon, bool filled, FPFloor* parentFloor);
-    FPFreedrawShape(const CGRect& rect, bool shouldDrawPolygon, bool filled, FPFloor* parentFloor);
-    explicit FPFreedrawShape(const FPFreedrawShape& other);
-    FPFreedrawShape(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
-
     KTPlistDictionary dictionaryCopy() const override;
 
     bool filled() const { return filled_; }
@@ -25,9 +20,9 @@ public:
     void openglDrawPrimaryVertsRaw() override;
 
 protected:
-    FPFreedrawShape(const KTPolygon& polygon, bool shouldDrawPolygon, bool filled, Settings settings,
-                    FPFloor* parentFloor);
-    FPFreedrawShape(const KTPlistDictionary& dictionary, Settings loadSettings, FPFloor* parentFloor);
+    FPFreedrawShape(const KTPolygon& polygon, bool shouldDrawPolygon, bool filled, FPFloor* parentFloor);
+    explicit FPFreedrawShape(const FPFreedrawShape& other);
+    FPFreedrawShape(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
 
 private:
     bool filled_ = true;

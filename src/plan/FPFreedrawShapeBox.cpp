@@ -4,9 +4,8 @@
 #include "rendering/KTVertGroup.hpp"
 
 FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor)
-    : FPFreedrawShape(polygon, true, filled, parentFloor)
+    : FPFreedrawShapeBox(polygon, filled, parentFloor, AsBaseOfSubclass())
 {
-    setClassString("FPFreedrawShapeBox");
     generateFPPolygonVerts();
 }
 
@@ -15,16 +14,30 @@ FPFreedrawShapeBox::FPFreedrawShapeBox(const CGRect& rect, bool filled, FPFloor*
 {
 }
 
-FPFreedrawShapeBox::FPFreedrawShapeBox(const FPFreedrawShapeBox& other) : FPFreedrawShape(other)
+FPFreedrawShapeBox::FPFreedrawShapeBox(const FPFreedrawShapeBox& other)
+    : FPFreedrawShapeBox(other, AsBaseOfSubclass())
 {
     generateFPPolygonVerts();
 }
 
 FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPFreedrawShapeBox(dictionary, parentFloor, AsBaseOfSubclass())
+{
+    generateFPPolygonVerts();
+}
+
+FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor, AsBaseOfSubclass)
+    : FPFreedrawShape(polygon, true, filled, parentFloor)
+{
+    setClassString("FPFreedrawShapeBox");
+}
+
+FPFreedrawShapeBox::FPFreedrawShapeBox(const FPFreedrawShapeBox& other, AsBaseOfSubclass) : FPFreedrawShape(other) {}
+
+FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPlistDictionary& dictionary, FPFloor* parentFloor, AsBaseOfSubclass)
     : FPFreedrawShape(dictionary, parentFloor)
 {
     setClassString("FPFreedrawShapeBox");
-    generateFPPolygonVerts();
 }
 
 void FPFreedrawShapeBox::generateSecondaryVerts()

@@ -12,4 +12,9 @@ public:
     FPFreedrawShapeBox(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
 
     void generateSecondaryVerts() override;
+
+protected:
+    FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor, AsBaseOfSubclass);
+    FPFreedrawShapeBox(const FPFreedrawShapeBox& other, AsBaseOfSubclass);
+    FPFreedrawShapeBox(const KTPlistDictionary& dictionary, FPFloor* parentFloor, AsBaseOfSubclass);
 };

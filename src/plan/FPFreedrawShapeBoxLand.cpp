@@ -24,7 +24,7 @@ std::shared_ptr<SHLabel> blackLabel(const std::string& text, double fontSize, CG
 } // namespace
 
 FPFreedrawShapeBoxLand::FPFreedrawShapeBoxLand(const KTPolygon& polygon, bool filled, FPFloor* parentFloor)
-    : FPFreedrawShapeBox(polygon, filled, parentFloor)
+    : FPFreedrawShapeBox(polygon, filled, parentFloor, AsBaseOfSubclass())
 {
     setClassString("FPFreedrawShapeBoxLand");
     generateFPPolygonVerts();
@@ -35,13 +35,14 @@ FPFreedrawShapeBoxLand::FPFreedrawShapeBoxLand(const CGRect& rect, bool filled, 
 {
 }
 
-FPFreedrawShapeBoxLand::FPFreedrawShapeBoxLand(const FPFreedrawShapeBoxLand& other) : FPFreedrawShapeBox(other)
+FPFreedrawShapeBoxLand::FPFreedrawShapeBoxLand(const FPFreedrawShapeBoxLand& other)
+    : FPFreedrawShapeBox(other, AsBaseOfSubclass())
 {
     generateFPPolygonVerts();
 }
 
 FPFreedrawShapeBoxLand::FPFreedrawShapeBoxLand(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPFreedrawShapeBox(dictionary, parentFloor)
+    : FPFreedrawShapeBox(dictionary, parentFloor, AsBaseOfSubclass())
 {
     setClassString("FPFreedrawShapeBoxLand");
     generateFPPolygonVerts();

@@ -10,7 +10,7 @@ class SHLabel;
 // The block of land: a box that shows its area in the middle and the length of every side along
 // it, in the user's units. Its size is rounded while stretched, and its editing symbols are drawn
 // four times larger (land is large).
-class FPFreedrawShapeBoxLand : public FPFreedrawShapeBox {
+class FPFreedrawShapeBoxLand final : public FPFreedrawShapeBox {
 public:
     static constexpr double kAreaFontSize = 48;
     static constexpr double kSideFontSize = 30;

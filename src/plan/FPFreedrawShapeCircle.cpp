@@ -3,23 +3,47 @@
 #include "rendering/KTVertGroup.hpp"
 
 FPFreedrawShapeCircle::FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor)
-    : FPFreedrawShape(KTPolygon(rect), true, filled, {{"RemoveDuplicateVerticesOnStretchEnd", false}}, parentFloor)
+    : FPFreedrawShapeCircle(rect, filled, parentFloor, AsBaseOfSubclass())
 {
-    setClassString("FPFreedrawShapeCircle");
     generateFPPolygonVerts();
 }
 
-FPFreedrawShapeCircle::FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other) : FPFreedrawShape(other)
+FPFreedrawShapeCircle::FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other)
+    : FPFreedrawShapeCircle(other, AsBaseOfSubclass())
 {
     generateFPPolygonVerts();
 }
 
 FPFreedrawShapeCircle::FPFreedrawShapeCircle(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPFreedrawShape(dictionary, {{"SnapDuringStretch", false}, {"RemoveDuplicateVerticesOnStretchEnd", false}},
-                      parentFloor)
+    : FPFreedrawShapeCircle(dictionary, parentFloor, AsBaseOfSubclass())
+{
+    generateFPPolygonVerts();
+}
+
+FPFreedrawShapeCircle::FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor, AsBaseOfSubclass)
+    : FPFreedrawShape(KTPolygon(rect), true, filled, parentFloor)
 {
     setClassString("FPFreedrawShapeCircle");
-    generateFPPolygonVerts();
+    initialiseCircleSettings();
+}
+
+FPFreedrawShapeCircle::FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other, AsBaseOfSubclass)
+    : FPFreedrawShape(other)
+{
+}
+
+FPFreedrawShapeCircle::FPFreedrawShapeCircle(const KTPlistDictionary& dictionary, FPFloor* parentFloor,
+                                             AsBaseOfSubclass)
+    : FPFreedrawShape(dictionary, parentFloor)
+{
+    setClassString("FPFreedrawShapeCircle");
+    initialiseCircleSettings();
+}
+
+void FPFreedrawShapeCircle::initialiseCircleSettings()
+{
+    initialiseSnapDuringStretch(false);
+    initialiseRemoveDuplicateVerticesOnStretchEnd(false);
 }
 
 void FPFreedrawShapeCircle::createEllipseFromPolygon()

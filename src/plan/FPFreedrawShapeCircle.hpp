@@ -19,6 +19,14 @@ public:
     void generatePrimaryVerts() override;
     void generateSecondaryVerts() override;
 
+protected:
+    FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor, AsBaseOfSubclass);
+    FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other, AsBaseOfSubclass);
+    FPFreedrawShapeCircle(const KTPlistDictionary& dictionary, FPFloor* parentFloor, AsBaseOfSubclass);
+
 private:
+    // New and loaded circles alike: no snapping while stretched, duplicate corners kept.
+    void initialiseCircleSettings();
+
     KTEllipse ellipse_;
 };

@@ -3,7 +3,7 @@
 #include "plan/FPFreedrawShapeCircle.hpp"
 
 // An oval: a circle whose width and height are stretched apart, by the mid-points of its edges.
-class FPFreedrawShapeCircleOval : public FPFreedrawShapeCircle {
+class FPFreedrawShapeCircleOval final : public FPFreedrawShapeCircle {
 public:
     FPFreedrawShapeCircleOval(const CGRect& rect, bool filled, FPFloor* parentFloor);
     explicit FPFreedrawShapeCircleOval(const FPFreedrawShapeCircleOval& other);

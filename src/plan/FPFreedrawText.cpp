@@ -38,12 +38,12 @@ double zoomOfFloor(const FPFloor* floor)
 } // namespace
 
 FPFreedrawText::FPFreedrawText(const QVVector2& position, const std::string& string, FPFloor* parentFloor)
-    : FPFreedraw(newTextRect(position, string, zoomOfFloor(parentFloor)), false, {{"Thickness", kNewFontSize}},
-                 parentFloor),
-      text_(string)
+    : FPFreedraw(newTextRect(position, string, zoomOfFloor(parentFloor)), false, parentFloor), text_(string)
 {
     setClassString("FPFreedrawText");
-    useCustomPrimaryColourHSLA(*KTColourHSLA::blackColour());
+    initialiseThickness(kNewFontSize);
+    initialiseCustomPrimaryColourHSLA(*KTColourHSLA::blackColour());
+    redrawTextLabel();
 }
 
 FPFreedrawText::FPFreedrawText(const FPFreedrawText& other) : FPFreedraw(other), text_(other.text_)

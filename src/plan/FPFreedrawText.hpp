@@ -11,7 +11,7 @@ class SHLabel;
 // A text label on the plan. Its width value is the font size in points; the text keeps that size
 // on screen whatever the zoom, and its rectangle (for touching and snapping) matches the text's
 // size at the zoom of the last redraw. The text colour is the primary colour.
-class FPFreedrawText : public FPFreedraw {
+class FPFreedrawText final : public FPFreedraw {
 public:
     static constexpr double kNewFontSize = 48;
     // The rectangle never shrinks below this on either side, so even an empty text can be touched.

@@ -6,12 +6,6 @@
 // editing of moves.
 class FPMoveablePolygon : public FPSelectablePolygon {
 public:
-    FPMoveablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
-    FPMoveablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
-    // Takes the snap flag of the item copied.
-    explicit FPMoveablePolygon(const FPMoveablePolygon& other);
-    FPMoveablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
-
     KTPlistDictionary dictionaryCopy() const override;
 
     bool moveInProgress() const { return moveInProgress_; }
@@ -31,6 +25,12 @@ public:
     void toggleSnap() { setSnapDuringMove(!snapDuringMove_); }
 
 protected:
+    FPMoveablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPMoveablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    // Takes the snap flag of the item copied.
+    explicit FPMoveablePolygon(const FPMoveablePolygon& other);
+    FPMoveablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
     // For subclasses whose new items snap by default.
     void initialiseSnapDuringMove(bool snap) { snapDuringMove_ = snap; }
 

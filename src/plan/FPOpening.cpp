@@ -5,13 +5,13 @@
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
-#include "plan/FPItemSettingsDictionary.hpp"
 #include "plan/FPRoom.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/SHMatrixStack.hpp"
 #include "rendering/SHTexture.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -42,22 +42,16 @@ constexpr double kWallSnapDistanceSquared = 4.0;
 
 FPOpening::FPOpening(const QVVector2& position, double parallelLength, const CGSize& textureSize,
                      FPFloor* parentFloor, const std::optional<std::string>& filename, std::int64_t openingType)
-    : FPStretchablePolygon(FPItemSettingsDictionary::newItem(
-                               openingRect(position, parallelLength, blockOpeningThickness(parentFloor)), true,
-                               {{"UseSelectionDonut", true},
-                                {"ShowOutlineDuringInvalidStretch", false},
-                                {"TextureWidth", textureSize.width},
-                                {"TextureHeight", textureSize.height}}),
-                           parentFloor),
+    : FPStretchablePolygon(openingRect(position, parallelLength, blockOpeningThickness(parentFloor)), true, parentFloor),
       openingType_(openingType),
       edgeWidth_(parallelLength),
       edgeHeight_(blockOpeningThickness(parentFloor))
 {
     setClassString("FPOpening");
-    polygon() = openingRect(position, edgeWidth_, edgeHeight_);
-    setTextureFilename(filename);
+    setShowOutlineDuringInvalidStretch(false);
+    initialiseTexture(filename, textureSize);
     const FPBlock* block = parentBlock();
-    useCustomSecondaryColourHSLA(block ? block->fitoutDefaultColourHSLA() : *KTColourHSLA::blackColour());
+    initialiseCustomSecondaryColourHSLA(block ? block->fitoutDefaultColourHSLA() : *KTColourHSLA::blackColour());
     finishConstruction();
 }
 
@@ -73,8 +67,7 @@ FPOpening::FPOpening(const FPOpening& other)
 }
 
 FPOpening::FPOpening(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPStretchablePolygon(FPItemSettingsDictionary::withEntries(dictionary, {{"UseSelectionDonut", true}}),
-                           parentFloor),
+    : FPStretchablePolygon(dictionary, parentFloor),
       openingType_(KTStorage::loadIntegerFromDictionary(&dictionary, "OpeningType", FPOpeningTypeScaled)),
       flippedParallel_(KTStorage::loadBoolFromDictionary(&dictionary, "FlippedParallel", false)),
       flippedPerpendicular_(KTStorage::loadBoolFromDictionary(&dictionary, "FlippedPerpendicular", true)),
@@ -85,12 +78,13 @@ FPOpening::FPOpening(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
     limitThicknessToWidthLimits();
     // Older versions stored symbols in white, which vanish on the white fill: show them in black.
     if (KTColourUtilities::colour(secondaryColourHSLA().rgba(), QVColour(1, 1, 1, 1), 0.05, true))
-        useCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
+        initialiseCustomSecondaryColourHSLA(*KTColourHSLA::blackColour());
     finishConstruction();
 }
 
 void FPOpening::finishConstruction()
 {
+    initialiseUseSelectionDonut(true);
     setCurrentPrimaryColourEnum(FPColourRoomFill);
     generateFPPolygonVerts();
 }
@@ -209,6 +203,7 @@ void FPOpening::setEdgeAngle(double edgeAngle)
 
 void FPOpening::setOwningRoom(FPRoom* room, double wallTangentAngle, double wallIndex, double normalisedWallPosition)
 {
+    assert(room && room->parentFloor() == parentFloor() && "an opening is placed by a room of its floor");
     owningRoom_ = room;
     setEdgeAngle(wallTangentAngle);
     edgeIndex_ = std::isfinite(wallIndex) ? static_cast<std::int64_t>(wallIndex) : 0;

@@ -31,7 +31,7 @@ enum FPOpeningType : std::int64_t {
 //
 // The owning room holds the opening in its openings list and outlives it there; a room that lets
 // the opening go (removal, its own end) clears the reference with clearOwningRoom().
-class FPOpening : public FPStretchablePolygon {
+class FPOpening final : public FPStretchablePolygon {
 public:
     // The new opening's centre, width W, texture size and picture. Its depth is the block's opening
     // thickness (the external wall thickness).
@@ -104,6 +104,7 @@ public:
     void openglPullDownAfterDraw() override;
 
 private:
+    // Every opening has a selection ring and the rooms' fill; then its vertex data is made.
     void finishConstruction();
     double edge0Angle() const;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// Finds, among many indexed points, those within the point tolerance (0.001 per coordinate) of a
+// Finds, among many indexed points, those within kPointTolerance (per coordinate) of a
 // given point, without comparing every pair.
 //
 // Points go into square cells four times the tolerance wide, so two points within the tolerance
@@ -16,7 +16,7 @@
 // numbers stay representable.
 class FPPointHash {
 public:
-    static constexpr double kCellSize = 0.004;
+    static constexpr double kCellSize = 4 * kPointTolerance;
 
     void reserve(std::size_t count);
     void add(const QVVector2& point, std::uint32_t index);

@@ -38,7 +38,6 @@ FPPolygon::FPPolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentF
     // Every new item gets an identity, so the editor can find it again after an undo.
     referenceID_ = FPUtilities::generateReferenceID();
     setDefaultColours();
-    generateFPPolygonVerts();
 }
 
 FPPolygon::FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor)
@@ -67,7 +66,6 @@ FPPolygon::FPPolygon(const FPPolygon& other)
       textureHeight_(other.textureHeight_)
 {
     setTextureFilename(other.textureFilename_);
-    generateFPPolygonVerts();
 }
 
 FPPolygon::FPPolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor) : parentFloor_(parentFloor)
@@ -99,7 +97,6 @@ FPPolygon::FPPolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor) 
         setTextureFilename(*texture);
     textureWidth_ = finiteOr(KTStorage::loadCGFloatFromDictionary(&dictionary, "TextureWidth", 1.0), 1.0);
     textureHeight_ = finiteOr(KTStorage::loadCGFloatFromDictionary(&dictionary, "TextureHeight", 1.0), 1.0);
-    generateFPPolygonVerts();
 }
 
 FPPolygon::~FPPolygon() = default;
@@ -240,19 +237,29 @@ void FPPolygon::setCurrentSelectionDonutColourEnum(FPColour value)
     implementSelectionDonutColour();
 }
 
-void FPPolygon::useCustomPrimaryColourHSLA(const KTColourHSLA& colour)
+void FPPolygon::initialiseCustomPrimaryColourHSLA(const KTColourHSLA& colour)
 {
     currentPrimaryColourEnum_ = FPColourCustom;
     primaryColourHSLA_ = colour;
     customPrimaryColourHSLA_ = colour;
+}
+
+void FPPolygon::initialiseCustomSecondaryColourHSLA(const KTColourHSLA& colour)
+{
+    currentSecondaryColourEnum_ = FPColourCustom;
+    secondaryColourHSLA_ = colour;
+    customSecondaryColourHSLA_ = colour;
+}
+
+void FPPolygon::useCustomPrimaryColourHSLA(const KTColourHSLA& colour)
+{
+    initialiseCustomPrimaryColourHSLA(colour);
     implementPrimaryColour();
 }
 
 void FPPolygon::useCustomSecondaryColourHSLA(const KTColourHSLA& colour)
 {
-    currentSecondaryColourEnum_ = FPColourCustom;
-    secondaryColourHSLA_ = colour;
-    customSecondaryColourHSLA_ = colour;
+    initialiseCustomSecondaryColourHSLA(colour);
     implementSecondaryColour();
 }
 
@@ -263,6 +270,13 @@ void FPPolygon::setThickness(double thickness)
     if (std::isnan(thickness))
         return;
     thickness_ = std::clamp(thickness, minimumWidth(), maximumWidth());
+}
+
+void FPPolygon::initialiseTexture(const std::optional<std::string>& filename, const CGSize& size)
+{
+    setTextureFilename(filename);
+    textureWidth_ = size.width;
+    textureHeight_ = size.height;
 }
 
 void FPPolygon::limitThicknessToWidthLimits() { thickness_ = std::clamp(thickness_, minimumWidth(), maximumWidth()); }

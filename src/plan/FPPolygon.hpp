@@ -28,18 +28,17 @@ class FPDesignSceneInterface;
 // since the floor outlives its items. Copying is the explicit copy constructor: the copy keeps
 // the reference ID (copies made for the user get a new one, FPUtilities::makeACopyOfFPMoveablePolygon).
 //
-// C++ constructors cannot call a subclass's overrides, so every item class ends its constructors
-// by generating its own vertex data; this base generates only its own.
+// Vertex data is generated once, when the object is complete: a constructor cannot call a
+// subclass's overrides, so the base classes' constructors (protected: they build part of an item)
+// generate nothing, and each item class ends its public constructors by generating. An item class
+// that is also the base of another (the box of the land box) has protected constructors taking
+// AsBaseOfSubclass that leave the generation to the subclass.
 class FPPolygon {
 public:
     // Outlines are drawn by touch, so real ones have tens of corners. Triangulating grows with the
     // square of the corners: a file holding more is refused rather than left to stall loading.
     static constexpr std::size_t kMaximumNumberOfVertices = 1000;
 
-    FPPolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
-    FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
-    explicit FPPolygon(const FPPolygon& other);
-    FPPolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
     FPPolygon& operator=(const FPPolygon&) = delete;
     virtual ~FPPolygon();
 
@@ -132,6 +131,24 @@ public:
     virtual void openglPullDownAfterDraw() {}
 
 protected:
+    struct AsBaseOfSubclass {
+        explicit AsBaseOfSubclass() = default;
+    };
+
+    // A new item: white fill and outline, black custom colours, width 1, no texture, a new identity.
+    FPPolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    explicit FPPolygon(const FPPolygon& other);
+    FPPolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+    // The settings of a new item of a class, before its vertex data exists. The width is taken
+    // as given (a line may be made wider than its slider allows).
+    void initialiseUseSelectionDonut(bool value) { useSelectionDonut_ = value; }
+    void initialiseThickness(double thickness) { thickness_ = thickness; }
+    void initialiseTexture(const std::optional<std::string>& filename, const CGSize& size);
+    void initialiseCustomPrimaryColourHSLA(const KTColourHSLA& colour);
+    void initialiseCustomSecondaryColourHSLA(const KTColourHSLA& colour);
+
     void setClassString(std::string classString) { classString_ = std::move(classString); }
     // The most derived class limits a loaded width value to its own limits.
     void limitThicknessToWidthLimits();

@@ -13,6 +13,7 @@
 #include "rendering/SHTexture.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -27,39 +28,57 @@ double defaultCeilingHeightOf(const FPFloor* floor)
 
 void warnUnknownSurface() { KTLog::print("WARNING: Unknown room surface type."); }
 
+// An item placed in a room lives on the room's floor and in no list of the room yet (the floor
+// takes it out of wherever it was before placing it again).
+template <typename Item>
+void assertPlaceableInRoom([[maybe_unused]] const Item& item, [[maybe_unused]] const std::vector<std::shared_ptr<Item>>& list,
+                           [[maybe_unused]] const FPFloor* floor)
+{
+    assert(item.parentFloor() == floor && "an item lives on its room's floor");
+    assert(std::none_of(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &item; }) &&
+           "an item has one owner");
+}
+
 } // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
 
 FPRoom::FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name)
-    : FPStretchablePolygon(std::move(polygon), true, parentFloor)
+    : FPRoom(std::move(polygon), parentFloor, name, AsBaseOfSubclass())
 {
-    initialiseNewRoom(name);
+    generateFPPolygonVerts();
 }
 
 FPRoom::FPRoom(const CGRect& rect, FPFloor* parentFloor, const std::string& name)
-    : FPStretchablePolygon(rect, true, parentFloor)
+    : FPRoom(KTPolygon(rect), parentFloor, name)
 {
-    initialiseNewRoom(name);
 }
 
-void FPRoom::initialiseNewRoom(const std::string& name)
+FPRoom::FPRoom(const FPRoom& other) : FPRoom(other, AsBaseOfSubclass()) { generateFPPolygonVerts(); }
+
+FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
+    : FPRoom(dictionary, parentFloor, 0, AsBaseOfSubclass())
+{
+    generateFPPolygonVerts();
+}
+
+FPRoom::FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name, AsBaseOfSubclass)
+    : FPStretchablePolygon(std::move(polygon), true, parentFloor)
 {
     setClassString("FPRoom");
-    ceilingHeight_ = defaultCeilingHeightOf(parentFloor());
+    ceilingHeight_ = defaultCeilingHeightOf(parentFloor);
     name_ = name;
     roomSurfaceType_ = FPUtilities::roomSurfaceTypeFromRoomName(name_);
     setSnapAngle(kRoomSnapAngle);
     initialiseSnapDuringMove(true);
     initialiseSnapDuringStretch(true);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    finishConstruction();
+    startUnselectedInRoomColours();
     // New rooms take their floor's wall colour.
-    const FPFloor* floor = parentFloor();
-    useCustomSecondaryColourHSLA(floor ? floor->floorWallColourHSLA() : *KTColourHSLA::blackColour());
+    initialiseCustomSecondaryColourHSLA(parentFloor ? parentFloor->floorWallColourHSLA() : *KTColourHSLA::blackColour());
 }
 
-FPRoom::FPRoom(const FPRoom& other)
+FPRoom::FPRoom(const FPRoom& other, AsBaseOfSubclass)
     : FPStretchablePolygon(other),
       wallVisibilityBoolArray_(other.wallVisibilityBoolArray_),
       ceilingHeight_(other.ceilingHeight_),
@@ -72,12 +91,11 @@ FPRoom::FPRoom(const FPRoom& other)
 {
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    finishConstruction();
+    startUnselectedInRoomColours();
 }
 
-FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor) : FPRoom(dictionary, parentFloor, 0) {}
-
-FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness)
+FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness,
+               AsBaseOfSubclass)
     : FPStretchablePolygon(dictionary, parentFloor), extraOpeningThickness_(extraOpeningThickness)
 {
     setClassString("FPRoom");
@@ -102,7 +120,7 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double
     showLabelDimensions_ = KTStorage::loadBoolFromDictionary(&dictionary, "ShowLabelDimensions", showLabel);
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    finishConstruction();
+    startUnselectedInRoomColours();
 }
 
 FPRoom::~FPRoom()
@@ -123,10 +141,9 @@ void FPRoom::loadItemsFromDictionary(const KTPlistDictionary& dictionary)
     FPItemLists::appendLoadedItems(dictionary.array("Freedraws"), parentFloor(), freedraws_);
 }
 
-void FPRoom::finishConstruction()
+void FPRoom::startUnselectedInRoomColours()
 {
     timeSinceSelected_ = 36000;
-    generateFPPolygonVerts();
     setCurrentPrimaryColourEnum(FPColourRoomFill);
     setCurrentSecondaryColourEnum(FPColourWall);
 }
@@ -186,6 +203,7 @@ void FPRoom::createWalls()
     walls_.clear();
     const auto& vertices = polygon().polygonVertices();
     const std::size_t n = vertices.size();
+    assert(wallVisibilityBoolArray_.size() == n && "one visibility flag per wall");
     walls_.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
         walls_.push_back(std::make_shared<FPWall>(vertices[i], vertices[(i + 1) % n], wallVisibilityBoolArray_[i], this));
@@ -291,6 +309,7 @@ bool FPRoom::attemptToRemoveVertexAtPoint(const QVVector2& point)
     if (a < 0)
         return false;
     auto n = static_cast<std::int64_t>(wallVisibilityBoolArray_.size());
+    assert(n == polygon().numberOfSides() && a < n && "one visibility flag per vertex");
     auto c = static_cast<std::size_t>(((a - 1) % n + n) % n);
     auto b = static_cast<std::size_t>(a % n);
     bool merged = wallVisibilityBoolArray_[c] || wallVisibilityBoolArray_[b];
@@ -316,6 +335,7 @@ bool FPRoom::attemptToInsertFitout(const std::shared_ptr<FPFitout>& fitout)
 {
     if (!fitout || !roomIsAbleToInsertFitout(*fitout))
         return false;
+    assertPlaceableInRoom(*fitout, fitouts_, parentFloor());
     fitouts_.push_back(fitout);
     return true;
 }
@@ -335,6 +355,7 @@ bool FPRoom::attemptToInsertFreedraw(const std::shared_ptr<FPFreedraw>& freedraw
 {
     if (!freedraw || !roomIsAbleToInsertFreedraw(*freedraw))
         return false;
+    assertPlaceableInRoom(*freedraw, freedraws_, parentFloor());
     freedraws_.push_back(freedraw);
     return true;
 }
@@ -368,6 +389,8 @@ bool FPRoom::attemptToInsertOpening(const std::shared_ptr<FPOpening>& opening)
     std::int64_t index = 0;
     if (!opening || !roomIsAbleToInsertOpening(*opening, angle, index))
         return false;
+    assertPlaceableInRoom(*opening, openings_, parentFloor());
+    assert(!opening->owningRoom() && "an opening is on one room's wall at a time");
     openings_.push_back(opening);
     double position = 0;
     std::int64_t startingIndex = 0;

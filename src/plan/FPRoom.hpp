@@ -134,14 +134,16 @@ public:
     void openglDrawAllFreedraws();
 
 protected:
+    FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name, AsBaseOfSubclass);
+    FPRoom(const FPRoom& other, AsBaseOfSubclass);
     // For kinds of room whose openings are deeper than the wall; the depth is known before the
     // room places the openings it loads.
-    FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness);
+    FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness, AsBaseOfSubclass);
     void setExtraOpeningThickness(double extra) { extraOpeningThickness_ = extra; }
 
 private:
-    void initialiseNewRoom(const std::string& name);
-    void finishConstruction();
+    // Every room starts unselected for long, in the rooms' fill and wall colours.
+    void startUnselectedInRoomColours();
     void redrawLabel();
     void loadItemsFromDictionary(const KTPlistDictionary& dictionary);
 

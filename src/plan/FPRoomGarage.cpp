@@ -5,27 +5,30 @@
 #include <numbers>
 
 FPRoomGarage::FPRoomGarage(KTPolygon polygon, FPFloor* parentFloor, const std::string& name)
-    : FPRoom(std::move(polygon), parentFloor, name)
+    : FPRoom(std::move(polygon), parentFloor, name, AsBaseOfSubclass())
 {
     setClassString("FPRoomGarage");
     setExtraOpeningThickness(kPierDepth);
-    createPierVerts();
+    finishConstruction();
 }
 
 FPRoomGarage::FPRoomGarage(const CGRect& rect, FPFloor* parentFloor, const std::string& name)
-    : FPRoom(rect, parentFloor, name)
+    : FPRoomGarage(KTPolygon(rect), parentFloor, name)
 {
-    setClassString("FPRoomGarage");
-    setExtraOpeningThickness(kPierDepth);
-    createPierVerts();
 }
 
-FPRoomGarage::FPRoomGarage(const FPRoomGarage& other) : FPRoom(other) { createPierVerts(); }
+FPRoomGarage::FPRoomGarage(const FPRoomGarage& other) : FPRoom(other, AsBaseOfSubclass()) { finishConstruction(); }
 
 FPRoomGarage::FPRoomGarage(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPRoom(dictionary, parentFloor, kPierDepth)
+    : FPRoom(dictionary, parentFloor, kPierDepth, AsBaseOfSubclass())
 {
     setClassString("FPRoomGarage");
+    finishConstruction();
+}
+
+void FPRoomGarage::finishConstruction()
+{
+    generateFPPolygonVerts();
     createPierVerts();
 }
 

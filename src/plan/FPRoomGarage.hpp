@@ -6,7 +6,7 @@
 
 // A garage: a room that also draws piers along its long walls, and whose openings are deeper by
 // the piers' depth.
-class FPRoomGarage : public FPRoom {
+class FPRoomGarage final : public FPRoom {
 public:
     static constexpr double kPierDepth = 0.24;
 
@@ -32,5 +32,7 @@ public:
     void openglDrawPrimaryVertsRaw() override;
 
 private:
+    void finishConstruction();
+
     std::unique_ptr<KTVerts> garagePierVerts_;
 };

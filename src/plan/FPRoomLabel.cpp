@@ -5,6 +5,7 @@
 #include "plan/FPUtilities.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -24,6 +25,7 @@ FPRoomLabel::FPRoomLabel(FPRoom* room)
       dimensionsLabel_(makeLabel("DIM Label", 24)),
       ceilingLabel_(makeLabel("CEIL Label", 24))
 {
+    assert(room && "a room makes its label");
     redrawLabelFromParentRoom();
 }
 

@@ -9,12 +9,6 @@ public:
     // pi/24: 7.5 degrees.
     static constexpr double kDefaultSnapAngle = 0.1308996938995747;
 
-    FPRotatablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
-    FPRotatablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
-    // A copy takes the default snap angle, not the source's.
-    explicit FPRotatablePolygon(const FPRotatablePolygon& other);
-    FPRotatablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
-
     KTPlistDictionary dictionaryCopy() const override;
 
     bool rotationInProgress() const { return rotationInProgress_; }
@@ -23,6 +17,12 @@ public:
     double snapAngle() const { return snapAngle_; }
 
 protected:
+    FPRotatablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPRotatablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    // A copy takes the default snap angle, not the source's.
+    explicit FPRotatablePolygon(const FPRotatablePolygon& other);
+    FPRotatablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
     void setSnapAngle(double snapAngle) { snapAngle_ = snapAngle; }
 
 private:

@@ -7,11 +7,6 @@ class FPButtonManager;
 // An item the user can select. Selection is never saved: every construction starts unselected.
 class FPSelectablePolygon : public FPPolygon {
 public:
-    FPSelectablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
-    FPSelectablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
-    explicit FPSelectablePolygon(const FPSelectablePolygon& other);
-    FPSelectablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
-
     // Selects, then lets the editor's buttons show this item's settings.
     virtual void selectObject();
     virtual void unselectObject();
@@ -20,6 +15,11 @@ public:
     bool selected() const { return selected_; }
 
 protected:
+    FPSelectablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPSelectablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    explicit FPSelectablePolygon(const FPSelectablePolygon& other);
+    FPSelectablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
     // Asks the editor's button manager, when there is one, to show this item's settings.
     void refreshRelevantButtons();
 

@@ -1,7 +1,6 @@
 #include "plan/FPSketch.hpp"
 
 #include "library/storage/KTStorage.hpp"
-#include "plan/FPItemSettingsDictionary.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHImage.hpp"
 #include "rendering/SHTextureCache.hpp"
@@ -25,33 +24,31 @@ void registerSketchImage(const std::string& filename)
 } // namespace
 
 FPSketch::FPSketch(const CGRect& rect, FPFloor* parentFloor, const std::optional<std::string>& filename)
-    : FPStretchablePolygon(FPItemSettingsDictionary::newItem(KTPolygon(rect), false,
-                                                             {{"UseSelectionDonut", true},
-                                                              {"SnapDuringStretch", false},
-                                                              {"RemoveDuplicateVerticesOnStretchEnd", false},
-                                                              {"Thickness", kNewOpacity},
-                                                              {"TextureWidth", rect.size.width},
-                                                              {"TextureHeight", rect.size.height}}),
-                           parentFloor)
+    : FPStretchablePolygon(rect, false, parentFloor)
 {
     setClassString("FPSketch");
-    polygon() = KTPolygon(rect);
-    setTextureFilename(filename);
+    initialiseSketchSettings();
+    initialiseThickness(kNewOpacity);
+    initialiseTexture(filename, rect.size);
     generateFPPolygonVerts();
 }
 
 FPSketch::FPSketch(const FPSketch& other) : FPStretchablePolygon(other) { generateFPPolygonVerts(); }
 
 FPSketch::FPSketch(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
-    : FPStretchablePolygon(FPItemSettingsDictionary::withEntries(dictionary,
-                                                                 {{"UseSelectionDonut", true},
-                                                                  {"SnapDuringStretch", false},
-                                                                  {"RemoveDuplicateVerticesOnStretchEnd", false}}),
-                           parentFloor)
+    : FPStretchablePolygon(dictionary, parentFloor)
 {
     setClassString("FPSketch");
+    initialiseSketchSettings();
     limitThicknessToWidthLimits();
     generateFPPolygonVerts();
+}
+
+void FPSketch::initialiseSketchSettings()
+{
+    initialiseUseSelectionDonut(true);
+    initialiseSnapDuringStretch(false);
+    initialiseRemoveDuplicateVerticesOnStretchEnd(false);
 }
 
 void FPSketch::setThickness(double thickness)

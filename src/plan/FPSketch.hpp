@@ -8,7 +8,7 @@
 // An imported image shown see-through on the sketch floor, to trace over. Its width value is the
 // image's opacity. The image file lives in one of the storage folders (sketch import writes it to
 // the documents folder) and is known to the texture cache under its file name.
-class FPSketch : public FPStretchablePolygon {
+class FPSketch final : public FPStretchablePolygon {
 public:
     static constexpr double kNewOpacity = 0.45;
 
@@ -24,4 +24,9 @@ public:
 
     // Shown only while selected and not being moved, rotated or stretched.
     void openglDrawSelectionDonutVertsRaw() override;
+
+private:
+    // New and loaded sketches alike: a selection ring, no snapping while stretched, duplicate
+    // corners kept.
+    void initialiseSketchSettings();
 };

@@ -13,12 +13,6 @@
 // operations join with the editing of stretches.
 class FPStretchablePolygon : public FPRotatablePolygon {
 public:
-    FPStretchablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
-    FPStretchablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
-    // Takes the three stretch flags of the item copied.
-    explicit FPStretchablePolygon(const FPStretchablePolygon& other);
-    FPStretchablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
-
     KTPlistDictionary dictionaryCopy() const override;
 
     const std::optional<KTPolygon>& polygonBeforeStretchTranslation() const { return polygonBeforeStretchTranslation_; }
@@ -39,8 +33,15 @@ public:
     bool master() const { return master_; }
 
 protected:
+    FPStretchablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
+    FPStretchablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
+    // Takes the three stretch flags of the item copied.
+    explicit FPStretchablePolygon(const FPStretchablePolygon& other);
+    FPStretchablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
     // For subclasses whose new items snap by default.
     void initialiseSnapDuringStretch(bool snap) { snapDuringStretch_ = snap; }
+    void initialiseRemoveDuplicateVerticesOnStretchEnd(bool value) { removeDuplicateVerticesOnStretchEnd_ = value; }
 
 private:
     std::optional<KTPolygon> polygonBeforeStretchTranslation_;

@@ -1,7 +1,9 @@
 #include "plan/FPWallHalfSegment.hpp"
 
+#include "library/geometry/KTTolerance.hpp"
 #include "plan/FPWall.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -54,6 +56,7 @@ bool FPWallHalfSegment::coincident(const FPWallHalfSegment& other) const
     return outerPoint_.equalToPoint(other.outerPoint_);
 }
 
+// Angles within kAngleTolerance of each other (or both within it of +-pi) are the same direction.
 bool FPWallHalfSegment::sameIntersectionAngle(const FPWallHalfSegment& other) const
 {
     double a = intersectionAngle_;
@@ -75,6 +78,7 @@ FPWallHalfSegment::Ordering FPWallHalfSegment::compare(const FPWallHalfSegment& 
 
 void FPWallHalfSegment::calculateOuterPointsFromArrayOfCoincidentSegments(std::span<FPWallHalfSegment* const> segments)
 {
+    assert(!segments.empty() && "a junction has at least the half that found it");
     std::vector<FPWallHalfSegment*> list(segments.begin(), segments.end());
     std::vector<FPWallHalfSegment*> duplicates;
 

@@ -17,9 +17,6 @@ class FPWall;
 // arctangent so that corner points come out the same on every platform.
 class FPWallHalfSegment {
 public:
-    // Angles within this of each other (or both within it of +-pi) are the same direction.
-    static constexpr double kAngleTolerance = 0.001;
-
     // The parent wall owns the half and outlives it.
     FPWallHalfSegment(const QVVector2& midPoint, const QVVector2& outerPoint, FPWall* parentWall, bool firstInPair);
 

@@ -77,7 +77,7 @@ TEST_F(FPFreedrawTest, NewLineRunsFromItsPositionAndKeepsItsWidthUntilTheSlider)
     FPFreedrawLine straight({1, 2}, 4, {0, 0}, 0.9, false, false, false, floor());
     EXPECT_EQ(straight.classString(), "FPFreedrawLine");
     EXPECT_EQ(straight.polygon().numberOfSides(), 2);
-    EXPECT_TRUE(pointsNear(straight.polygon().vertexPositionAtUnregulatedIndex(1), {5, 2}));
+    EXPECT_TRUE(near(straight.polygon().vertexPositionAtUnregulatedIndex(1), {5, 2}));
     EXPECT_EQ(straight.thickness(), 0.9);
     EXPECT_FALSE(straight.shouldDrawPolygon());
     EXPECT_FALSE(straight.primaryVerts());
@@ -87,7 +87,7 @@ TEST_F(FPFreedrawTest, NewLineRunsFromItsPositionAndKeepsItsWidthUntilTheSlider)
     EXPECT_TRUE(straight.useSelectionDonut());
     EXPECT_EQ(straight.currentSecondaryColourEnum(), FPColourCustom);
     EXPECT_NEAR(straight.secondaryColourHSLA().lightness(), 0, 1e-9);
-    EXPECT_TRUE(pointsNear(straight.coordsOfCentreOpenGL(), {3, 2}));
+    EXPECT_TRUE(near(straight.coordsOfCentreOpenGL(), {3, 2}));
     straight.setThickness(0.9);
     EXPECT_EQ(straight.thickness(), 0.7);
     straight.setThickness(0.01);
@@ -96,10 +96,10 @@ TEST_F(FPFreedrawTest, NewLineRunsFromItsPositionAndKeepsItsWidthUntilTheSlider)
     // A curvable line passes through its middle point halfway along.
     FPFreedrawLine curved({1, 2}, 4, {0.5, 1}, 0.1, true, false, false, floor());
     ASSERT_EQ(curved.polygon().numberOfSides(), 3);
-    EXPECT_TRUE(pointsNear(curved.polygon().vertexPositionAtUnregulatedIndex(1), {3.5, 3}));
-    EXPECT_TRUE(pointsNear(curved.polygon().vertexPositionAtUnregulatedIndex(2), {5, 2}));
-    EXPECT_TRUE(pointsNear(curved.coordsOfCentreOpenGL(), {3.5, 3}, 1e-6));
-    EXPECT_TRUE(pointsNear(curved.lineSpline().interpolatedValueContinuousAtT(1), {5, 2}, 1e-6));
+    EXPECT_TRUE(near(curved.polygon().vertexPositionAtUnregulatedIndex(1), {3.5, 3}));
+    EXPECT_TRUE(near(curved.polygon().vertexPositionAtUnregulatedIndex(2), {5, 2}));
+    EXPECT_TRUE(near(curved.coordsOfCentreOpenGL(), {3.5, 3}, 1e-6));
+    EXPECT_TRUE(near(curved.lineSpline().interpolatedValueContinuousAtT(1), {5, 2}, 1e-6));
 }
 
 TEST_F(FPFreedrawTest, LineIsTouchedWithinItsWidthOrHalfAMetre)
@@ -148,7 +148,7 @@ TEST_F(FPFreedrawTest, LineWithItsEndsTogetherStaysFiniteAndTouchable)
         FPFreedrawLine dot({3, 3}, 0, {-0.0, 0}, 0.2, curvable, true, true, floor());
         EXPECT_TRUE(allFinite(groupPoints(dot.secondaryVertGroup()))) << curvable;
         EXPECT_TRUE(dot.touchedByPoint({3.3, 3})) << curvable;
-        EXPECT_TRUE(pointsNear(dot.coordsOfCentreOpenGL(), {3, 3})) << curvable;
+        EXPECT_TRUE(near(dot.coordsOfCentreOpenGL(), {3, 3})) << curvable;
     }
 }
 
@@ -234,7 +234,7 @@ TEST_F(FPFreedrawTest, TextRectangleFollowsFontSizeAndZoomAboutItsCentre)
     EXPECT_EQ(text.label()->fontSize(), 160);
     const CGSize at160 = SHLabel::sizeOfText("Hall", "ArialNarrow", 160, {1e9, 1e9});
     EXPECT_NEAR(text.polygon().boundingRect()->width(), 2 * at160.width, 1e-3);
-    EXPECT_TRUE(pointsNear(text.polygon().centroid(), centre, 1e-5));
+    EXPECT_TRUE(near(text.polygon().centroid(), centre, 1e-5));
 
     scene.zoom = 0.001; // zoomed far out: the rectangle stays touchable
     text.setText("");
@@ -352,7 +352,7 @@ TEST_F(FPFreedrawTest, EveryShapeKeepsItsSettingsThroughSavingAndLoading)
 TEST_F(FPFreedrawTest, CircleIsTheEllipseInItsRectangleAndNeverSnapsWhenStretched)
 {
     FPFreedrawShapeCircle circle(CGRect{{2, 3}, {4, 2}}, true, floor());
-    EXPECT_TRUE(pointsNear(circle.ellipse().centre().vector2(), {4, 4}));
+    EXPECT_TRUE(near(circle.ellipse().centre().vector2(), {4, 4}));
     EXPECT_NEAR(circle.ellipse().semiMajorAxis(), 2, 1e-6);
     EXPECT_NEAR(circle.ellipse().semiMinorAxis(), 1, 1e-6);
     EXPECT_NEAR(circle.ellipse().rotationAngle(), 0, 1e-9);
@@ -376,7 +376,7 @@ TEST_F(FPFreedrawTest, CircleIsTheEllipseInItsRectangleAndNeverSnapsWhenStretche
     circle.polygon().rotateAboutCentroid(kPi / 6);
     circle.generateFPPolygonVerts();
     EXPECT_NEAR(circle.ellipse().rotationAngle(), kPi / 6, 1e-6);
-    EXPECT_TRUE(pointsNear(circle.ellipse().centre().vector2(), {4, 4}, 1e-6));
+    EXPECT_TRUE(near(circle.ellipse().centre().vector2(), {4, 4}, 1e-6));
 
     KTPlistDictionary saved = circle.dictionaryCopy();
     saved.set("SnapDuringStretch", true);
@@ -437,7 +437,7 @@ TEST_F(FPFreedrawTest, LandSideLabelsNeverReadUpsideDown)
     };
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& label = *land.sideLengthCCLabelTTFs()[i];
-        EXPECT_TRUE(pointsNear({label.position().x, label.position().y}, rows[i].position, 1e-5)) << rows[i].edge;
+        EXPECT_TRUE(near(QVVector2 {label.position().x, label.position().y}, rows[i].position, 1e-5)) << rows[i].edge;
         EXPECT_NEAR(label.rotation(), rows[i].rotation, 1e-4) << rows[i].edge;
         EXPECT_EQ(label.anchorPoint().x, 0.5) << rows[i].edge;
         EXPECT_EQ(label.anchorPoint().y, rows[i].anchorY) << rows[i].edge;
@@ -448,7 +448,7 @@ TEST_F(FPFreedrawTest, LandSideLabelsNeverReadUpsideDown)
     FPFreedrawShapeBoxLand clockwise(KTPolygon(std::vector<KTVector2>{{0, 0}, {0, 30}, {20, 30}, {20, 0}}), true,
                                      floor());
     const auto& top = *clockwise.sideLengthCCLabelTTFs()[1];
-    EXPECT_TRUE(pointsNear({top.position().x, top.position().y}, {10, 30 - h}, 1e-5));
+    EXPECT_TRUE(near(QVVector2 {top.position().x, top.position().y}, {10, 30 - h}, 1e-5));
     EXPECT_NEAR(top.rotation(), 0, 1e-4);
     EXPECT_EQ(top.anchorPoint().y, 1);
 }

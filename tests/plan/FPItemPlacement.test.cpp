@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -201,12 +202,12 @@ TEST_F(FPItemPlacementTest, ARoomCarriesItsItemsAndItsOpeningsKeepTheirPlaceOnTh
     const double position = opening->normalisedEdgePosition();
 
     room->moveFPPolygon({5, 1});
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), {6, 4}, 1e-5));
-    EXPECT_TRUE(pointsNear(bed->polygon().centroid(), {6.5, 2.5}, 1e-5));
-    EXPECT_TRUE(pointsNear(study->polygon().centroid(), {7, 3}, 1e-5));
+    EXPECT_TRUE(near(opening->polygon().centroid(), {6, 4}, 1e-5));
+    EXPECT_TRUE(near(bed->polygon().centroid(), {6.5, 2.5}, 1e-5));
+    EXPECT_TRUE(near(study->polygon().centroid(), {7, 3}, 1e-5));
     // The edge coordinates still describe where the opening is.
     opening->recalculatePositionFromEdgeCoordinates();
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), {6, 4}, 1e-5));
+    EXPECT_TRUE(near(opening->polygon().centroid(), {6, 4}, 1e-5));
     EXPECT_NEAR(opening->normalisedEdgePosition(), position, 1e-9);
 
     // A room that lets the opening go leaves it without an owner.
@@ -400,24 +401,48 @@ TEST_F(FPItemPlacementTest, AWholeFloorMoveOffsetsOnlyTheDrawingUntilItEnds)
     floor().attemptToInsertSketchIntoFloor(sketch);
 
     floor().progressFloorMoveWithUserTranslation({5, 5}); // not begun: ignored
-    EXPECT_TRUE(pointsNear(floor().floorMoveTranslation(), {0, 0}));
+    EXPECT_TRUE(near(floor().floorMoveTranslation(), {0, 0}));
     floor().beginFloorMove();
     floor().progressFloorMoveWithUserTranslation({2, -1});
     EXPECT_TRUE(floor().floorMoveInProgress());
-    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {2, 1.5}));
+    EXPECT_TRUE(near(room->polygon().centroid(), {2, 1.5}));
     floor().endFloorMove();
     EXPECT_FALSE(floor().floorMoveInProgress());
-    EXPECT_TRUE(pointsNear(floor().floorMoveTranslation(), {0, 0}));
+    EXPECT_TRUE(near(floor().floorMoveTranslation(), {0, 0}));
     // Each item moved exactly once: the room's bed with the room, the others by the floor.
-    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {4, 0.5}));
-    EXPECT_TRUE(pointsNear(bed->polygon().centroid(), {3.5, 0.5}));
-    EXPECT_TRUE(pointsNear(outside->polygon().centroid(), {8.5, -0.5}));
-    EXPECT_TRUE(pointsNear(sketch->polygon().centroid(), {2.5, -0.5}));
+    EXPECT_TRUE(near(room->polygon().centroid(), {4, 0.5}));
+    EXPECT_TRUE(near(bed->polygon().centroid(), {3.5, 0.5}));
+    EXPECT_TRUE(near(outside->polygon().centroid(), {8.5, -0.5}));
+    EXPECT_TRUE(near(sketch->polygon().centroid(), {2.5, -0.5}));
     EXPECT_NEAR(floor().minimumBoundingRect().rect().origin.y, -1, 1e-9);
 
     floor().beginFloorMove();
     floor().progressFloorMoveWithUserTranslation({9, 9});
     floor().cancelFloorMove();
     floor().endFloorMove();
-    EXPECT_TRUE(pointsNear(room->polygon().centroid(), {4, 0.5}));
+    EXPECT_TRUE(near(room->polygon().centroid(), {4, 0.5}));
+}
+
+// The placement rules the editor relies on are checked where items are placed, so that a wrong
+// placement fails loudly in the debug build rather than corrupting the plan.
+TEST_F(FPItemPlacementTest, PlacingAnItemWronglyFailsLoudly)
+{
+    PlanFixture otherPlan;
+    auto bed = fitout({{0.5, 0.5}, {1, 1}});
+    ASSERT_TRUE(room->attemptToInsertFitout(bed));
+    auto placedDoor = door({2, 0});
+    ASSERT_TRUE(room->attemptToInsertOpening(placedDoor));
+    const std::pair<const char*, std::function<void()>> wrong[] = {
+        {"twice into one room", [&] { room->attemptToInsertFitout(bed); }},
+        {"an opening on a second wall", [&] { room->attemptToInsertOpening(placedDoor); }},
+        {"onto another floor", [&] {
+             otherPlan.floor().attemptToInsertFitoutIntoFloor(fitout({{10, 10}, {1, 1}}));
+         }},
+    };
+    // The program may have drawing threads by now: each death runs in a fresh process.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& [name, place] : wrong)
+        EXPECT_DEBUG_DEATH(place(), "") << name;
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -67,7 +67,7 @@ TEST_F(FPOpeningTest, NewOpeningLiesAcrossTheWallWithTheBlocksSettings)
     EXPECT_EQ(opening->currentPrimaryColourEnum(), FPColourRoomFill);
     EXPECT_EQ(opening->currentSecondaryColourEnum(), FPColourCustom);
     EXPECT_TRUE(opening->primaryVerts());
-    EXPECT_TRUE(pointsNear(FPOpening::offsetTouchPointForVisibilityUnderFinger({3, 4}), {4, 5}));
+    EXPECT_TRUE(near(FPOpening::offsetTouchPointForVisibilityUnderFinger({3, 4}), {4, 5}));
 }
 
 TEST_F(FPOpeningTest, SymbolIsFittedByTheOpeningType)
@@ -210,7 +210,7 @@ TEST_F(FPOpeningTest, SlidesAlongTheNearestWallLongEnoughToHoldIt)
         auto opening = door({20, 20}, row.width);
         const QVVector2 start = opening->polygon().centroid();
         QVVector2 translation = opening->calculateMoveTranslationFromUserTranslation(row.desiredCentre - start);
-        EXPECT_TRUE(pointsNear(start + translation, row.expectedCentre, 1e-6)) << row.name;
+        EXPECT_TRUE(near(start + translation, row.expectedCentre, 1e-6)) << row.name;
     }
 }
 
@@ -227,11 +227,11 @@ TEST_F(FPOpeningTest, FollowsItsWallWhenTheRoomMovesTurnsOrStretches)
 
     room->polygon().move({5, 1});
     opening->recalculatePositionFromEdgeCoordinates();
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), {6, 4}, 1e-5));
+    EXPECT_TRUE(near(opening->polygon().centroid(), {6, 4}, 1e-5));
 
     room->polygon().rotate(kPi / 2, {5, 1});
     opening->recalculatePositionFromEdgeCoordinates();
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), {2, 2}, 1e-5));
+    EXPECT_TRUE(near(opening->polygon().centroid(), {2, 2}, 1e-5));
     EXPECT_NEAR(opening->edgeAngle(), -kPi / 2, 1e-6);
     EXPECT_NEAR(opening->polygon().lengthOfEdgeAtStartingIndex(0), 0.82, 1e-5);
     EXPECT_NEAR(opening->polygon().lengthOfEdgeAtStartingIndex(1), 0.23, 1e-5);
@@ -241,7 +241,7 @@ TEST_F(FPOpeningTest, FollowsItsWallWhenTheRoomMovesTurnsOrStretches)
     const QVVector2 start = room->polygon().vertexPositionAtUnregulatedIndex(2);
     const QVVector2 end = room->polygon().vertexPositionAtUnregulatedIndex(3);
     opening->recalculatePositionFromEdgeCoordinates();
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), start + 0.75 * (end - start), 1e-5));
+    EXPECT_TRUE(near(opening->polygon().centroid(), start + 0.75 * (end - start), 1e-5));
     EXPECT_NEAR(opening->edgeAngle(), std::atan2(end.y - start.y, end.x - start.x), 1e-6);
 }
 
@@ -266,7 +266,7 @@ TEST_F(FPOpeningTest, EdgeCoordinatesFollowTheOpeningAlongItsWall)
     opening->backupBeforeRoomStretch();
     opening->polygon().move({-1, 0});
     opening->restoreFromBackup();
-    EXPECT_TRUE(pointsNear(opening->polygon().centroid(), {3, 0}, 1e-6));
+    EXPECT_TRUE(near(opening->polygon().centroid(), {3, 0}, 1e-6));
     EXPECT_FALSE(opening->preRoomStretchPosition());
     EXPECT_NEAR(opening->normalisedEdgePosition(), 0.75, 1e-6);
 }
@@ -280,7 +280,7 @@ TEST_F(FPOpeningTest, WithoutARoomOrWallsTheGeometryStaysAsItWas)
     EXPECT_EQ(captureStdout([&] { opening->recalculateEdgeCoordinatesFromPosition(); }),
               "WARNING: Cannot recalculate edge coordinates from position.");
     EXPECT_TRUE(areNear(opening->polygon(), before));
-    EXPECT_TRUE(pointsNear(opening->openingWallOffset(), {0, 0}));
+    EXPECT_TRUE(near(opening->openingWallOffset(), {0, 0}));
 
     // A room whose outline has lost its vertices has no wall to follow.
     auto room = plan.addRect(0, 0, 4, 3);
@@ -321,13 +321,13 @@ TEST_F(FPOpeningTest, DepthFollowsTheWallThickness)
     EXPECT_NEAR(inRoom->edgeHeight(), 0.35, 1e-9);
     EXPECT_NEAR(inGarage->edgeHeight(), 0.59, 1e-9);
     // Still centred on the room's edge.
-    EXPECT_TRUE(pointsNear(inRoom->polygon().centroid(), {2, 0}, 1e-5));
-    EXPECT_TRUE(pointsNear(inGarage->polygon().centroid(), {13, 0}, 1e-5));
+    EXPECT_TRUE(near(inRoom->polygon().centroid(), {2, 0}, 1e-5));
+    EXPECT_TRUE(near(inGarage->polygon().centroid(), {13, 0}, 1e-5));
 
     // Drawn shifted to the middle of the wall, across the edge.
     plan.floor().generateAllWallVerts();
     const auto wall = room->wallAtIndex(0);
-    EXPECT_TRUE(pointsNear(inRoom->openingWallOffset(), {0, wall->wallCentreOffset()}, 1e-9));
+    EXPECT_TRUE(near(inRoom->openingWallOffset(), {0, wall->wallCentreOffset()}, 1e-9));
 }
 
 TEST_F(FPOpeningTest, TouchedInsideOrNearItsCentre)

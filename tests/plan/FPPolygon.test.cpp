@@ -1,7 +1,14 @@
+#include "plan/FPFitout.hpp"
+#include "plan/FPFreedrawLine.hpp"
+#include "plan/FPFreedrawShapeBox.hpp"
+#include "plan/FPFreedrawShapeBoxLand.hpp"
+#include "plan/FPFreedrawShapeCircleOval.hpp"
 #include "plan/FPItemFactory.hpp"
+#include "plan/FPOpening.hpp"
 #include "plan/FPPolygon.hpp"
 #include "plan/FPPolygonWeakReference.hpp"
 #include "plan/FPRoom.hpp"
+#include "plan/FPSketch.hpp"
 #include "plan/FPStretchablePolygon.hpp"
 
 #include "PlanTestSupport.hpp"
@@ -10,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -29,9 +37,9 @@ class FPPolygonTest : public TestHome {};
 
 TEST_F(FPPolygonTest, NewItemsStartWithTheDefaultsAndAnIdentity)
 {
-    FPStretchablePolygon fromRect(kRect, true, nullptr);
-    FPStretchablePolygon fromPolygon(KTPolygon(kRect), false, nullptr);
-    for (const FPStretchablePolygon* item : {&fromRect, &fromPolygon}) {
+    PlainItem fromRect(kRect, true);
+    PlainItem fromPolygon(KTPolygon(kRect), false);
+    for (const PlainItem* item : {&fromRect, &fromPolygon}) {
         EXPECT_EQ(item->classString(), "FPStretchablePolygon");
         // Items made from a polygon get an identity too, so the editor finds them after an undo.
         EXPECT_EQ(item->referenceID().size(), 36u);
@@ -60,7 +68,7 @@ TEST_F(FPPolygonTest, EmptyDictionaryLoadsTheDefaultsWithAFreshIdentity)
     KTPlistDictionary blankID;
     blankID.set("ReferenceID", "");
     for (const auto* d : {&empty, &blankID}) {
-        FPStretchablePolygon item(*d, nullptr);
+        PlainItem item(*d);
         EXPECT_EQ(item.referenceID().size(), 36u);
         EXPECT_TRUE(item.shouldDrawPolygon());
         EXPECT_TRUE(item.paletteTargetsPrimaryColour());
@@ -91,18 +99,18 @@ TEST_F(FPPolygonTest, OldColourKeysWinOverTheNewOnes)
         KTPlistDictionary d;
         d.set(row.newKey, KTColourHSLA(KTColourRGBA(0, 0, 1, 1)).dictionaryCopy());
         d.set(row.oldKey, colourVector(1, 0, 0, 0.5));
-        QVColour loaded = row.read(FPStretchablePolygon(d, nullptr));
+        QVColour loaded = row.read(PlainItem(d));
         EXPECT_NEAR(loaded.r(), 1, 1e-9);
         EXPECT_NEAR(loaded.b(), 0, 1e-9);
         EXPECT_NEAR(loaded.a(), 0.5, 1e-9);
         d.remove(row.oldKey); // without the old key the new one is read
-        EXPECT_NEAR(row.read(FPStretchablePolygon(d, nullptr)).b(), 1, 1e-9);
+        EXPECT_NEAR(row.read(PlainItem(d)).b(), 1, 1e-9);
     }
 }
 
 TEST_F(FPPolygonTest, DictionaryRoundTripKeepsEverySetting)
 {
-    FPStretchablePolygon item(kRect, true, nullptr);
+    PlainItem item(kRect, true);
     item.useCustomPrimaryColourHSLA(KTColourHSLA(0.3, 0.5, 0.4, 0.9));
     item.setCurrentSecondaryColourEnum(FPColourWall);
     item.setPaletteTargetsPrimaryColour(false);
@@ -112,14 +120,14 @@ TEST_F(FPPolygonTest, DictionaryRoundTripKeepsEverySetting)
     EXPECT_EQ(*saved.string("ClassString"), "FPStretchablePolygon");
     EXPECT_EQ(*saved.find("Thickness")->asReal(), static_cast<double>(1.7f));
     EXPECT_FALSE(saved.contains("TextureFilename"));
-    FPStretchablePolygon loaded(saved, nullptr);
+    PlainItem loaded(saved);
     EXPECT_EQ(loaded.referenceID(), item.referenceID());
     EXPECT_EQ(loaded.dictionaryCopy(), saved);
 }
 
 TEST_F(FPPolygonTest, ThicknessStaysWithinTheItemsLimits)
 {
-    FPPolygon item(kRect, true, nullptr);
+    PlainItem item(kRect, true);
     const std::pair<double, double> rows[] = {{5, 2}, {0.2, 1}, {1.5, 1.5}, {-1e300, 1}};
     for (auto [given, stored] : rows) {
         item.setThickness(given);
@@ -131,7 +139,7 @@ TEST_F(FPPolygonTest, ThicknessStaysWithinTheItemsLimits)
 
 TEST_F(FPPolygonTest, ColourEnumsChangeTheColourOnlyWhenTheyChange)
 {
-    FPPolygon item(kRect, true, nullptr);
+    PlainItem item(kRect, true);
     item.useCustomPrimaryColourHSLA(KTColourHSLA(0.5, 0.5, 0.5, 1));
     item.setCurrentPrimaryColourEnum(FPColourSelectedFill);
     item.primaryColourHSLA().setAlpha(0.25); // edited in place, as the colour wheel does
@@ -146,13 +154,13 @@ TEST_F(FPPolygonTest, ColourEnumsChangeTheColourOnlyWhenTheyChange)
 
 TEST_F(FPPolygonTest, CopiesKeepTheIdentityButNotTheSnapAngle)
 {
-    KTPlistDictionary d = FPStretchablePolygon(kRect, true, nullptr).dictionaryCopy();
+    KTPlistDictionary d = PlainItem(kRect, true).dictionaryCopy();
     d.set("SnapAngle", 0.5f);
     d.set("SnapDuringMove", true);
     d.set("SnapDuringStretch", true);
-    FPStretchablePolygon loaded(d, nullptr);
+    PlainItem loaded(d);
     ASSERT_EQ(loaded.snapAngle(), static_cast<double>(0.5f));
-    FPStretchablePolygon copy(loaded);
+    PlainItem copy(loaded);
     EXPECT_EQ(copy.referenceID(), loaded.referenceID());
     EXPECT_EQ(copy.snapAngle(), FPRotatablePolygon::kDefaultSnapAngle);
     EXPECT_TRUE(copy.snapDuringMove());
@@ -174,18 +182,51 @@ TEST_F(FPPolygonTest, TextureNamesStayInsideTheProjectsFolders)
     for (auto [name, kept] : rows) {
         KTPlistDictionary d;
         d.set("TextureFilename", name);
-        std::string out = captureStdout([&] { EXPECT_EQ(*FPPolygon(d, nullptr).textureFilename(), kept) << name; });
+        std::string out = captureStdout([&] { EXPECT_EQ(*PlainItem(d).textureFilename(), kept) << name; });
         EXPECT_EQ(out, "") << name; // refused quietly
     }
 }
 
 TEST_F(FPPolygonTest, WeakReferencesNoticeWhenTheItemIsGone)
 {
-    auto item = std::make_shared<FPStretchablePolygon>(kRect, true, nullptr);
+    auto item = std::make_shared<PlainItem>(kRect, true);
     FPPolygonWeakReference reference(item);
     EXPECT_EQ(reference.fpPolygon(), item);
     item.reset();
     EXPECT_EQ(reference.fpPolygon(), nullptr);
+}
+
+// New items are built by their own constructors, loaded ones from their dictionaries: both must
+// arrive at the same item, or a plan would change by being saved and opened again.
+TEST_F(FPPolygonTest, NewItemsOfEveryKindLoadBackAsTheySaved)
+{
+    PlanFixture plan;
+    FPFloor* floor = &plan.floor();
+    const CGRect rect {{1.25, -2.5}, {2.08, 1.88}};
+    const std::pair<const char*, std::function<std::shared_ptr<FPPolygon>()>> rows[] = {
+        {"fitout", [&] { return std::make_shared<FPFitout>(rect, floor, "bedroom-kingBed.png"); }},
+        {"sketch", [&] { return std::make_shared<FPSketch>(rect, floor, "missing.png"); }},
+        {"opening", [&] {
+             return std::make_shared<FPOpening>(QVVector2 {2.3, 1.1}, 1.5, CGSize {1.5, 0.75}, floor,
+                                                "door-sliding.png", FPOpeningTypeSqueezed);
+         }},
+        {"line", [&] {
+             return std::make_shared<FPFreedrawLine>(QVVector2 {0.1, 0.2}, 3.3, QVVector2 {0.3, 1.1}, 0.9, true, true,
+                                                     false, floor);
+         }},
+        {"box", [&] { return std::make_shared<FPFreedrawShapeBox>(rect, false, floor); }},
+        {"land", [&] { return std::make_shared<FPFreedrawShapeBoxLand>(CGRect {{-3, 1}, {20, 25}}, true, floor); }},
+        {"circle", [&] { return std::make_shared<FPFreedrawShapeCircle>(rect, true, floor); }},
+        {"oval", [&] { return std::make_shared<FPFreedrawShapeCircleOval>(rect, false, floor); }},
+    };
+    for (const auto& [name, make] : rows) {
+        auto item = make();
+        EXPECT_TRUE(item->secondaryVertGroup() || item->primaryVerts()) << name;
+        KTPlistDictionary saved = item->dictionaryCopy();
+        auto loaded = FPItemFactory::loadFPObjectFromDictionary(&saved, floor);
+        ASSERT_TRUE(loaded) << name;
+        EXPECT_EQ(loaded->dictionaryCopy(), saved) << name;
+    }
 }
 
 TEST_F(FPPolygonTest, FactoryMakesRoomsAndDropsWhatCannotBeMade)

@@ -269,7 +269,7 @@ TEST(FPRoomGarage, StraightVerticesDoNotSplitARun)
     FPRoomGarage garage(KTPolygon({{0, 0}, {1.2, 0}, {2.4, 0}, {2.4, 1}, {0, 1}}), nullptr, "GARAGE");
     auto piers = garage.pierPositions();
     ASSERT_EQ(piers.size(), 2u);
-    EXPECT_TRUE(pointsNear(piers[0].position, {1.2, 0}));
+    EXPECT_TRUE(near(piers[0].position, {1.2, 0}));
     EXPECT_NEAR(piers[0].angle, 0, 1e-9);
 }
 
@@ -288,7 +288,7 @@ TEST(FPRoomCopy, ACopyOnTheSameFloorGetsANewNameAndIdentity)
     FPRoomGarage garage(CGRect {{0, 0}, {3, 3}}, &plan.floor(), "GARAGE");
     EXPECT_EQ(FPUtilities::makeACopyOfFPMoveablePolygon(garage, &plan.floor())->classString(), "FPRoomGarage");
 
-    FPStretchablePolygon plain(CGRect {{0, 0}, {1, 1}}, true, nullptr);
+    PlainItem plain(CGRect {{0, 0}, {1, 1}}, true);
     std::string out = captureStdout([&] { EXPECT_EQ(FPUtilities::makeACopyOfFPMoveablePolygon(plain, nullptr), nullptr); });
     EXPECT_EQ(out, "WARNING: Cannot create copy of FPPolygon - unknown class.");
 }

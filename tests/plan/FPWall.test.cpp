@@ -34,7 +34,7 @@ void expectOutline(const FPWall& wall, const std::vector<QVVector2>& expected)
     auto actual = wallOutline(wall);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(pointsNear(actual[i], expected[i])) << "point " << i;
+        EXPECT_TRUE(near(actual[i], expected[i])) << "point " << i;
 }
 
 } // namespace
@@ -200,8 +200,8 @@ TEST(FPWallJunction, AWallEndThatMeetsNothingIsCutSquare)
     FPWall wall({0, 0}, {4, 0}, true, nullptr);
     FPWallHalfSegment* end[] = {&wall.segment2()};
     FPWallHalfSegment::calculateOuterPointsFromArrayOfCoincidentSegments(end);
-    EXPECT_TRUE(pointsNear(*wall.segment2().rightOuterPoint(), {4, -0.185}));
-    EXPECT_TRUE(pointsNear(*wall.segment2().leftOuterPoint(), {4, 0.045}));
+    EXPECT_TRUE(near(*wall.segment2().rightOuterPoint(), {4, -0.185}));
+    EXPECT_TRUE(near(*wall.segment2().leftOuterPoint(), {4, 0.045}));
 }
 
 TEST(FPWallJunction, DirectionsPiAndMinusPiAreTheSame)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "library/geometry/GeometryExpect.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPRoom.hpp"
+#include "plan/FPStretchablePolygon.hpp"
 #include "plan/FPWall.hpp"
 
 #include <gtest/gtest.h>
@@ -28,14 +30,25 @@ struct PlanFixture {
     }
 };
 
-// Points compared with the plan's point tolerance, both printed when they differ.
-inline ::testing::AssertionResult pointsNear(const QVVector2& actual, const QVVector2& expected, double tolerance = 1e-6)
-{
-    if (areNear(actual, expected, tolerance))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tolerance
-                                         << " of (" << expected.x << ", " << expected.y << ")";
-}
+// An item of the base classes alone (its class string is theirs), complete with its vertex data,
+// for tests of what every item does.
+class PlainItem final : public FPStretchablePolygon {
+public:
+    PlainItem(const CGRect& rect, bool shouldDrawPolygon) : FPStretchablePolygon(rect, shouldDrawPolygon, nullptr)
+    {
+        generateFPPolygonVerts();
+    }
+    PlainItem(KTPolygon polygon, bool shouldDrawPolygon)
+        : FPStretchablePolygon(std::move(polygon), shouldDrawPolygon, nullptr)
+    {
+        generateFPPolygonVerts();
+    }
+    explicit PlainItem(const PlainItem& other) : FPStretchablePolygon(other) { generateFPPolygonVerts(); }
+    explicit PlainItem(const KTPlistDictionary& dictionary) : FPStretchablePolygon(dictionary, nullptr)
+    {
+        generateFPPolygonVerts();
+    }
+};
 
 // The wall polygon's six points: right corner, point 1, left corner at point 1; left corner, point 2,
 // right corner at point 2 (sides as seen walking from point 1 to point 2).

@@ -19,8 +19,6 @@ class KTQuadraticBezier;
 // t = 2/3.
 class KTBezier {
 public:
-    // Control points compare within this tolerance in areNear.
-    static constexpr double kTolerance = 0.001;
 
     KTBezier() = default;
     static KTBezier withOrigin(const QVVector2& origin, const QVVector2& controlPoint1, const QVVector2& controlPoint2,
@@ -111,5 +109,5 @@ private:
 };
 
 // Control points within the tolerance, in order.
-bool areNear(const KTBezier& a, const KTBezier& b, double tolerance = KTBezier::kTolerance);
+bool areNear(const KTBezier& a, const KTBezier& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTBezier& curve);

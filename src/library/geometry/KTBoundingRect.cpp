@@ -113,7 +113,7 @@ void KTBoundingRect::updateToIncludeKTVector2Array(std::span<const KTVector2> po
 
 bool KTBoundingRect::pointIsOnEdge(const QVVector2& p) const
 {
-    constexpr double e = kEdgeTolerance;
+    constexpr double e = kPointTolerance;
     bool onVerticalEdge =
         (std::fabs(p.x - xMin()) <= e || std::fabs(p.x - xMax()) <= e) && yMin() - e <= p.y && p.y <= yMax() + e;
     bool onHorizontalEdge =
@@ -140,7 +140,7 @@ bool KTBoundingRect::containsPointExcludingEdges(const QVVector2& point) const
 
 bool KTBoundingRect::boundingRectIsOnEdge(const KTBoundingRect& r) const
 {
-    constexpr double e = kEdgeTolerance;
+    constexpr double e = kPointTolerance;
     bool touchX = std::fabs(xMin() - r.xMax()) <= e || std::fabs(xMax() - r.xMin()) <= e;
     bool touchY = std::fabs(yMin() - r.yMax()) <= e || std::fabs(yMax() - r.yMin()) <= e;
     bool overlapY = yMin() < r.yMax() && yMax() > r.yMin();

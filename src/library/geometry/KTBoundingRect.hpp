@@ -11,11 +11,10 @@
 // An axis-aligned rectangle as an x range and a y range. An empty rectangle (nothing included yet)
 // reads as all zeros.
 //
-// Edge tests use kEdgeTolerance: a point within 0.001 of an edge is on it. The "Fast" tests are
-// strict and use no tolerance.
+// Edge tests use the point tolerance: a point within kPointTolerance of an edge is on it. The
+// "Fast" tests are strict and use no tolerance.
 class KTBoundingRect {
 public:
-    static constexpr double kEdgeTolerance = 0.001;
 
     KTBoundingRect() = default;
     explicit KTBoundingRect(const CGRect& rect);
@@ -86,5 +85,5 @@ private:
     KTRange yRange_;
 };
 
-bool areNear(const KTBoundingRect& a, const KTBoundingRect& b, double tolerance = KTBoundingRect::kEdgeTolerance);
+bool areNear(const KTBoundingRect& a, const KTBoundingRect& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTBoundingRect& rect);

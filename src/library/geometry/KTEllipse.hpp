@@ -11,7 +11,6 @@ class KTSpline;
 // rotationAngle (radians, counter-clockwise) turns both about the centre.
 class KTEllipse {
 public:
-    static constexpr double kTolerance = 0.001;
 
     KTEllipse() = default;
     static KTEllipse asCircleWithRadius(double radius);
@@ -49,5 +48,5 @@ private:
     double rotationAngle_ = 0;
 };
 
-bool areNear(const KTEllipse& a, const KTEllipse& b, double tolerance = KTEllipse::kTolerance);
+bool areNear(const KTEllipse& a, const KTEllipse& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTEllipse& ellipse);

@@ -82,9 +82,11 @@ bool KTPointLine::segmentPassesThroughPoint(const QVVector2& point, bool include
     return KTVector2::lineDrawnFromLinePoint1(point1_, point2_, point, includeEndpoints);
 }
 
+// Parallel when the cross product of the directions (not normalised, so short lines count as
+// parallel sooner) is at most kAreaTolerance in magnitude.
 bool KTPointLine::parallelWithLine(const KTPointLine& line) const
 {
-    return std::fabs(crossOfDirections(*this, line)) <= kParallelTolerance;
+    return std::fabs(crossOfDirections(*this, line)) <= kAreaTolerance;
 }
 
 std::optional<KTVector2> KTPointLine::pointOfIntersectionWithLine(const KTPointLine& line) const
@@ -97,7 +99,7 @@ std::optional<KTVector2> KTPointLine::pointOfIntersectionBetweenLine1(const KTPo
 {
     double w = crossOfDirections(line1, line2);
     // Negated so that a NaN w also counts as parallel (no intersection).
-    if (!(std::fabs(w) > kParallelTolerance))
+    if (!(std::fabs(w) > kAreaTolerance))
         return std::nullopt;
     const QVVector2& p1 = line1.point1();
     const QVVector2& p2 = line1.point2();

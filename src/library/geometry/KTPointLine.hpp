@@ -16,9 +16,6 @@ class KTBezierPath;
 // callers test the length first.
 class KTPointLine : public KTDictionaryWritableObject {
 public:
-    // Two lines are parallel when the cross product w of their directions (not normalised, so short
-    // lines count as parallel sooner) is at most this in magnitude.
-    static constexpr double kParallelTolerance = 0.001;
 
     KTPointLine() = default;
     KTPointLine(const KTVector2& point1, const KTVector2& point2) : point1_(point1), point2_(point2) {}
@@ -61,5 +58,5 @@ private:
     KTVector2 point2_;
 };
 
-bool areNear(const KTPointLine& a, const KTPointLine& b, double tolerance = KTVector2::kPointTolerance);
+bool areNear(const KTPointLine& a, const KTPointLine& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTPointLine& line);

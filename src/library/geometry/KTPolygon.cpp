@@ -7,6 +7,7 @@
 #include "library/storage/KTStorage.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,14 @@ namespace {
 
 constexpr const char* kVerticesKey = "PolygonVertices";
 
+// Any index wrapped into a vertex list that is not empty.
+std::size_t regulatedIndex(std::int64_t index, std::size_t count)
+{
+    const std::int64_t regulated = KTUtilities::regulateArrayIndex(index, static_cast<std::int64_t>(count));
+    assert(regulated >= 0 && static_cast<std::size_t>(regulated) < count);
+    return static_cast<std::size_t>(regulated);
+}
+
 // How a vertex of the working outline sits between its neighbours, for ear clipping.
 enum class CornerKind : std::uint8_t { Convex, Reflex, Degenerate };
 
@@ -26,7 +35,7 @@ enum class CornerKind : std::uint8_t { Convex, Reflex, Degenerate };
 // its predecessor is degenerate (it takes part in nothing). NaN coordinates come out reflex.
 CornerKind classifyCorner(const QVVector2& a, const QVVector2& b, const QVVector2& c)
 {
-    constexpr double tolerance = KTPolygon::kTolerance;
+    constexpr double tolerance = kAreaTolerance;
     double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::fabs(turn) > tolerance)
         return turn > 0.0 ? CornerKind::Convex : CornerKind::Reflex;
@@ -89,7 +98,8 @@ AxisVerdict testAxis(std::span<const KTVector2> edgeOwner, std::size_t j, std::s
     Interval r = projectOntoAxis(right, dx, dy);
     if (std::isnan(l.minimum) || std::isnan(r.minimum))
         return AxisVerdict::Invalid;
-    constexpr double tolerance = KTPolygon::kTolerance;
+    // The axis is an edge, not normalised: the projections are products of two plan vectors.
+    constexpr double tolerance = kAreaTolerance;
     if (std::fabs(l.maximum - r.minimum) <= tolerance || std::fabs(l.minimum - r.maximum) <= tolerance)
         return AxisVerdict::Touching;
     if (l.maximum < r.minimum || l.minimum > r.maximum)
@@ -386,7 +396,7 @@ bool KTPolygon::removeCollinearEdgeCausingVertices()
         double b = angleOfLineToNextVertexFromVertexWithIndex(i);
         double d = angleOfLineToNextVertexFromVertexWithIndex(i + 1);
         double between = KTUtilities::angleInRangeZeroToTwoPi(std::fabs(b - d));
-        if (std::fabs(between - std::numbers::pi) <= kTolerance) {
+        if (std::fabs(between - std::numbers::pi) <= kAngleTolerance) {
             std::int64_t doubledBack = KTUtilities::regulateArrayIndex(i + 1, numberOfSides());
             polygonVertices_.erase(polygonVertices_.begin() + doubledBack);
             changed = true;
@@ -432,7 +442,7 @@ const KTVector2* KTPolygon::vertexAtUnregulatedIndex(std::int64_t index) const
         KTLog::print("WARNING: Cannot edit vertex, not vertices exist.");
         return nullptr;
     }
-    return &polygonVertices_[static_cast<std::size_t>(KTUtilities::regulateArrayIndex(index, numberOfSides()))];
+    return &polygonVertices_[regulatedIndex(index, polygonVertices_.size())];
 }
 
 QVVector2 KTPolygon::vertexPositionAtUnregulatedIndex(std::int64_t index) const
@@ -446,7 +456,7 @@ const QVVector2& KTPolygon::edgeStart(std::int64_t index) const
     static const QVVector2 origin;
     if (polygonVertices_.empty())
         return origin;
-    return polygonVertices_[static_cast<std::size_t>(KTUtilities::regulateArrayIndex(index, numberOfSides()))];
+    return polygonVertices_[regulatedIndex(index, polygonVertices_.size())];
 }
 
 const QVVector2& KTPolygon::edgeEnd(std::int64_t index) const
@@ -689,7 +699,7 @@ double KTPolygon::areaGivenKTVector2ArrayOfPolygonVertices(std::span<const KTVec
 QVVector2 KTPolygon::centroidGivenKTVector2ArrayOfPolygonVertices(std::span<const KTVector2> vertices,
                                                                   double polygonSignedArea)
 {
-    if (std::fabs(polygonSignedArea) <= kTolerance)
+    if (std::fabs(polygonSignedArea) <= kAreaTolerance)
         return KTVector2::averageOfKTVector2Array(vertices);
     QVVector2 sum;
     std::size_t n = vertices.size();
@@ -854,7 +864,7 @@ bool KTPolygon::convexVerticesBoundPointExcludingEdges(std::span<const KTVector2
         const QVVector2& a = vertices[i];
         const QVVector2& b = vertices[(i + 1) % n];
         double s = (p.y - a.y) * (b.x - a.x) - (b.y - a.y) * (p.x - a.x);
-        if (!(std::fabs(s) > kTolerance))
+        if (!(std::fabs(s) > kAreaTolerance))
             return false;
         bool positive = s > 0.0;
         if (i == 0)

@@ -23,10 +23,10 @@ class KTBezierPath;
 // ...Moved, ...Rotated), so the derived fields never go stale.
 //
 // A polygon that crosses itself, or has fewer than three distinct corners, makes no ears: it is not
-// simple, and every ear-based query answers false. All tolerances are kTolerance (one millimetre)
-// in plan units. Side tests compare a cross product with it, so their edge band narrows as edges
-// grow; the simplicity check that must not depend on the outline's size scales it first
-// (polygonIsSimpleWithVertices).
+// simple, and every ear-based query answers false. Points compare with kPointTolerance (one
+// millimetre). Side tests compare a cross product with kAreaTolerance, so their edge band narrows
+// as edges grow; the simplicity check that must not depend on the outline's size scales the outline
+// first (polygonIsSimpleWithVertices).
 //
 // Changes whose numbers are not finite (an offset, angle, factor, pivot or new vertex at NaN or
 // infinity, a zero rounding factor, a mirror line without a direction) are refused and leave the
@@ -35,8 +35,6 @@ class KTBezierPath;
 // Saved as {"PolygonVertices": [vector dictionaries in vertex order]}.
 class KTPolygon {
 public:
-    static constexpr double kTolerance = 0.001;
-
     KTPolygon() = default;
     explicit KTPolygon(std::vector<KTVector2> vertices);
     explicit KTPolygon(const CGRect& rect);
@@ -153,7 +151,7 @@ public:
     // Positive for counter-clockwise vertices.
     static double signedAreaGivenKTVector2ArrayOfPolygonVertices(std::span<const KTVector2> vertices);
     static double areaGivenKTVector2ArrayOfPolygonVertices(std::span<const KTVector2> vertices);
-    // The area centroid; the plain mean of the vertices when the area is within the tolerance of 0.
+    // The area centroid; the plain mean of the vertices when the area is within kAreaTolerance of 0.
     static QVVector2 centroidGivenKTVector2ArrayOfPolygonVertices(std::span<const KTVector2> vertices,
                                                                   double polygonSignedArea);
     static KTBezierPath bezierPathGivenKTVector2ArrayOfPolygonVertices(std::span<const KTVector2> vertices);
@@ -164,12 +162,12 @@ public:
     // polygon.
     static std::optional<std::vector<KTTriangle>> createEarsWithPolygonVertices(std::span<const KTVector2> vertices);
     static bool polygonEarsRepresentSimplePolygon(std::span<const KTTriangle> ears);
-    // Separating-axis test of two convex outlines. Projections within the tolerance of each other
+    // Separating-axis test of two convex outlines. Projections within kAreaTolerance of each other
     // touch: touching is no overlap when excluding edges, and no separation when including them.
     static bool convexPolygonsOverlapGivenKTVector2Array(std::span<const KTVector2> left,
                                                          std::span<const KTVector2> right, bool excludingEdges);
     // The strict point-in-convex-outline test shared with KTTriangle: the point must be strictly
-    // inside the rectangle and strictly on the same side of every edge (|s| > tolerance, where s
+    // inside the rectangle and strictly on the same side of every edge (|s| > kAreaTolerance, where s
     // grows with the edge's length).
     static bool convexVerticesBoundPointExcludingEdges(std::span<const KTVector2> vertices, const KTBoundingRect& rect,
                                                        const QVVector2& point);
@@ -190,5 +188,5 @@ private:
 };
 
 // Same number of vertices, each within the tolerance of its partner in order.
-bool areNear(const KTPolygon& a, const KTPolygon& b, double tolerance = KTPolygon::kTolerance);
+bool areNear(const KTPolygon& a, const KTPolygon& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTPolygon& polygon);

@@ -8,8 +8,6 @@
 // so that a point costs two multiply-adds per coordinate: (A t + B) t + C.
 class KTQuadraticBezier {
 public:
-    // Control points compare within this tolerance in areNear.
-    static constexpr double kTolerance = 0.001;
 
     KTQuadraticBezier() = default;
     static KTQuadraticBezier withControlPointQ0(const QVVector2& q0, const QVVector2& q1, const QVVector2& q2);
@@ -45,5 +43,5 @@ private:
 };
 
 bool areNear(const KTQuadraticBezier& a, const KTQuadraticBezier& b,
-             double tolerance = KTQuadraticBezier::kTolerance);
+             double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTQuadraticBezier& curve);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/geometry/KTTolerance.hpp"
+
 #include <iosfwd>
 #include <span>
 
@@ -7,8 +9,6 @@
 // 0 to 0; the first included value sets both ends. Once initialised, minimum <= maximum.
 class KTRange {
 public:
-    // Ranges compare within this tolerance in areNear.
-    static constexpr double kTolerance = 0.001;
 
     KTRange() = default;
     explicit KTRange(double value);
@@ -52,5 +52,5 @@ private:
     double maximum_ = 0;
 };
 
-bool areNear(const KTRange& a, const KTRange& b, double tolerance = KTRange::kTolerance);
+bool areNear(const KTRange& a, const KTRange& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTRange& range);

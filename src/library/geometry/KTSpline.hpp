@@ -21,8 +21,6 @@ class KTPolygon;
 // Curves are held by value: a spline made from curves has its own copies of them.
 class KTSpline {
 public:
-    // Control points compare within this tolerance in areNear.
-    static constexpr double kTolerance = 0.001;
 
     KTSpline() = default;
     explicit KTSpline(const KTBezier& bezier);
@@ -111,5 +109,5 @@ private:
 };
 
 // The same number of curves, each near its partner (KTBezier's areNear).
-bool areNear(const KTSpline& a, const KTSpline& b, double tolerance = KTSpline::kTolerance);
+bool areNear(const KTSpline& a, const KTSpline& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTSpline& spline);

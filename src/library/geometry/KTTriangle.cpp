@@ -59,7 +59,7 @@ bool KTTriangle::containsPointIncludingEdges(const QVVector2& p) const
         const QVVector2& b = triangleVertices_[(i + 1) % 3];
         double s = (p.y - a.y) * (b.x - a.x) - (b.y - a.y) * (p.x - a.x);
         // On an edge's line: the edge alone decides, whatever the other edges would say.
-        if (std::fabs(s) <= kTolerance)
+        if (std::fabs(s) <= kAreaTolerance)
             return KTVector2::lineDrawnFromLinePoint1(a, b, p, true);
         bool positive = s > 0.0;
         if (i == 0)

@@ -12,9 +12,6 @@ class KTBezierPath;
 // kept up to date. Ears of a polygon run counter-clockwise, but nothing here depends on it.
 class KTTriangle {
 public:
-    // Corner comparisons and the edge tests use the point tolerance.
-    static constexpr double kTolerance = 0.001;
-
     KTTriangle() = default;
     KTTriangle(const QVVector2& corner1, const QVVector2& corner2, const QVVector2& corner3);
 
@@ -30,7 +27,7 @@ public:
     void rotate(double angle);
     void rotate(double angle, const QVVector2& pivot);
 
-    // Strictly inside: on (or within 0.001 of) an edge line counts as outside.
+    // Strictly inside: on an edge line (a side test within kAreaTolerance of 0) counts as outside.
     bool containsPointExcludingEdges(const QVVector2& point) const;
     // Inside or on an edge (within 0.002 of it, between its ends).
     bool containsPointIncludingEdges(const QVVector2& point) const;
@@ -48,5 +45,5 @@ private:
     KTBoundingRect boundingRect_;
 };
 
-bool areNear(const KTTriangle& a, const KTTriangle& b, double tolerance = KTTriangle::kTolerance);
+bool areNear(const KTTriangle& a, const KTTriangle& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTTriangle& triangle);

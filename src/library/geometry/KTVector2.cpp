@@ -169,9 +169,9 @@ KTVector2 KTVector2::projectPointOntoLineSegmentBetweenPoint1Point2(const QVVect
                                                                     const QVVector2& b)
 {
     double t = KTUtilities::imposeLimitsOnValue(projectionParameter(point, a, b), 0.0, 1.0);
-    if (std::fabs(t) <= kPointTolerance)
+    if (std::fabs(t) <= kSegmentEndParameterTolerance)
         return a;
-    if (std::fabs(t - 1.0) <= kPointTolerance)
+    if (std::fabs(t - 1.0) <= kSegmentEndParameterTolerance)
         return b;
     return a + t * (b - a);
 }
@@ -197,7 +197,7 @@ double KTVector2::distanceSquaredFromPointToSegmentPoint1SegmentPoint2(const QVV
 
 bool KTVector2::pointsAreCollinear(const QVVector2& p, const QVVector2& q, const QVVector2& r)
 {
-    return std::fabs(r.x * (p.y - q.y) + p.x * (q.y - r.y) + q.x * (r.y - p.y)) <= kPointTolerance;
+    return std::fabs(r.x * (p.y - q.y) + p.x * (q.y - r.y) + q.x * (r.y - p.y)) <= kAreaTolerance;
 }
 
 bool KTVector2::lineDrawnFromLinePoint1(const QVVector2& a, const QVVector2& b, const QVVector2& point,

@@ -22,10 +22,10 @@ class KTPointLine;
 // bug (compare vector2() values when exactness is really meant).
 class KTVector2 : public KTDictionaryWritableObject {
 public:
-    // One millimetre: the tolerance of every point comparison in the plan.
-    static constexpr double kPointTolerance = 0.001;
     // A point lies on a line when it is at most 0.002 from it: 0.002 squared.
     static constexpr double kLineDistanceSquaredTolerance = 4e-6;
+    // A fraction of a segment (its parameter t): a projection this close to either end is that end.
+    static constexpr double kSegmentEndParameterTolerance = 0.001;
 
     KTVector2() = default;
     KTVector2(const QVVector2& vector2) : vector2_(vector2) {}
@@ -98,14 +98,15 @@ public:
     // Unclamped projection onto the infinite line.
     static KTVector2 projectPointOntoLinePassingThroughPoint1Point2(const QVVector2& point, const QVVector2& a,
                                                                     const QVVector2& b);
-    // Projection clamped to the segment; within 0.001 of either end (in t) it is exactly that end.
+    // Projection clamped to the segment; within kSegmentEndParameterTolerance of either end it is
+    // exactly that end.
     static KTVector2 projectPointOntoLineSegmentBetweenPoint1Point2(const QVVector2& point, const QVVector2& a,
                                                                     const QVVector2& b);
     static double distanceSquaredFromPointToLinePoint1LinePoint2(const QVVector2& point, const QVVector2& a,
                                                                  const QVVector2& b);
     static double distanceSquaredFromPointToSegmentPoint1SegmentPoint2(const QVVector2& point, const QVVector2& a,
                                                                        const QVVector2& b);
-    // Twice the triangle's signed area is at most 0.001 in magnitude.
+    // Twice the triangle's signed area is at most kAreaTolerance in magnitude.
     static bool pointsAreCollinear(const QVVector2& p, const QVVector2& q, const QVVector2& r);
     // Whether P lies on the segment AB (within 0.002 of the line, between the ends); P at an end
     // answers includeEndpoints.
@@ -116,5 +117,5 @@ private:
     QVVector2 vector2_;
 };
 
-bool areNear(const KTVector2& a, const KTVector2& b, double tolerance = KTVector2::kPointTolerance);
+bool areNear(const KTVector2& a, const KTVector2& b, double tolerance = kPointTolerance);
 std::ostream& operator<<(std::ostream& out, const KTVector2& v);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/base/CGTypes.hpp"
+#include "library/geometry/KTTolerance.hpp"
 
 #include <cmath>
 #include <iosfwd>
@@ -30,11 +31,7 @@ constexpr double cross(const QVVector2& a, const QVVector2& b) { return a.x * b.
 constexpr QVVector2 qvVector2FromCGPoint(const CGPoint& p) { return {p.x, p.y}; }
 constexpr CGPoint cgPointFromQVVector2(const QVVector2& v) { return {v.x, v.y}; }
 
-// One millimetre in plan units: two points are the same point when both coordinates differ by at
-// most this much.
-inline constexpr double kQVVector2Tolerance = 0.001;
-
-inline bool areNear(const QVVector2& a, const QVVector2& b, double tolerance = kQVVector2Tolerance)
+inline bool areNear(const QVVector2& a, const QVVector2& b, double tolerance = kPointTolerance)
 {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
 }
