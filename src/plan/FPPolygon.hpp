@@ -81,8 +81,10 @@ public:
     void generateNewReferenceID();
 
     // Outline usable as plan geometry: three to kMaximumNumberOfVertices vertices, every
-    // coordinate finite. Loading drops items that fail it.
-    virtual bool hasUsableGeometry() const;
+    // coordinate finite. Loading drops items that fail it, with the reason.
+    bool hasUsableGeometry() const { return !unusableGeometryReason(); }
+    // Why the outline is not usable ("2 corners, fewer than 3"), or none when it is.
+    virtual std::optional<std::string> unusableGeometryReason() const;
 
     virtual void generateFPPolygonVerts();
     virtual void generatePrimaryVerts();
@@ -105,8 +107,9 @@ public:
     // Limited to the item's width limits; a value that is not a number changes nothing.
     virtual void setThickness(double thickness);
 
-    // None stays none; a name found in one of the storage folders is kept; any other name (one
-    // that would reach outside the folders included) becomes "imageNotFound.png".
+    // None stays none; a name of a file in the documents folder or the resources is kept; any
+    // other name (one that would reach outside those folders included) becomes "imageNotFound.png",
+    // with a warning.
     void setTextureFilename(const std::optional<std::string>& filename);
 
     virtual QVVector2 coordsOfCentreOpenGL() const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +226,28 @@ std::optional<std::string> KTStorage::pathOfFileInAnyDirectoryItExistsWithFilena
         auto path = pathOfFilename(filename, directory);
         if (path && fileExistsAtPath(*path))
             return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> KTStorage::pathOfPlanFileWithFilename(const std::string& filename)
+{
+    if (!isSafeFilename(filename))
+        return std::nullopt;
+    std::vector<std::string> folders;
+    if (auto resources = KTDevice::resourcesDirectoryPath())
+        folders.push_back(*resources);
+    folders.push_back(KTDevice::documentsDirectoryPath());
+    for (const std::string& folder : folders) {
+        std::string path = folder + "/" + filename;
+        char realFolder[PATH_MAX], realFile[PATH_MAX];
+        struct stat st {};
+        if (!pathExists(path) || !::realpath(folder.c_str(), realFolder) || !::realpath(path.c_str(), realFile) ||
+            ::stat(realFile, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        std::string inside = std::string(realFolder) + (std::string(realFolder) == "/" ? "" : "/");
+        if (std::string_view(realFile).starts_with(inside))
+            return std::string(realFile);
     }
     return std::nullopt;
 }

@@ -39,6 +39,11 @@ public:
     static bool createDirectoryAtPath(const std::string& path);
     static std::optional<std::string> pathOfFileInAnyDirectoryItExistsWithFilename(const std::string& filename);
     static bool fileExistsAtAnyPathWithFilename(const std::string& filename);
+    // A file named inside a plan (a sketch's picture), which is outside input: looked up in the
+    // application's resources, then in the documents folder, and only there (never in the shared
+    // temporary folder). Answers the file's real path when it is a regular file that, with every
+    // link followed, still lies inside the folder it was found in; none otherwise.
+    static std::optional<std::string> pathOfPlanFileWithFilename(const std::string& filename);
     static bool fileExistsAtPath(const std::string& path);
     static bool fileExistsWithFilename(const std::string& filename, KTStorageDirectory directory);
     static std::optional<std::vector<std::string>> subpathsOfDirectoryAtPath(const std::string& path);

@@ -1,0 +1,19 @@
+#include "plan/FPItemLists.hpp"
+
+#include "plan/FPFloor.hpp"
+
+namespace FPItemLists {
+
+std::string kindOfEntry(const KTPlistDictionary* entry)
+{
+    const std::string* className = entry ? entry->string("ClassString") : nullptr;
+    return className ? FPItemFactory::shortenedForMessage(*className) : "item";
+}
+
+void noteDropped(FPFloor* floor, const KTPlistDictionary* entry, std::string reason)
+{
+    if (floor)
+        floor->noteItemDroppedWhileLoading(kindOfEntry(entry), std::move(reason));
+}
+
+} // namespace FPItemLists
