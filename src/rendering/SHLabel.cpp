@@ -43,9 +43,20 @@ CGSize SHLabel::measure(CGSize wrap) const
     return attributed_ ? sizeOfAttributedText(*attributed_, wrap) : sizeOfText(text_, fontName_, fontSize_, wrap);
 }
 
+std::string SHLabel::shownText(const std::string& text)
+{
+    if (text.size() <= kMaximumCharactersShown)
+        return text;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == kMaximumCharactersShown)
+            return text.substr(0, i) + "\u2026";
+    return text;
+}
+
 CGSize SHLabel::sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize)
 {
-    return SHFontLibrary::shared().sizeOfText(text, fontName, fontSize, maxSize, 1.0);
+    return SHFontLibrary::shared().sizeOfText(shownText(text), fontName, fontSize, maxSize, 1.0);
 }
 
 void SHLabel::textChanged()
@@ -127,7 +138,8 @@ void SHLabel::draw()
     if (!textureIsCurrent_ || renderedScale_ != scale) {
         SHFontLibrary& fonts = SHFontLibrary::shared();
         auto image = attributed_ ? fonts.renderAttributedText(*attributed_, contentSize(), verticalAlignment_, scale)
-                                 : fonts.renderText(text_, fontName_, fontSize_, contentSize(), alignment_, verticalAlignment_, scale);
+                                 : fonts.renderText(shownText(text_), fontName_, fontSize_, contentSize(), alignment_,
+                                                    verticalAlignment_, scale);
         texture_ = image ? std::make_shared<SHTexture>(std::move(image)) : nullptr;
         renderedScale_ = scale;
         textureIsCurrent_ = true;

@@ -3,6 +3,7 @@
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/device/KTUserDefaults.hpp"
+#include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTPlistXML.hpp"
 
 #include <algorithm>
@@ -352,6 +353,13 @@ bool KTStorage::moveItemAtURL(const std::string& fromURL, const std::string& toU
         return true;
     warn("WARNING: Error moving URL - " + error + "\n");
     return false;
+}
+
+std::size_t KTStorage::removeStaleTemporaryFilesFromApplicationFolders()
+{
+    return KTAtomicFile::removeStaleTemporaryFiles(KTDevice::documentsDirectoryPath(), true) +
+           KTAtomicFile::removeStaleTemporaryFiles(KTDevice::libraryDirectoryPath(), true) +
+           KTAtomicFile::removeStaleTemporaryFiles(fs::path(KTDevice::userDefaultsFilePath()).parent_path().string(), false);
 }
 
 // ---- Property-list files ---------------------------------------------------------------------

@@ -58,6 +58,11 @@ public:
     static bool copyItemAtURL(const std::string& fromURL, const std::string& toURL);
     static bool moveItemAtPath(const std::string& fromPath, const std::string& toPath);
     static bool moveItemAtURL(const std::string& fromURL, const std::string& toURL);
+    // Deletes the temporary files that saves interrupted by a crash or a kill left in the
+    // application's own folders (documents, library, the user defaults' folder), and only those of
+    // our own naming that no living writer holds. The shared temporary folder is not ours and is
+    // left alone. Answers how many were deleted.
+    static std::size_t removeStaleTemporaryFilesFromApplicationFolders();
 
     // ---- Property-list files ----------------------------------------------------------------
     static std::optional<KTPlistDictionary> readPlistAtFilePath(const std::string& path);
