@@ -1,6 +1,7 @@
 #include "plan/FPFreedrawLine.hpp"
 
 #include "library/storage/KTStorage.hpp"
+#include "plan/FPItemFactory.hpp"
 #include "rendering/KTVertGroup.hpp"
 
 #include <algorithm>

@@ -1,0 +1,70 @@
+// What one outline of many corners costs to load: the room built from its saved dictionary
+// (triangulation and vertex data) and the walls of its floor generated, as opening a plan does.
+// FPPolygon::kMaximumNumberOfVertices is set from these figures: the largest outline that still
+// loads in a blink.
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A hand-traced outline: corners around a circle at irregular radii (a land boundary, a curved wall).
+std::vector<KTVector2> traced(int n)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> radius(18.0, 22.0);
+    std::vector<KTVector2> vertices;
+    for (int i = 0; i < n; ++i) {
+        double angle = 2 * std::numbers::pi * i / n;
+        double r = radius(random);
+        vertices.emplace_back(r * std::cos(angle), r * std::sin(angle));
+    }
+    return vertices;
+}
+
+// A comb: every other corner reflex, the hard case for ear clipping.
+std::vector<KTVector2> comb(int n)
+{
+    int teeth = n / 4;
+    std::vector<KTVector2> vertices;
+    for (int t = 0; t < teeth; ++t) {
+        double x = 0.5 * t;
+        vertices.emplace_back(x, 0);
+        vertices.emplace_back(x, 5);
+        vertices.emplace_back(x + 0.25, 5);
+        vertices.emplace_back(x + 0.25, 1);
+    }
+    vertices.emplace_back(0.5 * teeth, 1);
+    vertices.emplace_back(0.5 * teeth, -1);
+    vertices.emplace_back(0, -1);
+    return vertices;
+}
+
+void loadOutline(benchmark::State& state, const std::vector<KTVector2>& vertices)
+{
+    FPBlock block(nullptr);
+    FPFloor& floor = *block.floorBeingEdited();
+    KTPlistDictionary saved = FPRoom(KTPolygon(vertices), &floor, "TRACED").dictionaryCopy();
+    for (auto _ : state) {
+        floor.rooms().assign(1, std::make_shared<FPRoom>(saved, &floor));
+        floor.generateAllWallVerts();
+    }
+    state.counters["corners"] = static_cast<double>(vertices.size());
+}
+
+void BM_LoadTracedOutline(benchmark::State& state) { loadOutline(state, traced(static_cast<int>(state.range(0)))); }
+void BM_LoadCombOutline(benchmark::State& state) { loadOutline(state, comb(static_cast<int>(state.range(0)))); }
+
+} // namespace
+
+BENCHMARK(BM_LoadTracedOutline)->RangeMultiplier(2)->Range(125, 4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCombOutline)->RangeMultiplier(2)->Range(125, 4000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
