@@ -47,6 +47,25 @@ std::vector<KTVector2> comb(int n)
     return vertices;
 }
 
+// A spiral strip, a corridor wound round a point: ears are found only near its two ends.
+std::vector<KTVector2> spiral(int n)
+{
+    const int half = n / 2;
+    const double turns = 6, pitch = 1.0, width = 0.5;
+    std::vector<KTVector2> vertices;
+    for (int i = 0; i < half; ++i) {
+        double t = 2 * std::numbers::pi * turns * i / (half - 1);
+        double r = 2 + pitch * t / (2 * std::numbers::pi);
+        vertices.emplace_back(r * std::cos(t), r * std::sin(t));
+    }
+    for (int i = half - 1; i >= 0; --i) {
+        double t = 2 * std::numbers::pi * turns * i / (half - 1);
+        double r = 2 + width + pitch * t / (2 * std::numbers::pi);
+        vertices.emplace_back(r * std::cos(t), r * std::sin(t));
+    }
+    return vertices;
+}
+
 void loadOutline(benchmark::State& state, const std::vector<KTVector2>& vertices)
 {
     FPBlock block(nullptr);
@@ -61,10 +80,12 @@ void loadOutline(benchmark::State& state, const std::vector<KTVector2>& vertices
 
 void BM_LoadTracedOutline(benchmark::State& state) { loadOutline(state, traced(static_cast<int>(state.range(0)))); }
 void BM_LoadCombOutline(benchmark::State& state) { loadOutline(state, comb(static_cast<int>(state.range(0)))); }
+void BM_LoadSpiralOutline(benchmark::State& state) { loadOutline(state, spiral(static_cast<int>(state.range(0)))); }
 
 } // namespace
 
-BENCHMARK(BM_LoadTracedOutline)->RangeMultiplier(2)->Range(125, 4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCombOutline)->RangeMultiplier(2)->Range(125, 4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTracedOutline)->RangeMultiplier(2)->Range(250, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCombOutline)->RangeMultiplier(2)->Range(250, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSpiralOutline)->RangeMultiplier(2)->Range(250, 8000)->Arg(1280)->Arg(1536)->Arg(1792)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

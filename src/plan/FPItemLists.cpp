@@ -7,7 +7,9 @@ namespace FPItemLists {
 std::string kindOfEntry(const KTPlistDictionary* entry)
 {
     const std::string* className = entry ? entry->string("ClassString") : nullptr;
-    return className ? FPItemFactory::shortenedForMessage(*className) : "item";
+    const std::string* name = entry ? entry->string("Name") : nullptr;
+    std::string kind = className ? FPItemFactory::shortenedForMessage(*className) : "item";
+    return name && !name->empty() ? kind + " '" + FPItemFactory::shortenedForMessage(*name) + "'" : kind;
 }
 
 void noteDropped(FPFloor* floor, const KTPlistDictionary* entry, std::string reason)

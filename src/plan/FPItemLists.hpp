@@ -33,7 +33,8 @@ std::shared_ptr<Item> takeItem(std::vector<std::shared_ptr<Item>>& items, const 
     return taken;
 }
 
-// The kind of a saved entry for a message: its class name, or "item".
+// A saved entry named for a message: its class name (or "item") and its name when it has one,
+// "FPRoom 'LAND'".
 std::string kindOfEntry(const KTPlistDictionary* entry);
 
 // Tells the floor (when there is one) that an entry was left out while loading, and why.

@@ -32,9 +32,14 @@ class FPDesignSceneInterface;
 // by generating its own vertex data; this base generates only its own.
 class FPPolygon {
 public:
-    // Outlines are drawn by touch, so real ones have tens of corners. Triangulating grows with the
-    // square of the corners: a file holding more is refused rather than left to stall loading.
-    static constexpr std::size_t kMaximumNumberOfVertices = 1000;
+    // Outlines are drawn by touch, so real ones have tens of corners; a traced land outline may have
+    // hundreds. Loading one (triangulation, vertex data, walls) grows with about the square of its
+    // corners, and a file holding more than this is refused, with a warning naming the item, rather
+    // than left to stall loading. Set by measurement (bench/outline_loading.cpp, CPU time of one
+    // outline): the slowest shape, a spiral corridor, takes 87 ms at 1280 corners and 129 ms at 1536;
+    // a traced outline and a comb take about 100 ms only at 4096. So every outline up to this loads
+    // within a blink (100 ms), whatever its shape.
+    static constexpr std::size_t kMaximumNumberOfVertices = 1280;
 
     FPPolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
     FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);

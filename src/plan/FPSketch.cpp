@@ -16,10 +16,11 @@ std::shared_ptr<SHTexture> sketchTexture(const std::string& filename)
     SHTextureCache& cache = SHTextureCache::shared();
     if (auto texture = cache.textureForKey(filename))
         return texture;
-    if (const auto path = KTStorage::pathOfPlanFileWithFilename(filename))
-        if (auto image = SHImage::imageWithContentsOfFile(*path, SHDirector::sharedDirector().contentScaleFactor()))
-            return cache.addImage(std::move(image), filename);
-    // The cache's own search: the placeholder, kept under the name so the warning is given once.
+    if (const auto path = KTStorage::pathOfPlanFileWithFilename(filename)) {
+        auto image = SHImage::imageWithContentsOfFile(*path, SHDirector::sharedDirector().contentScaleFactor());
+        return image ? cache.addImage(std::move(image), filename) : cache.addPlaceholderForKey(filename);
+    }
+    // Not a file of the plan's own: the application's artwork of that name, or the placeholder.
     return cache.addImage(filename);
 }
 

@@ -2,6 +2,10 @@
 
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHDrawing.hpp"
+#include "rendering/SHGLContext.hpp"
+#include "rendering/SHMatrixStack.hpp"
+
+#include <GLES2/gl2.h>
 
 #include <cmath>
 
@@ -132,8 +136,26 @@ void SHLabel::setColour(SHColour colour)
     setNeedsRedraw();
 }
 
+namespace {
+
+// How many pixels of the drawing surface the label's height covers under the current matrices.
+double heightInPixels(double height)
+{
+    const SHMatrix4 mvp = SHMatrixStack::shared().modelViewProjection();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The label's up direction in clip space (x in m[4], y in m[5]), half a viewport to one unit.
+    return std::hypot(mvp.m[4] * height * viewport[2] / 2, mvp.m[5] * height * viewport[3] / 2);
+}
+
+} // namespace
+
 void SHLabel::draw()
 {
+    // Text less than a pixel high shows nothing; its picture would only cost time and memory (a
+    // page of thousands of rooms drawn far out).
+    if (!SHGLContext::isCurrent() || heightInPixels(contentSize().height) < 1)
+        return;
     double scale = SHDirector::sharedDirector().contentScaleFactor();
     if (!textureIsCurrent_ || renderedScale_ != scale) {
         SHFontLibrary& fonts = SHFontLibrary::shared();

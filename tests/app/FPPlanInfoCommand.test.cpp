@@ -102,7 +102,7 @@ TEST_F(PlanInfoTest, JSONStaysValidForRoomsBeyondMeasureAndCountsDroppedItems)
         << run.standardOutput;
     EXPECT_EQ(run.standardOutput.find("inf"), std::string::npos) << run.standardOutput;
     EXPECT_NE(run.standardOutput.find("], \"dropped_items\": 1}\n"), std::string::npos) << run.standardOutput;
-    EXPECT_NE(run.standardError.find("WARNING: Dropped FPRoom on FLOOR 1 while loading - 2 corners, fewer than 3.\n"),
+    EXPECT_NE(run.standardError.find("WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - 2 corners, fewer than 3.\n"),
               std::string::npos)
         << run.standardError;
 }

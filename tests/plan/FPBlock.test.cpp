@@ -264,12 +264,12 @@ TEST(FPBlockLoading, EveryItemLeftOutIsReportedWithItsFloorAndReason)
         KTPlistDictionary room;
         std::string warning;
     } rows[] = {
-        {"NaN corner", withVertices({{0, 0}, {nan, 0}, {1, 1}}), "Dropped FPRoom on FLOOR 2 while loading - corners that are not finite numbers."},
-        {"infinite corner", withVertices({{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {1, 1}}), "Dropped FPRoom on FLOOR 2 while loading - corners that are not finite numbers."},
-        {"two corners", withVertices({{0, 0}, {1, 0}}), "Dropped FPRoom on FLOOR 2 while loading - 2 corners, fewer than 3."},
+        {"NaN corner", withVertices({{0, 0}, {nan, 0}, {1, 1}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - corners that are not finite numbers."},
+        {"infinite corner", withVertices({{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {1, 1}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - corners that are not finite numbers."},
+        {"two corners", withVertices({{0, 0}, {1, 0}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - 2 corners, fewer than 3."},
         {"too many corners", withVertices(tooMany),
-         "Dropped FPRoom on FLOOR 2 while loading - " + std::to_string(tooMany.size()) + " corners, more than the " + cap + " allowed."},
-        {"unknown kind", unknown, "Dropped FPStaircase on FLOOR 2 while loading - 'FPStaircase' is not a kind of item."},
+         "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - " + std::to_string(tooMany.size()) + " corners, more than the " + cap + " allowed."},
+        {"unknown kind", unknown, "Dropped FPStaircase 'KITCHEN' on FLOOR 2 while loading - 'FPStaircase' is not a kind of item."},
     };
     for (const auto& row : rows) {
         KTPlistDictionary floor;
