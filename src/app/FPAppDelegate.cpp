@@ -5,6 +5,7 @@
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "library/base/KTLog.hpp"
+#include "library/storage/KTStorage.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHRenderTarget.hpp"
@@ -15,6 +16,9 @@ void FPAppDelegate::applicationDidFinishLaunching()
 {
     // Textures are RGBA 8-8-8-8 and the surface RGB 8-8-8 already. The rating prompt is
     // configured and told of the launch here once it exists.
+    // Saves cut short by a crash or a kill leave their temporary files behind; nothing else would
+    // ever remove them.
+    KTStorage::removeStaleTemporaryFilesFromApplicationFolders();
 }
 
 std::shared_ptr<SHScene> FPAppDelegate::startScene() { return FPScene::create<FPSplashScene>(); }

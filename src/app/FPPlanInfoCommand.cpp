@@ -54,7 +54,7 @@ std::vector<FloorSummary> summarise(const FPBlock& block)
 
 // ---- Text ---------------------------------------------------------------------------------
 
-void printText(const std::vector<FloorSummary>& floors, std::int64_t units)
+void printText(const std::vector<FloorSummary>& floors, std::size_t droppedItems, std::int64_t units)
 {
     for (const FloorSummary& floor : floors) {
         std::printf("%s\n", floor.name.c_str());
@@ -69,6 +69,8 @@ void printText(const std::vector<FloorSummary>& floors, std::int64_t units)
                         FPUserUnits::lengthInSmallUserUnits(units, room.height, true).c_str(),
                         FPUserUnits::ceilingHeightInUserUnits(units, room.ceilingHeight).c_str());
     }
+    if (droppedItems > 0)
+        std::printf("%zu items of the file could not be loaded (see the warnings)\n", droppedItems);
 }
 
 // ---- JSON ---------------------------------------------------------------------------------
@@ -94,17 +96,19 @@ std::string jsonString(const std::string& text)
 }
 
 // Plans store their measures in single precision, so numbers are written with the shortest text
-// that reads back as the same single-precision value: 2.8 rather than 2.799999952316284.
+// that reads back as the same single-precision value: 2.8 rather than 2.799999952316284. JSON has
+// no infinity: a measure beyond single precision (the area of a room 1e30 m across) is null.
 std::string jsonNumber(double value)
 {
-    if (!std::isfinite(value))
+    const auto single = static_cast<float>(value);
+    if (!std::isfinite(single))
         return "null";
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, single);
     return std::string(buffer, end);
 }
 
-void printJSON(const std::vector<FloorSummary>& floors)
+void printJSON(const std::vector<FloorSummary>& floors, std::size_t droppedItems)
 {
     std::string out = "{\"floors\": [";
     for (std::size_t f = 0; f < floors.size(); ++f) {
@@ -121,7 +125,7 @@ void printJSON(const std::vector<FloorSummary>& floors)
         }
         out += "]}";
     }
-    out += "]}\n";
+    out += "], \"dropped_items\": " + std::to_string(droppedItems) + "}\n";
     std::fputs(out.c_str(), stdout);
 }
 
@@ -165,9 +169,9 @@ int run(int argc, char** argv)
     FPBlock block(*dictionary, nullptr);
     auto floors = summarise(block);
     if (json)
-        printJSON(floors);
+        printJSON(floors, block.numberOfItemsDroppedWhileLoading());
     else
-        printText(floors, AppManager::readUserUnitsFromDefaults());
+        printText(floors, block.numberOfItemsDroppedWhileLoading(), AppManager::readUserUnitsFromDefaults());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "drawing/FPPlanRenderer.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/geometry/KTTolerance.hpp"
+#include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
@@ -139,6 +140,11 @@ int run(int argc, char** argv)
 
     KTLog::setWarningsGoToStandardError(true);
     std::string error;
+    // Refused before any work: the picture is never renamed over a device, a FIFO or a folder.
+    if (!KTAtomicFile::isWritableTarget(options->outputPath, &error)) {
+        std::fprintf(stderr, "tessaly render: cannot write '%s': %s\n", options->outputPath.c_str(), error.c_str());
+        return 2;
+    }
     auto root = KTPlistXML::readFile(options->planPath, &error);
     if (!root) {
         std::fprintf(stderr, "tessaly render: cannot read the plan '%s': %s\n", options->planPath.c_str(), error.c_str());

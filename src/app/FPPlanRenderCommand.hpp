@@ -8,7 +8,8 @@ namespace FPPlanRenderCommand {
 
 // The arguments after "render". Answers the exit status: 0, 1 when no GL context can be made or
 // the file cannot be written, or 2 (one message on standard error, nothing written) for bad
-// arguments or a path that does not exist, cannot be read or is not a plan.
+// arguments, a plan that does not exist, cannot be read or is not a plan, or an output path that
+// exists and is not a regular file (or a symbolic link to one).
 int run(int argc, char** argv);
 
 } // namespace FPPlanRenderCommand

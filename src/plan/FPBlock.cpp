@@ -41,14 +41,31 @@ FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* pa
         setLandFloor(std::make_shared<FPFloor>(*land, this));
     if (const KTPlistDictionary* sketch = dictionary.dictionary("SketchFloor"))
         setSketchFloor(std::make_shared<FPFloor>(*sketch, this));
+    std::size_t floorsLeftOut = 0;
     if (const KTPlistArray* floors = dictionary.array("BuildingFloors"))
         for (const KTPlistValue& entry : *floors)
-            if (const KTPlistDictionary* floor = entry.asDictionary();
-                floor && buildingFloors_.size() < kMaximumBuildingFloors)
+            if (const KTPlistDictionary* floor = entry.asDictionary(); floor && buildingFloors_.size() < kMaximumBuildingFloors)
                 addBuildingFloor(std::make_shared<FPFloor>(*floor, this), false);
+            else if (floor)
+                ++floorsLeftOut;
     if (const KTPlistArray* floors = dictionary.array("Floors"))
-        convertOldFloors(*floors);
+        floorsLeftOut += convertOldFloors(*floors);
+    reportWhatWasDroppedWhileLoading(floorsLeftOut);
     setUp();
+}
+
+void FPBlock::reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut)
+{
+    for (FPFloor* floor : allFloorsInBlockIncludingEmptyFloors())
+        for (const FPFloor::DroppedItem& item : floor->takeItemsDroppedWhileLoading()) {
+            KTLog::print("WARNING: Dropped " + item.kind + " on " + floorAsText(floor) + " while loading - " + item.reason + ".\n");
+            ++numberOfItemsDroppedWhileLoading_;
+        }
+    if (floorsLeftOut > 0) {
+        KTLog::print("WARNING: Dropped " + std::to_string(floorsLeftOut) + " building floors while loading - a plan holds at most " +
+                     std::to_string(kMaximumBuildingFloors) + ".\n");
+        numberOfItemsDroppedWhileLoading_ += floorsLeftOut;
+    }
 }
 
 FPBlock::~FPBlock() = default;
@@ -84,14 +101,19 @@ void FPBlock::setUp()
     sourceBoundingRectsOfFloorsHaveChanged();
 }
 
-void FPBlock::convertOldFloors(const KTPlistArray& floors)
+std::size_t FPBlock::convertOldFloors(const KTPlistArray& floors)
 {
+    std::size_t floorsLeftOut = 0;
     // Older plans kept sketches on each floor; they all move to the one sketch floor.
     bool sketchFloorMade = false;
     for (const KTPlistValue& entry : floors) {
         const KTPlistDictionary* dictionary = entry.asDictionary();
-        if (!dictionary || buildingFloors_.size() >= kMaximumBuildingFloors)
+        if (!dictionary)
             continue;
+        if (buildingFloors_.size() >= kMaximumBuildingFloors) {
+            ++floorsLeftOut;
+            continue;
+        }
         auto floor = std::make_shared<FPFloor>(*dictionary, this);
         addBuildingFloor(floor, false);
         if (floor->sketches().empty())
@@ -113,6 +135,7 @@ void FPBlock::convertOldFloors(const KTPlistArray& floors)
         floor->sourceBoundingRectsHaveChanged();
         sketchFloor_->sourceBoundingRectsHaveChanged();
     }
+    return floorsLeftOut;
 }
 
 KTPlistDictionary FPBlock::dictionaryCopy() const

@@ -57,6 +57,8 @@ public:
     const std::vector<std::shared_ptr<FPFloor>>& buildingFloors() const { return buildingFloors_; }
     FPFloor* floorBeingEdited() const;
     double externalWallThickness() const { return externalWallThickness_; }
+    // How many items (and floors) of the file were left out, each with a warning, when it loaded.
+    std::size_t numberOfItemsDroppedWhileLoading() const { return numberOfItemsDroppedWhileLoading_; }
     double internalWallThickness() const { return internalWallThickness_; }
     double defaultCeilingHeight() const { return defaultCeilingHeight_; }
     double gridOpacity() const { return gridOpacity_; }
@@ -161,7 +163,10 @@ private:
     void setUp();
     bool ownsFloor(const FPFloor* floor) const;
     std::shared_ptr<FPFloor> sharedFloor(const FPFloor* floor) const;
-    void convertOldFloors(const KTPlistArray& floors);
+    // Answers how many floors it left out (a plan holds at most kMaximumBuildingFloors).
+    std::size_t convertOldFloors(const KTPlistArray& floors);
+    // One warning for each item (and for the floors) left out while loading, counted.
+    void reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut);
 
     std::shared_ptr<FPFloor> landFloor_;
     std::shared_ptr<FPFloor> sketchFloor_;
@@ -187,4 +192,5 @@ private:
     std::vector<double> constructionLocationsVertical_;
     std::vector<QVVector2> constructionCircles_;
     FPDesignSceneInterface* parentDesignScene_ = nullptr;
+    std::size_t numberOfItemsDroppedWhileLoading_ = 0;
 };

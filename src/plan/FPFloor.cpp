@@ -19,6 +19,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -44,10 +45,14 @@ FPFloor::FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock)
     FPItemLists::appendLoadedItems(dictionary.array("FloorFitouts"), this, floorFitouts_);
     FPItemLists::appendLoadedItems(dictionary.array("FloorFreedraws"), this, floorFreedraws_);
     if (const KTPlistArray* sketches = dictionary.array("Sketches"))
-        for (const KTPlistValue& entry : *sketches)
+        for (const KTPlistValue& entry : *sketches) {
+            std::string whyDropped;
             if (auto sketch = std::dynamic_pointer_cast<FPSketch>(
-                    FPItemFactory::loadFPObjectFromDictionaryAsClass(entry.asDictionary(), "FPSketch", this)))
+                    FPItemFactory::loadFPObjectFromDictionaryAsClass(entry.asDictionary(), "FPSketch", this, &whyDropped)))
                 sketches_.push_back(std::move(sketch));
+            else
+                noteItemDroppedWhileLoading("FPSketch", whyDropped);
+        }
     floorBelowOpacity_ = limitedOpacity(
         KTStorage::loadCGFloatFromDictionary(&dictionary, "FloorBelowOpacity", kDefaultFloorBelowOpacity),
         kDefaultFloorBelowOpacity);
@@ -58,6 +63,13 @@ FPFloor::FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock)
         floorWallColourHSLA_ = KTColourHSLA(colour, nullptr);
     sourceBoundingRectsHaveChanged();
 }
+
+void FPFloor::noteItemDroppedWhileLoading(std::string kind, std::string reason)
+{
+    itemsDroppedWhileLoading_.push_back({std::move(kind), std::move(reason)});
+}
+
+std::vector<FPFloor::DroppedItem> FPFloor::takeItemsDroppedWhileLoading() { return std::exchange(itemsDroppedWhileLoading_, {}); }
 
 FPFloor::FPFloor(const FPFloor& other)
     : floorBelowOpacity_(other.floorBelowOpacity_),

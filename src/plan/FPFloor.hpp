@@ -61,6 +61,16 @@ public:
     void setParentBlock(FPBlock* block) { parentBlock_ = block; }
     const QVVector2& floorMoveTranslation() const { return floorMoveTranslation_; }
 
+    // ---- Loading ----------------------------------------------------------------------------
+    // An entry of the file that was left out while this floor and its rooms loaded. The floor does
+    // not know its own name until the block has placed it, so the block reports these.
+    struct DroppedItem {
+        std::string kind;
+        std::string reason;
+    };
+    void noteItemDroppedWhileLoading(std::string kind, std::string reason);
+    std::vector<DroppedItem> takeItemsDroppedWhileLoading();
+
     // ---- Item lists -------------------------------------------------------------------------
     // Each room followed by the items it owns, then the floor's own items, each group when asked.
     std::vector<std::shared_ptr<FPPolygon>> fpPolygonsInFloorIncludingRooms(bool includeRooms,
@@ -168,4 +178,5 @@ private:
     std::unique_ptr<KTVerts> floorOutlineVerts_;
     FPBlock* parentBlock_ = nullptr;
     QVVector2 floorMoveTranslation_;
+    std::vector<DroppedItem> itemsDroppedWhileLoading_;
 };

@@ -1,6 +1,7 @@
 #include "plan/FPFreedrawLine.hpp"
 
 #include "library/storage/KTStorage.hpp"
+#include "plan/FPItemFactory.hpp"
 #include "rendering/KTVertGroup.hpp"
 
 #include <algorithm>
@@ -65,13 +66,9 @@ KTPlistDictionary FPFreedrawLine::dictionaryCopy() const
     return d;
 }
 
-bool FPFreedrawLine::hasUsableGeometry() const
+std::optional<std::string> FPFreedrawLine::unusableGeometryReason() const
 {
-    const auto& vertices = polygon().polygonVertices();
-    if (vertices.size() < (curvable_ ? 3u : 2u) || vertices.size() > kMaximumNumberOfVertices)
-        return false;
-    return std::all_of(vertices.begin(), vertices.end(),
-                       [](const KTVector2& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); });
+    return FPItemFactory::unusableOutlineReason(polygon().polygonVertices(), curvable_ ? 3 : 2);
 }
 
 void FPFreedrawLine::createLineFromPolygon()

@@ -25,7 +25,7 @@ public:
 
     // A line needs two points (a curvable one three), no more than any outline, every coordinate
     // finite.
-    bool hasUsableGeometry() const override;
+    std::optional<std::string> unusableGeometryReason() const override;
 
     void createLineFromPolygon();
     void generateFPPolygonVerts() override;

@@ -46,17 +46,17 @@ FPFreedrawText::FPFreedrawText(const QVVector2& position, const std::string& str
     redrawTextLabel();
 }
 
-FPFreedrawText::FPFreedrawText(const FPFreedrawText& other) : FPFreedraw(other), text_(other.text_)
-{
-    redrawTextLabel();
-}
+FPFreedrawText::FPFreedrawText(const FPFreedrawText& other) : FPFreedraw(other), text_(other.text_) {}
 
 FPFreedrawText::FPFreedrawText(const KTPlistDictionary& dictionary, FPFloor* parentFloor)
     : FPFreedraw(dictionary, parentFloor), text_(KTStorage::loadStringFromDictionary(&dictionary, "Text", ""))
 {
     setClassString("FPFreedrawText");
     limitThicknessToWidthLimits();
-    redrawTextLabel();
+    // The saved rectangle is the text's size at its last redraw; only a file without one needs the
+    // text measured now.
+    if (polygon().numberOfSides() != 4)
+        redrawTextLabel();
 }
 
 KTPlistDictionary FPFreedrawText::dictionaryCopy() const
@@ -92,14 +92,27 @@ void FPFreedrawText::implementPrimaryColour()
 
 double FPFreedrawText::zoomForScreenScaler() const { return zoomOfFloor(parentFloor()); }
 
+const std::shared_ptr<SHLabel>& FPFreedrawText::label() const
+{
+    if (!label_)
+        label_ = makeLabel();
+    return label_;
+}
+
+std::shared_ptr<SHLabel> FPFreedrawText::makeLabel() const
+{
+    auto label = SHLabel::labelWithString(text_, FPUtilities::TTFFontName(), thickness(), measuredSize(text_, thickness()),
+                                          SHTextAlignment::Center, SHVerticalTextAlignment::Center);
+    const QVColour rgba = primaryColourHSLA().rgba();
+    label->setColour(SHColour{static_cast<float>(rgba[0]), static_cast<float>(rgba[1]), static_cast<float>(rgba[2]),
+                              static_cast<float>(rgba[3])});
+    return label;
+}
+
 void FPFreedrawText::redrawTextLabel()
 {
-    const CGSize size = measuredSize(text_, thickness());
-    label_ = SHLabel::labelWithString(text_, FPUtilities::TTFFontName(), thickness(), size, SHTextAlignment::Center,
-                                      SHVerticalTextAlignment::Center);
-    const QVColour rgba = primaryColourHSLA().rgba();
-    label_->setColour(SHColour{static_cast<float>(rgba[0]), static_cast<float>(rgba[1]), static_cast<float>(rgba[2]),
-                               static_cast<float>(rgba[3])});
+    label_ = makeLabel();
+    const CGSize size = label_->contentSize();
 
     // The rectangle for touching and snapping: the text's size in the plan at the current zoom.
     const double zoom = zoomForScreenScaler();
@@ -113,12 +126,11 @@ void FPFreedrawText::redrawTextLabel()
 void FPFreedrawText::openglDrawPrimaryVertsRaw()
 {
     FPFreedraw::openglDrawPrimaryVertsRaw();
-    if (!label_)
-        return;
+    SHLabel& shown = *label();
     SHMatrixStack& stack = SHMatrixStack::shared();
     const QVVector2 centre = polygon().centroid();
     const auto zoom = static_cast<float>(zoomForScreenScaler());
-    const CGSize size = label_->contentSize();
+    const CGSize size = shown.contentSize();
     stack.push();
     stack.translate(static_cast<float>(centre.x), static_cast<float>(centre.y));
     stack.scale(zoom, zoom);
@@ -126,6 +138,6 @@ void FPFreedrawText::openglDrawPrimaryVertsRaw()
     stack.scale(static_cast<float>(size.width / 2 + 30), static_cast<float>(size.height / 2 + 10));
     FPReusableVerts::openglDrawHazeVertsWithColourEnum(FPColourGround);
     stack.pop();
-    FPUtilities::openglDrawLabelCentredAt(*label_, {0, 0});
+    FPUtilities::openglDrawLabelCentredAt(shown, {0, 0});
     stack.pop();
 }

@@ -25,8 +25,10 @@ public:
     KTPlistDictionary dictionaryCopy() const override;
 
     const std::string& text() const { return text_; }
-    // The label node (its content size is the measured text); remade by every redraw.
-    const std::shared_ptr<SHLabel>& label() const { return label_; }
+    // The label node (its content size is the measured text); remade by every redraw. A loaded or
+    // copied text keeps the rectangle it was saved with and is laid out only when its label is
+    // first asked for (drawn), so reading a plan lays out no text.
+    const std::shared_ptr<SHLabel>& label() const;
 
     void setText(const std::string& text);
     // An empty text becomes the placeholder, so the label never disappears.
@@ -46,7 +48,8 @@ public:
 
 private:
     double zoomForScreenScaler() const;
+    std::shared_ptr<SHLabel> makeLabel() const;
 
     std::string text_;
-    std::shared_ptr<SHLabel> label_;
+    mutable std::shared_ptr<SHLabel> label_;
 };

@@ -12,6 +12,8 @@
 #include "plan/FPRoomGarage.hpp"
 #include "plan/FPSketch.hpp"
 
+#include <cmath>
+
 namespace FPItemFactory {
 
 namespace {
@@ -42,31 +44,72 @@ const std::map<std::string, Constructor, std::less<>>& classTable()
     return table;
 }
 
-std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor)
+namespace {
+
+std::shared_ptr<FPPolygon> dropped(std::string* whyDropped, std::string reason)
 {
-    const std::string* className = dictionary ? dictionary->string("ClassString") : nullptr;
+    if (whyDropped)
+        *whyDropped = std::move(reason);
+    return nullptr;
+}
+
+std::string tooManyCorners(std::size_t corners)
+{
+    return std::to_string(corners) + " corners, more than the " + std::to_string(FPPolygon::kMaximumNumberOfVertices) +
+           " allowed";
+}
+
+} // namespace
+
+std::string shortenedForMessage(std::string_view text)
+{
+    constexpr std::size_t kLongest = 40;
+    return text.size() <= kLongest ? std::string(text) : std::string(text.substr(0, kLongest)) + "...";
+}
+
+std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor,
+                                                      std::string* whyDropped)
+{
+    if (!dictionary)
+        return dropped(whyDropped, "not a dictionary");
+    const std::string* className = dictionary->string("ClassString");
     if (!className)
-        return nullptr;
-    return loadFPObjectFromDictionaryAsClass(dictionary, *className, parentFloor);
+        return dropped(whyDropped, "no class name");
+    return loadFPObjectFromDictionaryAsClass(dictionary, *className, parentFloor, whyDropped);
 }
 
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionaryAsClass(const KTPlistDictionary* dictionary,
-                                                             std::string_view className, FPFloor* parentFloor)
+                                                             std::string_view className, FPFloor* parentFloor,
+                                                             std::string* whyDropped)
 {
     if (!dictionary)
-        return nullptr;
+        return dropped(whyDropped, "not a dictionary");
     const auto& table = classTable();
     auto found = table.find(className);
     if (found == table.end())
-        return nullptr;
+        return dropped(whyDropped, "'" + shortenedForMessage(className) + "' is not a kind of item");
     // Too many corners are refused before the item is built (and its outline triangulated).
     const KTPlistDictionary* polygon = dictionary->dictionary("Polygon");
     const KTPlistArray* vertices = polygon ? polygon->array("PolygonVertices") : nullptr;
     if (vertices && vertices->size() > FPPolygon::kMaximumNumberOfVertices)
-        return nullptr;
+        return dropped(whyDropped, tooManyCorners(vertices->size()));
     // An outline that cannot be plan geometry (too few points, not finite) cannot be made.
     auto item = found->second(*dictionary, parentFloor);
-    return item && item->hasUsableGeometry() ? item : nullptr;
+    if (auto reason = item->unusableGeometryReason())
+        return dropped(whyDropped, *reason);
+    return item;
+}
+
+std::optional<std::string> unusableOutlineReason(std::span<const KTVector2> vertices, std::size_t minimumCorners)
+{
+    if (vertices.size() < minimumCorners)
+        return std::to_string(vertices.size()) + " corners, fewer than " + std::to_string(minimumCorners);
+    if (vertices.size() > FPPolygon::kMaximumNumberOfVertices)
+        return tooManyCorners(vertices.size());
+    for (const KTVector2& v : vertices)
+        if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
+            return "corners that are not finite numbers";
+    return std::nullopt;
 }
 
 } // namespace FPItemFactory

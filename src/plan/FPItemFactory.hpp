@@ -1,10 +1,13 @@
 #pragma once
 
+#include "library/geometry/KTVector2.hpp"
 #include "library/storage/KTPlistValue.hpp"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,13 +24,23 @@ using Constructor = std::function<std::shared_ptr<FPPolygon>(const KTPlistDictio
 // The class-name table: one row for each item class of the plan.
 const std::map<std::string, Constructor, std::less<>>& classTable();
 
-// A new item of the named class built from the dictionary and the floor, or none (silently) when
-// the dictionary is missing, names no item class, or holds an outline that is not usable plan
-// geometry (fewer than three points or more than FPPolygon::kMaximumNumberOfVertices, coordinates
-// that are not finite).
-std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor);
+// A new item of the named class built from the dictionary and the floor, or none when the
+// dictionary is missing, names no item class, or holds an outline that is not usable plan geometry
+// (fewer than three points or more than FPPolygon::kMaximumNumberOfVertices, coordinates that are
+// not finite). Nothing is printed: the reason is answered in whyDropped, for the caller to report
+// with the place of the item.
+std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor,
+                                                      std::string* whyDropped = nullptr);
 // The same with the class given, whatever the dictionary names (a floor's sketches are sketches).
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionaryAsClass(const KTPlistDictionary* dictionary,
-                                                             std::string_view className, FPFloor* parentFloor);
+                                                             std::string_view className, FPFloor* parentFloor,
+                                                             std::string* whyDropped = nullptr);
+
+// A text from a file cut short enough for one line of a message.
+std::string shortenedForMessage(std::string_view text);
+
+// Why an outline read from a file cannot be plan geometry ("1200 corners, more than the 700
+// allowed"), or none when it can.
+std::optional<std::string> unusableOutlineReason(std::span<const KTVector2> vertices, std::size_t minimumCorners);
 
 } // namespace FPItemFactory

@@ -33,11 +33,28 @@ std::shared_ptr<Item> takeItem(std::vector<std::shared_ptr<Item>>& items, const 
     return taken;
 }
 
-// An item of the list's kind from a saved entry, or none when the entry makes no such item.
+// A saved entry named for a message: its class name (or "item") and its name when it has one,
+// "FPRoom 'LAND'".
+std::string kindOfEntry(const KTPlistDictionary* entry);
+
+// Tells the floor (when there is one) that an entry was left out while loading, and why.
+void noteDropped(FPFloor* floor, const KTPlistDictionary* entry, std::string reason);
+
+// An item of the list's kind from a saved entry, or none when the entry makes no such item (the
+// floor is told why).
 template <typename Item>
 std::shared_ptr<Item> loadItem(const KTPlistValue& entry, FPFloor* floor)
 {
-    return std::dynamic_pointer_cast<Item>(FPItemFactory::loadFPObjectFromDictionary(entry.asDictionary(), floor));
+    std::string whyDropped;
+    auto item = FPItemFactory::loadFPObjectFromDictionary(entry.asDictionary(), floor, &whyDropped);
+    if (!item) {
+        noteDropped(floor, entry.asDictionary(), whyDropped);
+        return nullptr;
+    }
+    auto ofKind = std::dynamic_pointer_cast<Item>(item);
+    if (!ofKind)
+        noteDropped(floor, entry.asDictionary(), "not a kind of item this list holds");
+    return ofKind;
 }
 
 // Appends the items of the list's kind made from a saved array, in its order; other entries are

@@ -2,10 +2,12 @@
 
 #include "rendering/SHTextureCache.hpp"
 
+#include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPItemFactory.hpp"
 #include "plan/FPUtilities.hpp"
 
 #include <algorithm>
@@ -135,13 +137,9 @@ FPDesignSceneInterface* FPPolygon::designScene() const
 
 void FPPolygon::generateNewReferenceID() { referenceID_ = FPUtilities::generateReferenceID(); }
 
-bool FPPolygon::hasUsableGeometry() const
+std::optional<std::string> FPPolygon::unusableGeometryReason() const
 {
-    const auto& vertices = polygon_.polygonVertices();
-    if (vertices.size() < 3 || vertices.size() > kMaximumNumberOfVertices)
-        return false;
-    return std::all_of(vertices.begin(), vertices.end(),
-                       [](const KTVector2& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); });
+    return FPItemFactory::unusableOutlineReason(polygon_.polygonVertices(), 3);
 }
 
 void FPPolygon::setDefaultColours()
@@ -287,14 +285,16 @@ void FPPolygon::setTextureFilename(const std::optional<std::string>& filename)
         textureFilename_.reset();
         return;
     }
-    // Only plain names are looked up, so a name from a file never reaches outside the folders. The
-    // symbols' pictures ("door-single.png") are drawn as SVG artwork, which the texture cache finds
-    // under the picture's name.
-    if (KTStorage::isSafeFilename(*filename) && (KTStorage::fileExistsAtAnyPathWithFilename(*filename) ||
-                                                 SHTextureCache::resourceExistsForFilename(*filename)))
+    // A name from a file is outside input: it must name a file inside the documents folder or the
+    // resources, wherever its links lead. The symbols' pictures ("door-single.png") are drawn as SVG
+    // artwork, which the texture cache finds under the picture's name.
+    if (SHTextureCache::resourceExistsForFilename(*filename) || KTStorage::pathOfPlanFileWithFilename(*filename)) {
         textureFilename_ = *filename;
-    else
-        textureFilename_ = FPUtilities::cantFindTextureImageFilename();
+        return;
+    }
+    KTLog::print("WARNING: Picture '" + *filename + "' is not a file in the documents folder or the resources - showing " +
+                 FPUtilities::cantFindTextureImageFilename() + " instead.\n");
+    textureFilename_ = FPUtilities::cantFindTextureImageFilename();
 }
 
 QVVector2 FPPolygon::coordsOfCentreOpenGL() const { return polygon_.centroid(); }

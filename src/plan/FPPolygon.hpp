@@ -35,9 +35,14 @@ class FPDesignSceneInterface;
 // AsBaseOfSubclass that leave the generation to the subclass.
 class FPPolygon {
 public:
-    // Outlines are drawn by touch, so real ones have tens of corners. Triangulating grows with the
-    // square of the corners: a file holding more is refused rather than left to stall loading.
-    static constexpr std::size_t kMaximumNumberOfVertices = 1000;
+    // Outlines are drawn by touch, so real ones have tens of corners; a traced land outline may have
+    // hundreds. Loading one (triangulation, vertex data, walls) grows with about the square of its
+    // corners, and a file holding more than this is refused, with a warning naming the item, rather
+    // than left to stall loading. Set by measurement (bench/outline_loading.cpp, CPU time of one
+    // outline): the slowest shape, a spiral corridor, takes 87 ms at 1280 corners and 129 ms at 1536;
+    // a traced outline and a comb take about 100 ms only at 4096. So every outline up to this loads
+    // within a blink (100 ms), whatever its shape.
+    static constexpr std::size_t kMaximumNumberOfVertices = 1280;
 
     FPPolygon& operator=(const FPPolygon&) = delete;
     virtual ~FPPolygon();
@@ -80,8 +85,10 @@ public:
     void generateNewReferenceID();
 
     // Outline usable as plan geometry: three to kMaximumNumberOfVertices vertices, every
-    // coordinate finite. Loading drops items that fail it.
-    virtual bool hasUsableGeometry() const;
+    // coordinate finite. Loading drops items that fail it, with the reason.
+    bool hasUsableGeometry() const { return !unusableGeometryReason(); }
+    // Why the outline is not usable ("2 corners, fewer than 3"), or none when it is.
+    virtual std::optional<std::string> unusableGeometryReason() const;
 
     virtual void generateFPPolygonVerts();
     virtual void generatePrimaryVerts();
@@ -104,8 +111,9 @@ public:
     // Limited to the item's width limits; a value that is not a number changes nothing.
     virtual void setThickness(double thickness);
 
-    // None stays none; a name found in one of the storage folders is kept; any other name (one
-    // that would reach outside the folders included) becomes "imageNotFound.png".
+    // None stays none; a name of a file in the documents folder or the resources is kept; any
+    // other name (one that would reach outside those folders included) becomes "imageNotFound.png",
+    // with a warning.
     void setTextureFilename(const std::optional<std::string>& filename);
 
     virtual QVVector2 coordsOfCentreOpenGL() const;

@@ -134,8 +134,9 @@ void FPRoom::loadItemsFromDictionary(const KTPlistDictionary& dictionary)
     FPItemLists::appendLoadedItems(dictionary.array("Fitouts"), parentFloor(), fitouts_);
     if (const KTPlistArray* openings = dictionary.array("Openings"))
         for (const KTPlistValue& entry : *openings) {
+            // An entry that makes no opening has been reported to the floor already.
             auto opening = FPItemLists::loadItem<FPOpening>(entry, parentFloor());
-            if (!opening || !attemptToInsertOpening(opening))
+            if (opening && !attemptToInsertOpening(opening))
                 KTLog::print("WARNING: Could not load opening from file into room.");
         }
     FPItemLists::appendLoadedItems(dictionary.array("Freedraws"), parentFloor(), freedraws_);

@@ -19,18 +19,26 @@ std::shared_ptr<SHLabel> makeLabel(const char* placeholder, double fontSize)
 
 } // namespace
 
-FPRoomLabel::FPRoomLabel(FPRoom* room)
-    : parentRoom_(room),
-      nameLabel_(makeLabel("Name Label", 48)),
-      dimensionsLabel_(makeLabel("DIM Label", 24)),
-      ceilingLabel_(makeLabel("CEIL Label", 24))
+FPRoomLabel::FPRoomLabel(FPRoom* room) : parentRoom_(room)
 {
     assert(room && "a room makes its label");
-    redrawLabelFromParentRoom();
 }
 
-void FPRoomLabel::redrawLabelFromParentRoom()
+const FPRoomLabel& FPRoomLabel::laidOut() const
 {
+    if (needsLayout_)
+        layOut();
+    return *this;
+}
+
+void FPRoomLabel::layOut() const
+{
+    needsLayout_ = false;
+    if (!nameLabel_) {
+        nameLabel_ = makeLabel("Name Label", 48);
+        dimensionsLabel_ = makeLabel("DIM Label", 24);
+        ceilingLabel_ = makeLabel("CEIL Label", 24);
+    }
     nameLabelSize_ = dimensionsLabelSize_ = ceilingLabelSize_ = CGSize {};
     if (!parentRoom_)
         return;

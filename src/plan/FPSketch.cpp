@@ -7,18 +7,20 @@
 
 namespace {
 
-// The cache finds names in the application's resources only; a sketch's image is found in any
-// storage folder and registered under its name, once.
-void registerSketchImage(const std::string& filename)
+// The cache finds names in the application's resources only; a sketch's picture, found in the
+// documents folder, is registered under its name once, when it is first drawn: a plan that is only
+// read (or drawn without its sketches) never decodes its pictures.
+std::shared_ptr<SHTexture> sketchTexture(const std::string& filename)
 {
     SHTextureCache& cache = SHTextureCache::shared();
-    if (cache.textureForKey(filename))
-        return;
-    const auto path = KTStorage::pathOfFileInAnyDirectoryItExistsWithFilename(filename);
-    if (!path || !KTStorage::fileExistsAtPath(*path))
-        return;
-    if (auto image = SHImage::imageWithContentsOfFile(*path, SHDirector::sharedDirector().contentScaleFactor()))
-        cache.addImage(std::move(image), filename);
+    if (auto texture = cache.textureForKey(filename))
+        return texture;
+    if (const auto path = KTStorage::pathOfPlanFileWithFilename(filename)) {
+        auto image = SHImage::imageWithContentsOfFile(*path, SHDirector::sharedDirector().contentScaleFactor());
+        return image ? cache.addImage(std::move(image), filename) : cache.addPlaceholderForKey(filename);
+    }
+    // Not a file of the plan's own: the application's artwork of that name, or the placeholder.
+    return cache.addImage(filename);
 }
 
 } // namespace
@@ -62,10 +64,10 @@ void FPSketch::generateSecondaryVerts()
     FPStretchablePolygon::generateSecondaryVerts();
     if (!textureFilename() || polygon().numberOfSides() < 4)
         return;
-    registerSketchImage(*textureFilename());
     auto verts = std::make_unique<KTVerts>();
     verts->generateTexturedQuadrilateralWithKTVector2Array(polygon().polygonVertices(), *textureFilename(),
                                                            KTColourRGBA(1, 1, 1, thickness()));
+    verts->setTextureSource([name = *textureFilename()] { return sketchTexture(name); });
     secondaryVertGroupStorage() = std::make_unique<KTVertGroup>(std::move(verts));
 }
 

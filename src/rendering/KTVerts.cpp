@@ -112,11 +112,32 @@ void KTVerts::setUniformColourGL(const std::array<float, 4>& colour)
     // setting a colour needs no GL context.
 }
 
+const std::shared_ptr<SHTexture>& KTVerts::texture() const
+{
+    if (textureSource_) {
+        texture_ = textureSource_();
+        textureSource_ = nullptr;
+    }
+    return texture_;
+}
+
+void KTVerts::setTexture(std::shared_ptr<SHTexture> texture)
+{
+    texture_ = std::move(texture);
+    textureSource_ = nullptr;
+}
+
 void KTVerts::setTextureWithFilename(const std::optional<std::string>& filename)
 {
     if (!filename || filename->empty())
         return;
-    setTexture(SHTextureCache::shared().addImage(*filename));
+    setTextureSource([name = *filename] { return SHTextureCache::shared().addImage(name); });
+}
+
+void KTVerts::setTextureSource(std::function<std::shared_ptr<SHTexture>()> source)
+{
+    texture_.reset();
+    textureSource_ = std::move(source);
 }
 
 KTGLFloatData* KTVerts::positionGLVertData()
@@ -207,7 +228,7 @@ void KTVerts::drawWithAttributes(bool color, bool texture, bool uniformColour)
 {
     if (!SHGLContext::isCurrent() || !shaderProgram_ || numberOfVerts_ <= 0 || !positionGLVertData_)
         return;
-    if ((color && !colorGLVertData_) || (texture && (!textureGLVertData_ || !texture_)))
+    if ((color && !colorGLVertData_) || (texture && (!textureGLVertData_ || !this->texture())))
         return;
     // Every buffer must hold the vertices drawn.
     auto holds = [&](const std::unique_ptr<KTGLFloatData>& data) {
@@ -241,7 +262,7 @@ void KTVerts::drawWithAttributes(bool color, bool texture, bool uniformColour)
     }
     // 5. The texture on unit 0.
     if (texture) {
-        texture_->bind(0);
+        texture_->bind(0); // resolved by the check above
         int location = shaderProgram_->uniformLocation("u_texture");
         textureLocation_ = static_cast<std::uint32_t>(location);
         shaderProgram_->setUniformLocationWith1i(location, 0);
@@ -435,7 +456,7 @@ void KTVerts::generateRegionWithKTSpline1(const KTSpline& spline1, const KTSplin
     GLKVector4* colours = colorGLVertData_->colourData();
     GLKVector2* uv = textureGLVertData_->texCoordData();
     GLKVector4 c1 = glkColour(colour1), c2 = glkColour(colour2);
-    CGSize size = texture_ ? texture_->contentSize() : CGSize{1, 1};
+    CGSize size = texture() ? texture()->contentSize() : CGSize{1, 1};
     double uScale = size.width * textureScale, vScale = size.height * textureScale;
     auto texCoord = [&](const QVVector2& p) {
         return glk(uScale != 0 ? p.x / uScale : 0, vScale != 0 ? p.y / vScale : 0);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,10 +66,14 @@ public:
     void setUniformColour(const KTColour& colour);
     void setUniformColourGL(const std::array<float, 4>& colour);
     std::int32_t colourLocation() const { return colourLocation_; }
-    const std::shared_ptr<SHTexture>& texture() const { return texture_; }
-    void setTexture(std::shared_ptr<SHTexture> texture) { texture_ = std::move(texture); }
+    // Resolved from its source when first asked for (to be drawn, or by a caller), so a picture
+    // that is never drawn is never decoded.
+    const std::shared_ptr<SHTexture>& texture() const;
+    void setTexture(std::shared_ptr<SHTexture> texture);
     // Nothing for no name; else the picture through the texture cache (loaded once, then shared).
     void setTextureWithFilename(const std::optional<std::string>& filename);
+    // A texture made by the caller when first asked for.
+    void setTextureSource(std::function<std::shared_ptr<SHTexture>()> source);
     std::uint32_t textureLocation() const { return textureLocation_; }
     // The data, present only while required. Asking for a buffer to change it marks the array
     // for upload before its next draw.
@@ -174,7 +179,8 @@ private:
     std::int32_t numberOfVerts_ = 0;
     std::array<float, 4> uniformColourGL_ = {0.5f, 0.5f, 0.5f, 0.5f};
     std::int32_t colourLocation_ = 0;
-    std::shared_ptr<SHTexture> texture_;
+    mutable std::shared_ptr<SHTexture> texture_;
+    mutable std::function<std::shared_ptr<SHTexture>()> textureSource_;
     std::uint32_t textureLocation_ = 0;
     std::unique_ptr<KTGLFloatData> positionGLVertData_;
     std::unique_ptr<KTGLFloatData> colorGLVertData_;

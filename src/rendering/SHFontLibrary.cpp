@@ -220,8 +220,17 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
 {
     // Words are runs of characters between spaces and newlines; a word may span several styles.
     // A line takes whole words while they fit; the spaces at a break are dropped.
+    //
+    // The work stays linear in the text: the line's width is kept as a running sum, and measured
+    // whole (kerning and rounding make a sum of pieces differ from the whole by a pixel or two)
+    // only near the wrap width, where a break is decided; and the layout stops at the first line
+    // that does not fit the wrap height, since every line after it is left out too.
     std::vector<Line> lines;
     Line line;
+    int lineWidth = 0; // running: exact after every measurement near the wrap width
+    const int nearWrap = maxWidth - maxWidth / 8 - 16;
+    int heightSoFar = 0;
+    bool full = false;
     std::vector<Piece> word, spaces;
     std::size_t lastStyle = 0;
     auto append = [](std::vector<Piece>& pieces, std::size_t style, const std::string& chars) {
@@ -230,51 +239,71 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
         else
             pieces.push_back({style, chars});
     };
+    auto widthOfLineWith = [&](int added) {
+        if (lineWidth + added >= nearWrap)
+            lineWidth = widthOf(styles, line.pieces);
+        return lineWidth + added;
+    };
+    auto pushLine = [&](std::size_t style) {
+        finishLine(line, styles, style);
+        heightSoFar += line.height;
+        full = heightSoFar > maxHeight;
+        lines.push_back(std::move(line));
+        line = Line();
+        lineWidth = 0;
+    };
     auto placeWord = [&]() {
-        if (word.empty())
+        if (word.empty() || full)
             return;
         int wordWidth = widthOf(styles, word);
-        int lineWidth = widthOf(styles, line.pieces);
         int spacesWidth = widthOf(styles, spaces);
-        if (!line.pieces.empty() && lineWidth + spacesWidth + wordWidth > maxWidth) {
-            finishLine(line, styles, lastStyle);
-            lines.push_back(std::move(line));
-            line = Line();
+        if (!line.pieces.empty() && widthOfLineWith(spacesWidth + wordWidth) > maxWidth) {
+            pushLine(lastStyle);
             spaces.clear();
+            spacesWidth = 0;
         }
         for (const Piece& p : spaces)
             append(line.pieces, p.style, p.text);
+        lineWidth += spacesWidth;
         spaces.clear();
-        if (widthOf(styles, line.pieces) + wordWidth <= maxWidth) {
+        if (widthOfLineWith(wordWidth) <= maxWidth) {
             for (const Piece& p : word)
                 append(line.pieces, p.style, p.text);
+            lineWidth += wordWidth;
         } else {
             // A word wider than the whole line is broken between characters.
             for (const Piece& p : word)
                 for (const std::string& ch : KTStringUtilities::charactersOfUTF8String(p.text)) {
-                    std::vector<Piece> trial = line.pieces;
-                    append(trial, p.style, ch);
-                    if (!line.pieces.empty() && widthOf(styles, trial) > maxWidth) {
-                        finishLine(line, styles, p.style);
-                        lines.push_back(std::move(line));
-                        line = Line();
-                        append(line.pieces, p.style, ch);
-                    } else {
-                        line.pieces = std::move(trial);
+                    if (full)
+                        break;
+                    int chWidth = textWidth(styles[p.style].font, ch);
+                    if (!line.pieces.empty() && lineWidth + chWidth > nearWrap) {
+                        std::vector<Piece> trial = line.pieces;
+                        append(trial, p.style, ch);
+                        int exact = widthOf(styles, trial);
+                        if (exact <= maxWidth) {
+                            line.pieces = std::move(trial);
+                            lineWidth = exact;
+                            continue;
+                        }
+                        pushLine(p.style);
                     }
+                    append(line.pieces, p.style, ch);
+                    lineWidth += chWidth;
                 }
         }
         word.clear();
     };
-    for (std::size_t style = 0; style < text.runs.size(); ++style) {
+    for (std::size_t style = 0; style < text.runs.size() && !full; ++style) {
         for (const std::string& ch : KTStringUtilities::charactersOfUTF8String(text.runs[style].text)) {
+            if (full)
+                break;
             lastStyle = style;
             if (ch == "\n") {
                 placeWord();
                 spaces.clear();
-                finishLine(line, styles, style);
-                lines.push_back(std::move(line));
-                line = Line();
+                if (!full)
+                    pushLine(style);
             } else if (ch == " ") {
                 placeWord();
                 append(spaces, style, ch);
@@ -284,10 +313,8 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
         }
     }
     placeWord();
-    if (!line.pieces.empty() || !lines.empty()) {
-        finishLine(line, styles, lastStyle);
-        lines.push_back(std::move(line));
-    }
+    if (!full && (!line.pieces.empty() || !lines.empty()))
+        pushLine(lastStyle);
 
     Layout out;
     for (Line& l : lines) {

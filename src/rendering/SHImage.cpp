@@ -1,6 +1,7 @@
 #include "rendering/SHImage.hpp"
 
 #include "library/base/KTLog.hpp"
+#include "library/image/KTImageHeader.hpp"
 #include "library/storage/KTAtomicFile.hpp"
 
 #include <SDL2/SDL.h>
@@ -9,14 +10,17 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Pictures larger than this in either direction are refused rather than allocated.
-constexpr int kMaxImageSide = 16384;
+constexpr int kMaxImageSide = static_cast<int>(KTImageHeader::kMaximumSide);
 
 bool hasExtension(const std::string& path, const char* extension)
 {
@@ -44,6 +48,23 @@ std::shared_ptr<SHImage> imageFromSurface(SDL_Surface* surface)
     return image;
 }
 
+// Decodes with the one decoder the header names, so that the size checked is the size decoded:
+// SDL2_image's own detection would hand a file that merely ends in ".png" to any decoder it has.
+std::shared_ptr<SHImage> decodeChecked(const KTImageHeader& header, SDL_RWops* rw, const std::string& what)
+{
+    if (!header.isWithinDecodingLimits()) {
+        KTLog::print("WARNING: Cannot load image " + what + " - it claims " + header.describeLimitBreach() + ".\n");
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    SDL_Surface* surface = header.format == KTImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    auto image = imageFromSurface(surface);
+    if (!image)
+        KTLog::print("WARNING: Cannot load image " + what + " - " + IMG_GetError() + "\n");
+    return image;
+}
+
 // librsvg draws into a cairo surface, whose pixels are premultiplied and in native-endian ARGB.
 // Without a requested size the drawing is rasterised at its own size times the scale (a point of
 // the drawing is `scale` pixels), and the image keeps that scale.
@@ -67,7 +88,8 @@ std::shared_ptr<SHImage> rasteriseSVG(const std::string& path, std::optional<std
     }
     int width = requestedSize ? requestedSize->first : static_cast<int>(std::ceil(naturalWidth * scale - 1e-9));
     int height = requestedSize ? requestedSize->second : static_cast<int>(std::ceil(naturalHeight * scale - 1e-9));
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<std::int64_t>(width) * height > KTImageHeader::kMaximumPixels) {
         KTLog::print("WARNING: Cannot rasterise SVG image at path '" + path + "' - size " + std::to_string(width) + " x " +
                      std::to_string(height) + " is out of range.\n");
         g_object_unref(handle);
@@ -130,14 +152,25 @@ std::shared_ptr<SHImage> SHImage::imageWithContentsOfFile(const std::string& pat
     }
     if (hasExtension(path, ".svg"))
         return rasteriseSVG(path, std::nullopt, svgScale);
-    auto image = imageFromSurface(IMG_Load(path.c_str()));
-    if (!image)
-        KTLog::print("WARNING: Cannot load image at path '" + path + "' - " + IMG_GetError() + "\n");
-    else if (image->pixelsWide() > kMaxImageSide || image->pixelsHigh() > kMaxImageSide) {
-        KTLog::print("WARNING: Cannot load image at path '" + path + "' - image is too large.\n");
+    // One open file for the header and the decoding, so the file checked is the file decoded.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    std::optional<KTImageHeader> header;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        header = KTImageHeader::readFromOpenFile(fd);
+    std::FILE* file = header ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
+        KTLog::print("WARNING: Cannot load image at path '" + path + "' - not a readable PNG or JPEG file.\n");
         return nullptr;
     }
-    return image;
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return decodeChecked(*header, rw, "at path '" + path + "'");
 }
 
 std::shared_ptr<SHImage> SHImage::imageWithSVGFile(const std::string& path, int pixelsWide, int pixelsHigh)
@@ -152,10 +185,11 @@ std::shared_ptr<SHImage> SHImage::imageWithSVGFile(const std::string& path, int 
 
 std::shared_ptr<SHImage> SHImage::imageWithData(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.empty())
+    auto header = KTImageHeader::readFromBytes(bytes);
+    if (!header || bytes.size() > static_cast<std::size_t>(INT32_MAX))
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return imageFromSurface(IMG_Load_RW(rw, 1));
+    return rw ? decodeChecked(*header, rw, "from memory") : nullptr;
 }
 
 std::shared_ptr<SHImage> SHImage::imageWithColour(int pixelsWide, int pixelsHigh, SHPixel colour)

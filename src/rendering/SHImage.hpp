@@ -29,11 +29,12 @@ public:
 
     // Decodes a PNG or JPEG file, or rasterises an SVG file at its own size in points with
     // svgScale pixels a point (the image keeps that scale). None, with a warning, when the file is
-    // missing, unreadable or corrupt.
+    // missing, unreadable or corrupt, or when its header claims more pixels than KTImageHeader's
+    // limits (checked before anything is decoded).
     static std::shared_ptr<SHImage> imageWithContentsOfFile(const std::string& path, double svgScale = 1.0);
     // Rasterises an SVG file to exactly this many pixels (the drawing is stretched to fit).
     static std::shared_ptr<SHImage> imageWithSVGFile(const std::string& path, int pixelsWide, int pixelsHigh);
-    // Decodes PNG or JPEG bytes held in memory.
+    // Decodes PNG or JPEG bytes held in memory, within the same limits.
     static std::shared_ptr<SHImage> imageWithData(const std::vector<std::uint8_t>& bytes);
     // A solid image of one colour.
     static std::shared_ptr<SHImage> imageWithColour(int pixelsWide, int pixelsHigh, SHPixel colour);

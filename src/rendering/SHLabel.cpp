@@ -2,6 +2,10 @@
 
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHDrawing.hpp"
+#include "rendering/SHGLContext.hpp"
+#include "rendering/SHMatrixStack.hpp"
+
+#include <GLES2/gl2.h>
 
 #include <cmath>
 
@@ -43,9 +47,20 @@ CGSize SHLabel::measure(CGSize wrap) const
     return attributed_ ? sizeOfAttributedText(*attributed_, wrap) : sizeOfText(text_, fontName_, fontSize_, wrap);
 }
 
+std::string SHLabel::shownText(const std::string& text)
+{
+    if (text.size() <= kMaximumCharactersShown)
+        return text;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == kMaximumCharactersShown)
+            return text.substr(0, i) + "\u2026";
+    return text;
+}
+
 CGSize SHLabel::sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize)
 {
-    return SHFontLibrary::shared().sizeOfText(text, fontName, fontSize, maxSize, 1.0);
+    return SHFontLibrary::shared().sizeOfText(shownText(text), fontName, fontSize, maxSize, 1.0);
 }
 
 void SHLabel::textChanged()
@@ -121,13 +136,32 @@ void SHLabel::setColour(SHColour colour)
     setNeedsRedraw();
 }
 
+namespace {
+
+// How many pixels of the drawing surface the label's height covers under the current matrices.
+double heightInPixels(double height)
+{
+    const SHMatrix4 mvp = SHMatrixStack::shared().modelViewProjection();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The label's up direction in clip space (x in m[4], y in m[5]), half a viewport to one unit.
+    return std::hypot(mvp.m[4] * height * viewport[2] / 2, mvp.m[5] * height * viewport[3] / 2);
+}
+
+} // namespace
+
 void SHLabel::draw()
 {
+    // Text less than a pixel high shows nothing; its picture would only cost time and memory (a
+    // page of thousands of rooms drawn far out).
+    if (!SHGLContext::isCurrent() || heightInPixels(contentSize().height) < 1)
+        return;
     double scale = SHDirector::sharedDirector().contentScaleFactor();
     if (!textureIsCurrent_ || renderedScale_ != scale) {
         SHFontLibrary& fonts = SHFontLibrary::shared();
         auto image = attributed_ ? fonts.renderAttributedText(*attributed_, contentSize(), verticalAlignment_, scale)
-                                 : fonts.renderText(text_, fontName_, fontSize_, contentSize(), alignment_, verticalAlignment_, scale);
+                                 : fonts.renderText(shownText(text_), fontName_, fontSize_, contentSize(), alignment_,
+                                                    verticalAlignment_, scale);
         texture_ = image ? std::make_shared<SHTexture>(std::move(image)) : nullptr;
         renderedScale_ = scale;
         textureIsCurrent_ = true;

@@ -37,7 +37,13 @@ public:
         return std::make_shared<SHLabel>(std::move(text), dimensions);
     }
 
-    // The size of a text in a font, wrapped within the maximum size (not rounded).
+    // A label shows at most this many characters of its text, then an ellipsis: far more than any
+    // page shows legibly, and laying out more would only cost time and memory (a text pasted by
+    // mistake, or a crafted file). The label's string, and the item's text, stay whole.
+    static constexpr std::size_t kMaximumCharactersShown = 10000;
+    static std::string shownText(const std::string& text);
+
+    // The size of a text in a font as a label shows it, wrapped within the maximum size (not rounded).
     static CGSize sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize);
     static CGSize sizeOfAttributedText(const SHAttributedString& text, CGSize maxSize);
 

@@ -89,6 +89,11 @@ std::shared_ptr<SHTexture> SHTextureCache::placeholderTexture()
     return placeholder_;
 }
 
+std::shared_ptr<SHTexture> SHTextureCache::addPlaceholderForKey(const std::string& key)
+{
+    return textures_[key] = placeholderTexture();
+}
+
 bool SHTextureCache::isPlaceholder(const std::shared_ptr<SHTexture>& texture)
 {
     return texture && texture == shared().placeholder_;

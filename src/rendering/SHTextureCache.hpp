@@ -32,6 +32,9 @@ public:
     std::size_t count() const { return textures_.size(); }
 
     std::shared_ptr<SHTexture> placeholderTexture();
+    // The placeholder, kept under the key: for a picture that was found but could not be loaded,
+    // which has had its warning, so that it is not tried (and warned about) again.
+    std::shared_ptr<SHTexture> addPlaceholderForKey(const std::string& key);
     static bool isPlaceholder(const std::shared_ptr<SHTexture>& texture);
     // The full path of a resource file name (or of the SVG artwork that stands for it), or the
     // path itself when it names a folder; none without a name or a resources folder.

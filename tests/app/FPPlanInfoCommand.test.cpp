@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST_F(PlanInfoTest, RefusesWhatIsNotAPlan)
 {
     writeText(home() + "/list.plist", "<plist><array><string>a</string></array></plist>");
     writeText(home() + "/broken.plist", "<plist><dict><key>a</key>");
+    ASSERT_EQ(::mkfifo((home() + "/pipe.plist").c_str(), 0600), 0);
     struct Row {
         const char* name;
         std::vector<std::string> arguments;
@@ -67,6 +69,8 @@ TEST_F(PlanInfoTest, RefusesWhatIsNotAPlan)
         {"missing", {"info", home() + "/nowhere.plist"}, "cannot read the plan"},
         {"not a dictionary", {"info", home() + "/list.plist"}, "is not a plan"},
         {"unreadable", {"info", home() + "/broken.plist"}, "cannot read the plan"},
+        // Opening a FIFO for reading would wait for a writer that never comes.
+        {"FIFO", {"info", home() + "/pipe.plist"}, "it is a FIFO, not a regular file"},
         {"no path", {"info"}, "Usage: tessaly info"},
         {"unknown option", {"info", "--colour"}, "unknown option"},
     };
@@ -76,6 +80,31 @@ TEST_F(PlanInfoTest, RefusesWhatIsNotAPlan)
         EXPECT_NE(run.standardError.find(row.message), std::string::npos) << row.name << ": " << run.standardError;
         EXPECT_EQ(run.standardOutput, "") << row.name;
     }
+}
+
+// Output is always JSON: a room too large for single precision has null measures, and the rooms
+// that could not be loaded are counted (each with its own warning on standard error).
+TEST_F(PlanInfoTest, JSONStaysValidForRoomsBeyondMeasureAndCountsDroppedItems)
+{
+    FPBlock block(nullptr);
+    FPFloor& floor = *block.floorBeingEdited();
+    floor.rooms().push_back(std::make_shared<FPRoom>(KTPolygon({{0, 0}, {1e30, 0}, {1e30, 1e30}, {0, 1e30}}), &floor, "HUGE"));
+    KTPlistDictionary file = block.dictionaryCopy();
+    KTPlistDictionary& saved = *file.array("BuildingFloors")->front().asDictionary();
+    KTPlistDictionary broken = *saved.array("Rooms")->front().asDictionary();
+    broken.set("Polygon", KTPolygon({{0, 0}, {1, 0}}).dictionaryCopy());
+    saved.array("Rooms")->push_back(KTPlistValue(broken));
+    ASSERT_TRUE(KTPlistXML::writeFileAtomically(home() + "/huge.plist", KTPlistValue(file)));
+
+    ProgramRun run = runTessaly({"info", home() + "/huge.plist", "--json"}, {}, 60);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_NE(run.standardOutput.find("{\"name\": \"HUGE\", \"area_m2\": null, \"width_m\": 1e+30"), std::string::npos)
+        << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.find("inf"), std::string::npos) << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("], \"dropped_items\": 1}\n"), std::string::npos) << run.standardOutput;
+    EXPECT_NE(run.standardError.find("WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - 2 corners, fewer than 3.\n"),
+              std::string::npos)
+        << run.standardError;
 }
 
 } // namespace

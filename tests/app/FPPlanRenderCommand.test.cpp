@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -385,6 +387,47 @@ TEST_F(PlanRenderTest, RefusesBadInputAndWritesNothing)
         EXPECT_NE(run.standardError.find(row.message), std::string::npos) << row.name << ": " << run.standardError;
         EXPECT_FALSE(std::filesystem::exists(out)) << row.name;
     }
+}
+
+// The picture is never renamed over something that is not a regular file: a device node would
+// become a PNG, a FIFO would vanish. A link to a regular file is written through, a link stays.
+TEST_F(PlanRenderTest, RefusesOutputsThatAreNotRegularFiles)
+{
+    namespace fs = std::filesystem;
+    const std::string fifo = home() + "/pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = home() + "/folder.png";
+    fs::create_directory(folder);
+    const std::string toDevice = home() + "/full.png";
+    fs::create_symlink("/dev/full", toDevice);
+    const struct {
+        const char* name;
+        std::string path;
+        fs::file_type type;
+    } rows[] = {
+        {"FIFO", fifo, fs::file_type::fifo},
+        {"folder", folder, fs::file_type::directory},
+        {"link to a device", toDevice, fs::file_type::symlink},
+    };
+    for (const auto& row : rows) {
+        ProgramRun run = runTessaly({"render", flatFixture(), "-o", row.path, "--long-side", "64"}, {}, 60);
+        EXPECT_EQ(run.exitStatus, 2) << row.name;
+        EXPECT_NE(run.standardError.find("cannot write '" + row.path + "': "), std::string::npos) << row.name << ": "
+                                                                                                 << run.standardError;
+        EXPECT_EQ(fs::symlink_status(row.path).type(), row.type) << row.name;
+    }
+    EXPECT_EQ(fs::status("/dev/full").type(), fs::file_type::character);
+
+    const std::string target = home() + "/pages/page.png";
+    writeText(target, "old");
+    const std::string link = home() + "/page-link.png";
+    fs::create_symlink(target, link);
+    ProgramRun run = runTessaly({"render", flatFixture(), "-o", link, "--long-side", "64"}, {}, 60);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+    auto image = SHImage::imageWithContentsOfFile(target);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(std::max(image->pixelsWide(), image->pixelsHigh()), 64);
 }
 
 } // namespace

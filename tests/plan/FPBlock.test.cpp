@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -235,4 +236,50 @@ TEST(FPBlockSettings, NewWallThicknessesRedrawEveryFloor)
     EXPECT_DOUBLE_EQ(room->walls()[0]->outsideHalfThickness(), 0.255);
     plan.block->setInternalWallThickness(0.1, true);
     EXPECT_DOUBLE_EQ(room->walls()[0]->insideHalfThickness(), 0.05);
+}
+
+// A plan file is outside input and may hold items that cannot be plan geometry. Each one left
+// out says what it was, where and why, once, and the block counts them.
+TEST(FPBlockLoading, EveryItemLeftOutIsReportedWithItsFloorAndReason)
+{
+    PlanFixture plan;
+    auto room = plan.addRect(0, 0, 4, 3, "KITCHEN");
+    const KTPlistDictionary sound = room->dictionaryCopy();
+    auto withVertices = [&](std::vector<KTVector2> vertices) {
+        KTPlistDictionary d = sound;
+        d.set("Polygon", KTPolygon(std::move(vertices)).dictionaryCopy());
+        return d;
+    };
+    std::vector<KTVector2> tooMany;
+    for (std::size_t i = 0; i <= FPPolygon::kMaximumNumberOfVertices; ++i) {
+        const double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(FPPolygon::kMaximumNumberOfVertices + 1);
+        tooMany.emplace_back(5 * std::cos(angle), 5 * std::sin(angle));
+    }
+    KTPlistDictionary unknown = sound;
+    unknown.set("ClassString", "FPStaircase");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string cap = std::to_string(FPPolygon::kMaximumNumberOfVertices);
+    const struct {
+        const char* name;
+        KTPlistDictionary room;
+        std::string warning;
+    } rows[] = {
+        {"NaN corner", withVertices({{0, 0}, {nan, 0}, {1, 1}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - corners that are not finite numbers."},
+        {"infinite corner", withVertices({{0, 0}, {std::numeric_limits<double>::infinity(), 0}, {1, 1}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - corners that are not finite numbers."},
+        {"two corners", withVertices({{0, 0}, {1, 0}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - 2 corners, fewer than 3."},
+        {"too many corners", withVertices(tooMany),
+         "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - " + std::to_string(tooMany.size()) + " corners, more than the " + cap + " allowed."},
+        {"unknown kind", unknown, "Dropped FPStaircase 'KITCHEN' on FLOOR 2 while loading - 'FPStaircase' is not a kind of item."},
+    };
+    for (const auto& row : rows) {
+        KTPlistDictionary floor;
+        floor.set("Rooms", KTPlistArray {KTPlistValue(sound), KTPlistValue(row.room)});
+        KTPlistDictionary file;
+        file.set("BuildingFloors", KTPlistArray {KTPlistValue(KTPlistDictionary()), KTPlistValue(floor)});
+        std::unique_ptr<FPBlock> block;
+        std::string out = captureStdout([&] { block = std::make_unique<FPBlock>(file, nullptr); });
+        EXPECT_EQ(out, "WARNING: " + row.warning + "\n") << row.name;
+        EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 1u) << row.name;
+        EXPECT_EQ(block->buildingFloors()[1]->rooms().size(), 1u) << row.name;
+    }
 }

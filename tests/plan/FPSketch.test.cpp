@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 // A sketch image as sketch import leaves it: a PNG in the documents folder.
@@ -95,18 +97,49 @@ TEST_F(FPSketchTest, KeepsItsImageAndOpacityThroughSavingAndLoading)
 TEST_F(FPSketchTest, ImageNamesFromAFileStayInsideTheFolders)
 {
     FPSketch sketch(CGRect{{0, 0}, {8, 4}}, floor(), kImage);
+    // A file planted in the temporary folder, and links from the documents folder to files outside
+    // it, are not the plan's pictures, even under plain names.
+    std::filesystem::copy_file(documentsPath(kImage), home() + "/tmp-planted.png");
+    ASSERT_TRUE(KTStorage::createDirectoryAtPath(home() + "/tmp"));
+    std::filesystem::copy_file(documentsPath(kImage), home() + "/tmp/planted.png");
+    std::filesystem::create_symlink(home() + "/tmp-planted.png", documentsPath("outside.png"));
+    std::filesystem::create_symlink("/etc/passwd", documentsPath("passwd.png"));
+    std::filesystem::create_symlink(kImage, documentsPath("inside.png"));
     const std::pair<std::string, const char*> rows[] = {
         {kImage, kImage},
+        {"inside.png", "inside.png"},
         {std::string("../Documents/") + kImage, "imageNotFound.png"},
         {documentsPath(kImage), "imageNotFound.png"},
         {"tessaly_id_3_image_9.png", "imageNotFound.png"},
+        {"planted.png", "imageNotFound.png"},
+        {"outside.png", "imageNotFound.png"},
+        {"passwd.png", "imageNotFound.png"},
     };
     for (const auto& [name, kept] : rows) {
         KTPlistDictionary d = sketch.dictionaryCopy();
         d.set("TextureFilename", name);
-        FPSketch loaded(d, floor());
-        EXPECT_EQ(*loaded.textureFilename(), kept) << name;
-        // Something is always drawn.
-        EXPECT_TRUE(loaded.secondaryVertGroup()) << name;
+        std::string out = captureStdout([&, &name = name, &kept = kept] {
+            FPSketch loaded(d, floor());
+            EXPECT_EQ(*loaded.textureFilename(), kept) << name;
+            // Something is always drawn.
+            EXPECT_TRUE(loaded.secondaryVertGroup()) << name;
+        });
+        const bool replaced = std::string(kept) != name;
+        EXPECT_EQ(out.empty(), !replaced) << name << ": " << out;
+        if (replaced)
+            EXPECT_EQ(out, "WARNING: Picture '" + name +
+                               "' is not a file in the documents folder or the resources - showing imageNotFound.png instead.\n");
     }
+}
+
+// Reading a plan never decodes its pictures: a sketch's picture is decoded when it is first drawn.
+TEST_F(FPSketchTest, ThePictureIsDecodedOnlyWhenFirstDrawn)
+{
+    FPSketch sketch(CGRect{{1, 2}, {8, 4}}, floor(), kImage);
+    FPSketch loaded(sketch.dictionaryCopy(), floor());
+    EXPECT_EQ(SHTextureCache::shared().textureForKey(kImage), nullptr);
+    const KTVerts& picture = *loaded.secondaryVertGroup()->verts()[0];
+    ASSERT_TRUE(picture.texture());
+    EXPECT_EQ(picture.texture()->pixelsWide(), 8);
+    EXPECT_EQ(SHTextureCache::shared().textureForKey(kImage), picture.texture());
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 
 #include <filesystem>
 
@@ -107,6 +108,59 @@ TEST(SHFontLibrary, TextMeasuredInPointsShowsWholeAtTwiceTheScale)
         };
         EXPECT_EQ(ink(*image), ink(*free)) << text;
     }
+}
+
+// The layout keeps a running width and measures whole lines only near the wrap width; its lines
+// must be exactly those of the straightforward greedy form, which measures the whole line before
+// every word.
+TEST(SHFontLibrary, WrappingMatchesTheStraightforwardGreedyForm)
+{
+    SHFontLibrary& fonts = SHFontLibrary::shared();
+    const std::string font = "ArialNarrow";
+    const CGSize unbounded{4000, 4000};
+    auto width = [&](const std::string& text) { return fonts.sizeOfText(text, font, 20, unbounded).width; };
+    const double lineHeight = fonts.sizeOfText("Ag", font, 20, unbounded).height;
+    const char* vocabulary[] = {"a", "Wall", "kitchen", "AVAILABLE", "to", "Tt", "lounge", "yY", "ensuite", "V.", "WW"};
+    std::mt19937 random(11);
+    for (int run = 0; run < 150; ++run) {
+        std::vector<std::string> words(2 + random() % 40);
+        for (std::string& word : words)
+            word = vocabulary[random() % std::size(vocabulary)];
+        const double wrap = 80 + random() % 400;
+        std::string text;
+        std::vector<std::string> lines {words[0]};
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            text += (i ? " " : "") + words[i];
+            if (i == 0)
+                continue;
+            if (width(lines.back()) + width(" ") + width(words[i]) > wrap)
+                lines.push_back(words[i]);
+            else
+                lines.back() += " " + words[i];
+        }
+        double widest = 0;
+        for (const std::string& line : lines)
+            widest = std::max(widest, width(line));
+        const CGSize laidOut = fonts.sizeOfText(text, font, 20, {wrap, 4000});
+        ASSERT_EQ(laidOut.height, lineHeight * static_cast<double>(lines.size())) << text << " within " << wrap;
+        ASSERT_EQ(laidOut.width, std::min(widest, std::floor(wrap))) << text << " within " << wrap;
+    }
+}
+
+TEST(SHLabel, ShowsAtMostItsCharacterLimitThenAnEllipsis)
+{
+    // Two-byte characters, so a cut in the middle of one would show.
+    std::string text;
+    for (std::size_t i = 0; i < SHLabel::kMaximumCharactersShown + 500; ++i)
+        text += "\xC3\xA9";
+    const std::string shown = SHLabel::shownText(text);
+    EXPECT_EQ(shown, text.substr(0, 2 * SHLabel::kMaximumCharactersShown) + "\xE2\x80\xA6");
+    const std::string atTheLimit = text.substr(0, 2 * SHLabel::kMaximumCharactersShown);
+    EXPECT_EQ(SHLabel::shownText(atTheLimit), atTheLimit);
+
+    auto label = SHLabel::labelWithString(text, "ArialNarrow", 24);
+    EXPECT_EQ(label->string(), text) << "the text itself stays whole";
+    EXPECT_EQ(SHLabel::sizeOfText(text, "ArialNarrow", 24, {1e9, 1e9}), SHLabel::sizeOfText(shown, "ArialNarrow", 24, {1e9, 1e9}));
 }
 
 TEST(SHLabel, ContentSizeFollowsTheTextOrTheDimensions)

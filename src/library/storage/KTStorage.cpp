@@ -3,11 +3,13 @@
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/device/KTUserDefaults.hpp"
+#include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTPlistXML.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -229,6 +231,28 @@ std::optional<std::string> KTStorage::pathOfFileInAnyDirectoryItExistsWithFilena
     return std::nullopt;
 }
 
+std::optional<std::string> KTStorage::pathOfPlanFileWithFilename(const std::string& filename)
+{
+    if (!isSafeFilename(filename))
+        return std::nullopt;
+    std::vector<std::string> folders;
+    if (auto resources = KTDevice::resourcesDirectoryPath())
+        folders.push_back(*resources);
+    folders.push_back(KTDevice::documentsDirectoryPath());
+    for (const std::string& folder : folders) {
+        std::string path = folder + "/" + filename;
+        char realFolder[PATH_MAX], realFile[PATH_MAX];
+        struct stat st {};
+        if (!pathExists(path) || !::realpath(folder.c_str(), realFolder) || !::realpath(path.c_str(), realFile) ||
+            ::stat(realFile, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        std::string inside = std::string(realFolder) + (std::string(realFolder) == "/" ? "" : "/");
+        if (std::string_view(realFile).starts_with(inside))
+            return std::string(realFile);
+    }
+    return std::nullopt;
+}
+
 bool KTStorage::fileExistsAtAnyPathWithFilename(const std::string& filename)
 {
     return pathOfFileInAnyDirectoryItExistsWithFilename(filename).has_value();
@@ -329,6 +353,13 @@ bool KTStorage::moveItemAtURL(const std::string& fromURL, const std::string& toU
         return true;
     warn("WARNING: Error moving URL - " + error + "\n");
     return false;
+}
+
+std::size_t KTStorage::removeStaleTemporaryFilesFromApplicationFolders()
+{
+    return KTAtomicFile::removeStaleTemporaryFiles(KTDevice::documentsDirectoryPath(), true) +
+           KTAtomicFile::removeStaleTemporaryFiles(KTDevice::libraryDirectoryPath(), true) +
+           KTAtomicFile::removeStaleTemporaryFiles(fs::path(KTDevice::userDefaultsFilePath()).parent_path().string(), false);
 }
 
 // ---- Property-list files ---------------------------------------------------------------------

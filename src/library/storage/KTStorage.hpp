@@ -39,6 +39,11 @@ public:
     static bool createDirectoryAtPath(const std::string& path);
     static std::optional<std::string> pathOfFileInAnyDirectoryItExistsWithFilename(const std::string& filename);
     static bool fileExistsAtAnyPathWithFilename(const std::string& filename);
+    // A file named inside a plan (a sketch's picture), which is outside input: looked up in the
+    // application's resources, then in the documents folder, and only there (never in the shared
+    // temporary folder). Answers the file's real path when it is a regular file that, with every
+    // link followed, still lies inside the folder it was found in; none otherwise.
+    static std::optional<std::string> pathOfPlanFileWithFilename(const std::string& filename);
     static bool fileExistsAtPath(const std::string& path);
     static bool fileExistsWithFilename(const std::string& filename, KTStorageDirectory directory);
     static std::optional<std::vector<std::string>> subpathsOfDirectoryAtPath(const std::string& path);
@@ -53,6 +58,11 @@ public:
     static bool copyItemAtURL(const std::string& fromURL, const std::string& toURL);
     static bool moveItemAtPath(const std::string& fromPath, const std::string& toPath);
     static bool moveItemAtURL(const std::string& fromURL, const std::string& toURL);
+    // Deletes the temporary files that saves interrupted by a crash or a kill left in the
+    // application's own folders (documents, library, the user defaults' folder), and only those of
+    // our own naming that no living writer holds. The shared temporary folder is not ours and is
+    // left alone. Answers how many were deleted.
+    static std::size_t removeStaleTemporaryFilesFromApplicationFolders();
 
     // ---- Property-list files ----------------------------------------------------------------
     static std::optional<KTPlistDictionary> readPlistAtFilePath(const std::string& path);
