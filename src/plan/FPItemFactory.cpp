@@ -12,6 +12,10 @@
 #include "plan/FPRoomGarage.hpp"
 #include "plan/FPSketch.hpp"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace FPItemFactory {
 
 namespace {
@@ -66,7 +70,30 @@ std::shared_ptr<FPPolygon> loadFPObjectFromDictionaryAsClass(const KTPlistDictio
         return nullptr;
     // An outline that cannot be plan geometry (too few points, not finite) cannot be made.
     auto item = found->second(*dictionary, parentFloor);
-    return item && item->hasUsableGeometry() ? item : nullptr;
+    if (!item || !item->hasUsableGeometry())
+        return nullptr;
+    keepSavedOutlineIfOnlyRounded(*item, KTPolygon(polygon));
+    return item;
+}
+
+void keepSavedOutlineIfOnlyRounded(FPPolygon& item, const KTPolygon& savedOutline)
+{
+    const auto& now = item.polygon().polygonVertices();
+    const auto& saved = savedOutline.polygonVertices();
+    if (now.size() != saved.size())
+        return;
+    bool identical = true;
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!(std::fabs(now[i].x() - saved[i].x()) <= kReloadedOutlineTolerance &&
+              std::fabs(now[i].y() - saved[i].y()) <= kReloadedOutlineTolerance))
+            return;
+        identical = identical && same(now[i].x(), saved[i].x()) && same(now[i].y(), saved[i].y());
+    }
+    if (identical)
+        return;
+    item.polygon() = savedOutline;
+    item.generateFPPolygonVerts();
 }
 
 } // namespace FPItemFactory

@@ -10,6 +10,7 @@
 
 class FPPolygon;
 class FPFloor;
+class KTPolygon;
 
 // Builds plan items from their saved dictionaries by the class name stored under "ClassString".
 // The names are part of the plan file format and never change. Floors and rooms load their items
@@ -29,5 +30,12 @@ std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* d
 // The same with the class given, whatever the dictionary names (a floor's sketches are sketches).
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionaryAsClass(const KTPlistDictionary* dictionary,
                                                              std::string_view className, FPFloor* parentFloor);
+
+// Loading rebuilds some outlines from the item's settings (a text's rectangle about its centre, an
+// opening placed on its wall again, at a wall depth the file keeps in single precision). Where that
+// moves no corner by more than this, only rounding moved it: the item keeps the outline it was
+// saved with, so that a plan loaded and saved again is the plan saved, byte for byte.
+constexpr double kReloadedOutlineTolerance = 1e-6;
+void keepSavedOutlineIfOnlyRounded(FPPolygon& item, const KTPolygon& savedOutline);
 
 } // namespace FPItemFactory

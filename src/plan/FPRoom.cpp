@@ -6,6 +6,7 @@
 #include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPFreedrawLine.hpp"
+#include "plan/FPItemFactory.hpp"
 #include "plan/FPItemLists.hpp"
 #include "plan/FPOpening.hpp"
 #include "plan/FPUtilities.hpp"
@@ -102,7 +103,9 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double
     showLabelDimensions_ = KTStorage::loadBoolFromDictionary(&dictionary, "ShowLabelDimensions", showLabel);
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    finishConstruction();
+    // The colour state is the one last drawn, and is set again at the next draw: a loaded room keeps
+    // the one it was saved with, so that it saves as it was loaded.
+    finishConstruction(false);
 }
 
 FPRoom::~FPRoom()
@@ -117,16 +120,23 @@ void FPRoom::loadItemsFromDictionary(const KTPlistDictionary& dictionary)
     if (const KTPlistArray* openings = dictionary.array("Openings"))
         for (const KTPlistValue& entry : *openings) {
             auto opening = FPItemLists::loadItem<FPOpening>(entry, parentFloor());
-            if (!opening || !attemptToInsertOpening(opening))
+            const std::optional<KTPolygon> saved = opening ? std::optional<KTPolygon>(opening->polygon()) : std::nullopt;
+            if (!opening || !attemptToInsertOpening(opening)) {
                 KTLog::print("WARNING: Could not load opening from file into room.");
+                continue;
+            }
+            // Placed on its wall again, it keeps the outline it was placed with before it was saved.
+            FPItemFactory::keepSavedOutlineIfOnlyRounded(*opening, *saved);
         }
     FPItemLists::appendLoadedItems(dictionary.array("Freedraws"), parentFloor(), freedraws_);
 }
 
-void FPRoom::finishConstruction()
+void FPRoom::finishConstruction(bool setColourState)
 {
-    timeSinceSelected_ = 36000;
+    timeSinceSelected_ = kNeverSelectedTime;
     generateFPPolygonVerts();
+    if (!setColourState)
+        return;
     setCurrentPrimaryColourEnum(FPColourRoomFill);
     setCurrentSecondaryColourEnum(FPColourWall);
 }
