@@ -33,20 +33,28 @@ FPBlock::FPBlock(FPDesignSceneInterface* parentDesignScene)
 }
 
 FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene)
+    : FPBlock(dictionary, parentDesignScene, FloorSource())
+{
+}
+
+FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene,
+                 const FloorSource& floorSource)
     : fitoutDefaultColourHSLA_(*KTColourHSLA::blackColour()), parentDesignScene_(parentDesignScene)
 {
     readSettings(dictionary);
     initialiseNonDictionaryInstanceVariables();
     if (const KTPlistDictionary* land = dictionary.dictionary("LandFloor"))
-        setLandFloor(std::make_shared<FPFloor>(*land, this));
+        setLandFloor(loadedFloor(*land, FPFloorSlotLand, floorSource));
     if (const KTPlistDictionary* sketch = dictionary.dictionary("SketchFloor"))
-        setSketchFloor(std::make_shared<FPFloor>(*sketch, this));
+        setSketchFloor(loadedFloor(*sketch, FPFloorSlotSketch, floorSource));
     std::size_t floorsLeftOut = 0;
     if (const KTPlistArray* floors = dictionary.array("BuildingFloors"))
         for (const KTPlistValue& entry : *floors)
-            if (const KTPlistDictionary* floor = entry.asDictionary(); floor && buildingFloors_.size() < kMaximumBuildingFloors)
-                addBuildingFloor(std::make_shared<FPFloor>(*floor, this), false);
-            else if (floor)
+            if (const KTPlistDictionary* floor = entry.asDictionary();
+                floor && buildingFloors_.size() < kMaximumBuildingFloors) {
+                const auto slot = static_cast<FPFloorSlot>(FPFloorSlotBuilding1 + buildingFloors_.size());
+                addBuildingFloor(loadedFloor(*floor, slot, floorSource), false);
+            } else if (floor)
                 ++floorsLeftOut;
     if (const KTPlistArray* floors = dictionary.array("Floors"))
         floorsLeftOut += convertOldFloors(*floors);
@@ -66,6 +74,17 @@ void FPBlock::reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut)
                      std::to_string(kMaximumBuildingFloors) + ".\n");
         numberOfItemsDroppedWhileLoading_ += floorsLeftOut;
     }
+}
+
+std::shared_ptr<FPFloor> FPBlock::loadedFloor(const KTPlistDictionary& dictionary, FPFloorSlot slot,
+                                              const FloorSource& floorSource)
+{
+    if (floorSource)
+        if (std::shared_ptr<FPFloor> floor = floorSource(dictionary, slot); floor && !ownsFloor(floor.get())) {
+            floor->prepareForAnotherBlock(this);
+            return floor;
+        }
+    return std::make_shared<FPFloor>(dictionary, this);
 }
 
 FPBlock::~FPBlock() = default;
@@ -140,6 +159,13 @@ std::size_t FPBlock::convertOldFloors(const KTPlistArray& floors)
 
 KTPlistDictionary FPBlock::dictionaryCopy() const
 {
+    return dictionaryCopyWithFloors([](const FPFloor& floor) { return KTPlistValue(floor.dictionaryCopy()); });
+}
+
+KTPlistDictionary FPBlock::settingsDictionaryCopy() const { return dictionaryCopyWithFloors(nullptr); }
+
+KTPlistDictionary FPBlock::dictionaryCopyWithFloors(const FloorDictionary& floorDictionary) const
+{
     KTPlistDictionary d;
     d.set("ExternalWallThickness", static_cast<float>(externalWallThickness_));
     d.set("InternalWallThickness", static_cast<float>(internalWallThickness_));
@@ -147,13 +173,16 @@ KTPlistDictionary FPBlock::dictionaryCopy() const
     d.set("GridOpacity", static_cast<float>(gridOpacity_));
     d.set("FitoutDefaultColourHSLA", fitoutDefaultColourHSLA_.dictionaryCopy());
     d.set("ExportOptions", exportOptions_);
+    if (!floorDictionary)
+        return d;
     if (landFloor_)
-        d.set("LandFloor", landFloor_->dictionaryCopy());
+        d.set("LandFloor", floorDictionary(*landFloor_));
     if (sketchFloor_)
-        d.set("SketchFloor", sketchFloor_->dictionaryCopy());
+        d.set("SketchFloor", floorDictionary(*sketchFloor_));
     KTPlistArray floors;
+    floors.reserve(buildingFloors_.size());
     for (const auto& floor : buildingFloors_)
-        floors.emplace_back(floor->dictionaryCopy());
+        floors.push_back(floorDictionary(*floor));
     d.set("BuildingFloors", std::move(floors));
     return d;
 }

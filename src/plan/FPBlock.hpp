@@ -8,6 +8,7 @@
 #include "measurement/FPScaleBar.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +44,28 @@ public:
     static constexpr double kDefaultGridOpacity = 0.3;
     static constexpr std::size_t kMaximumBuildingFloors = 5;
 
+    // A floor of another block that can stand for the entry of a slot, or none to build the floor
+    // from the entry. Undo uses it to keep the floors that an edit did not change.
+    using FloorSource = std::function<std::shared_ptr<FPFloor>(const KTPlistDictionary& floorDictionary, FPFloorSlot slot)>;
+    // A floor's saved form, for dictionaryCopyWithFloors.
+    using FloorDictionary = std::function<KTPlistValue(const FPFloor& floor)>;
+
     explicit FPBlock(FPDesignSceneInterface* parentDesignScene);
     FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene);
+    // Loads as above, but takes the floor the source gives for a slot instead of building it. The
+    // result equals a block built from the dictionary alone only when every floor given saves to
+    // exactly its entry: the caller makes sure of that. Floors taken are unselected and made as
+    // fresh (see FPFloor::prepareForAnotherBlock).
+    FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene, const FloorSource& floorSource);
     FPBlock(const FPBlock&) = delete;
     FPBlock& operator=(const FPBlock&) = delete;
     ~FPBlock();
 
     KTPlistDictionary dictionaryCopy() const;
+    // The same dictionary with each floor's entry given by the function.
+    KTPlistDictionary dictionaryCopyWithFloors(const FloorDictionary& floorDictionary) const;
+    // The settings and export options alone: the dictionary without its floors.
+    KTPlistDictionary settingsDictionaryCopy() const;
 
     // ---- Fields -----------------------------------------------------------------------------
     FPFloor* landFloor() const { return landFloor_.get(); }
@@ -65,6 +81,9 @@ public:
     const KTColourHSLA& fitoutDefaultColourHSLA() const { return fitoutDefaultColourHSLA_; }
     // Kept as saved until the export options join the model.
     const KTPlistDictionary& exportOptions() const { return exportOptions_; }
+    // Export options are settings of the export, not edits of the plan: they take effect without
+    // an undo step.
+    void setExportOptions(KTPlistDictionary options) { exportOptions_ = std::move(options); }
     FPGrid& grid() const { return *grid_; }
     FPScaleBar& scaleBar() const { return *scaleBar_; }
     const KTColourRGBA& groundColourRGBA() const { return groundColourRGBA_; }
@@ -95,6 +114,8 @@ public:
     void setBuildingFloor(std::shared_ptr<FPFloor> floor, std::int64_t index);
     void addBuildingFloor(std::shared_ptr<FPFloor> floor, bool setAsFloorBeingEdited);
     FPFloor* getFloorAtSlot(std::int64_t slot) const;
+    // The owning pointer of one of the block's floors; none for any other floor.
+    std::shared_ptr<FPFloor> sharedFloor(const FPFloor* floor) const;
     void setFloor(std::shared_ptr<FPFloor> floor, std::int64_t slot);
     FPFloorSlot floorSlotBeingEdited() const;
     bool createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(bool setAsFloorBeingEdited);
@@ -167,6 +188,8 @@ private:
     std::size_t convertOldFloors(const KTPlistArray& floors);
     // One warning for each item (and for the floors) left out while loading, counted.
     void reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut);
+    std::shared_ptr<FPFloor> loadedFloor(const KTPlistDictionary& dictionary, FPFloorSlot slot,
+                                         const FloorSource& floorSource);
 
     std::shared_ptr<FPFloor> landFloor_;
     std::shared_ptr<FPFloor> sketchFloor_;

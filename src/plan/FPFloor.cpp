@@ -109,6 +109,15 @@ FPFloor::FPFloor(const FPFloor& other)
 
 FPFloor::~FPFloor() = default;
 
+void FPFloor::prepareForAnotherBlock(FPBlock* block)
+{
+    unselectEverythingInFloor();
+    cancelFloorMove();
+    for (const auto& room : rooms_)
+        room->resetTimeSinceSelected();
+    parentBlock_ = block;
+}
+
 KTPlistDictionary FPFloor::dictionaryCopy() const
 {
     KTPlistDictionary d;

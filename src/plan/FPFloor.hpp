@@ -59,6 +59,10 @@ public:
     const KTVerts* floorOutlineVerts() const { return floorOutlineVerts_.get(); }
     FPBlock* parentBlock() const { return parentBlock_; }
     void setParentBlock(FPBlock* block) { parentBlock_ = block; }
+    // Before the floor joins another block in place of one loaded from its own saved form: it
+    // leaves behind what a loaded floor does not have (a selection, a floor move, the rooms' time
+    // since they were selected) and takes the block as its parent.
+    void prepareForAnotherBlock(FPBlock* block);
     const QVVector2& floorMoveTranslation() const { return floorMoveTranslation_; }
 
     // ---- Loading ----------------------------------------------------------------------------

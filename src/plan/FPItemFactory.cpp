@@ -12,7 +12,9 @@
 #include "plan/FPRoomGarage.hpp"
 #include "plan/FPSketch.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace FPItemFactory {
 
@@ -97,6 +99,7 @@ std::shared_ptr<FPPolygon> loadFPObjectFromDictionaryAsClass(const KTPlistDictio
     auto item = found->second(*dictionary, parentFloor);
     if (auto reason = item->unusableGeometryReason())
         return dropped(whyDropped, *reason);
+    keepSavedOutlineIfOnlyRounded(*item, KTPolygon(polygon));
     return item;
 }
 
@@ -110,6 +113,26 @@ std::optional<std::string> unusableOutlineReason(std::span<const KTVector2> vert
         if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
             return "corners that are not finite numbers";
     return std::nullopt;
+}
+
+void keepSavedOutlineIfOnlyRounded(FPPolygon& item, const KTPolygon& savedOutline)
+{
+    const auto& now = item.polygon().polygonVertices();
+    const auto& saved = savedOutline.polygonVertices();
+    if (now.size() != saved.size())
+        return;
+    bool identical = true;
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!(std::fabs(now[i].x() - saved[i].x()) <= kReloadedOutlineTolerance &&
+              std::fabs(now[i].y() - saved[i].y()) <= kReloadedOutlineTolerance))
+            return;
+        identical = identical && same(now[i].x(), saved[i].x()) && same(now[i].y(), saved[i].y());
+    }
+    if (identical)
+        return;
+    item.polygon() = savedOutline;
+    item.generateFPPolygonVerts();
 }
 
 } // namespace FPItemFactory

@@ -13,6 +13,7 @@
 
 class FPPolygon;
 class FPFloor;
+class KTPolygon;
 
 // Builds plan items from their saved dictionaries by the class name stored under "ClassString".
 // The names are part of the plan file format and never change. Floors and rooms load their items
@@ -42,5 +43,12 @@ std::string shortenedForMessage(std::string_view text);
 // Why an outline read from a file cannot be plan geometry ("1200 corners, more than the 700
 // allowed"), or none when it can.
 std::optional<std::string> unusableOutlineReason(std::span<const KTVector2> vertices, std::size_t minimumCorners);
+
+// Loading rebuilds some outlines from the item's settings (a text's rectangle about its centre, an
+// opening placed on its wall again, at a wall depth the file keeps in single precision). Where that
+// moves no corner by more than this, only rounding moved it: the item keeps the outline it was
+// saved with, so that a plan loaded and saved again is the plan saved, byte for byte.
+constexpr double kReloadedOutlineTolerance = 1e-6;
+void keepSavedOutlineIfOnlyRounded(FPPolygon& item, const KTPolygon& savedOutline);
 
 } // namespace FPItemFactory

@@ -6,6 +6,7 @@
 #include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPFreedrawLine.hpp"
+#include "plan/FPItemFactory.hpp"
 #include "plan/FPItemLists.hpp"
 #include "plan/FPOpening.hpp"
 #include "plan/FPUtilities.hpp"
@@ -73,7 +74,7 @@ FPRoom::FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name,
     initialiseSnapDuringMove(true);
     initialiseSnapDuringStretch(true);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    startUnselectedInRoomColours();
+    startUnselected();
     // New rooms take their floor's wall colour.
     initialiseCustomSecondaryColourHSLA(parentFloor ? parentFloor->floorWallColourHSLA() : *KTColourHSLA::blackColour());
 }
@@ -91,7 +92,7 @@ FPRoom::FPRoom(const FPRoom& other, AsBaseOfSubclass)
 {
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    startUnselectedInRoomColours();
+    startUnselected();
 }
 
 FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness,
@@ -120,7 +121,9 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double
     showLabelDimensions_ = KTStorage::loadBoolFromDictionary(&dictionary, "ShowLabelDimensions", showLabel);
     setSnapAngle(kRoomSnapAngle);
     roomLabel_ = std::make_unique<FPRoomLabel>(this);
-    startUnselectedInRoomColours();
+    // The colour state is the one last drawn, and is set again at the next draw: a loaded room keeps
+    // the one it was saved with, so that it saves as it was loaded.
+    startUnselected(false);
 }
 
 FPRoom::~FPRoom()
@@ -136,15 +139,24 @@ void FPRoom::loadItemsFromDictionary(const KTPlistDictionary& dictionary)
         for (const KTPlistValue& entry : *openings) {
             // An entry that makes no opening has been reported to the floor already.
             auto opening = FPItemLists::loadItem<FPOpening>(entry, parentFloor());
-            if (opening && !attemptToInsertOpening(opening))
+            if (!opening)
+                continue;
+            const KTPolygon saved = opening->polygon();
+            if (!attemptToInsertOpening(opening)) {
                 KTLog::print("WARNING: Could not load opening from file into room.");
+                continue;
+            }
+            // Placed on its wall again, it keeps the outline it was placed with before it was saved.
+            FPItemFactory::keepSavedOutlineIfOnlyRounded(*opening, saved);
         }
     FPItemLists::appendLoadedItems(dictionary.array("Freedraws"), parentFloor(), freedraws_);
 }
 
-void FPRoom::startUnselectedInRoomColours()
+void FPRoom::startUnselected(bool inRoomColours)
 {
-    timeSinceSelected_ = 36000;
+    timeSinceSelected_ = kNeverSelectedTime;
+    if (!inRoomColours)
+        return;
     setCurrentPrimaryColourEnum(FPColourRoomFill);
     setCurrentSecondaryColourEnum(FPColourWall);
 }

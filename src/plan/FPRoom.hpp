@@ -59,6 +59,8 @@ public:
     void generatePrimaryVerts() override;
     // Called every frame with the elapsed seconds.
     void update(double deltaSeconds);
+    // As long ago as a room that was never selected (a loaded room).
+    void resetTimeSinceSelected() { timeSinceSelected_ = kNeverSelectedTime; }
 
     // One wall per edge with the visibility of its entry; the floor's generation then shapes them.
     void createWalls();
@@ -142,8 +144,8 @@ protected:
     void setExtraOpeningThickness(double extra) { extraOpeningThickness_ = extra; }
 
 private:
-    // Every room starts unselected for long, in the rooms' fill and wall colours.
-    void startUnselectedInRoomColours();
+    // Every room starts unselected for long; new rooms and copies in the rooms' fill and wall colours.
+    void startUnselected(bool inRoomColours = true);
     void redrawLabel();
     void loadItemsFromDictionary(const KTPlistDictionary& dictionary);
 
@@ -162,6 +164,7 @@ private:
     std::unique_ptr<FPRoomLabel> roomLabel_;
     std::string name_;
     std::int64_t roomSurfaceType_ = 0;
-    double timeSinceSelected_ = 36000;
+    static constexpr double kNeverSelectedTime = 36000;
+    double timeSinceSelected_ = kNeverSelectedTime;
     double extraOpeningThickness_ = 0;
 };

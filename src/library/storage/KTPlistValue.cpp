@@ -99,6 +99,8 @@ bool KTPlistDictionary::remove(std::string_view key)
     return true;
 }
 
+KTPlistValue& KTPlistDictionary::valueAtIndex(std::size_t index) { return entries_[index].value; }
+
 void KTPlistDictionary::clear()
 {
     entries_.clear();
@@ -137,6 +139,18 @@ const std::string* KTPlistDictionary::string(std::string_view key) const
     return v ? v->asString() : nullptr;
 }
 
+bool KTPlistDictionary::identicalTo(const KTPlistDictionary& other) const
+{
+    if (this == &other)
+        return true;
+    if (entries_.size() != other.entries_.size())
+        return false;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].key != other.entries_[i].key || !entries_[i].value.identicalTo(other.entries_[i].value))
+            return false;
+    return true;
+}
+
 std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::begin() const { return entries_.begin(); }
 std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::end() const { return entries_.end(); }
 
@@ -150,6 +164,94 @@ bool KTPlistDictionary::operator==(const KTPlistDictionary& other) const
             return false;
     }
     return true;
+}
+
+KTPlistValue::KTPlistValue(KTPlistDictionary value) : storage_(std::make_shared<KTPlistDictionary>(std::move(value))) {}
+
+KTPlistValue::KTPlistValue(KTPlistArray value) : storage_(std::make_shared<KTPlistArray>(std::move(value))) {}
+
+const KTPlistDictionary* KTPlistValue::asDictionary() const
+{
+    const DictionaryNode* node = std::get_if<DictionaryNode>(&storage_);
+    return node ? node->get() : nullptr;
+}
+
+const KTPlistArray* KTPlistValue::asArray() const
+{
+    const ArrayNode* node = std::get_if<ArrayNode>(&storage_);
+    return node ? node->get() : nullptr;
+}
+
+// A node shared with another value is copied (one level: its children stay shared) before it can
+// be changed.
+KTPlistDictionary* KTPlistValue::asDictionary()
+{
+    DictionaryNode* node = std::get_if<DictionaryNode>(&storage_);
+    if (!node)
+        return nullptr;
+    if (node->use_count() > 1)
+        *node = std::make_shared<KTPlistDictionary>(**node);
+    return node->get();
+}
+
+KTPlistArray* KTPlistValue::asArray()
+{
+    ArrayNode* node = std::get_if<ArrayNode>(&storage_);
+    if (!node)
+        return nullptr;
+    if (node->use_count() > 1)
+        *node = std::make_shared<KTPlistArray>(**node);
+    return node->get();
+}
+
+bool KTPlistValue::sharesNodeWith(const KTPlistValue& other) const
+{
+    if (const DictionaryNode* mine = std::get_if<DictionaryNode>(&storage_))
+        if (const DictionaryNode* theirs = std::get_if<DictionaryNode>(&other.storage_))
+            return *mine == *theirs;
+    if (const ArrayNode* mine = std::get_if<ArrayNode>(&storage_))
+        if (const ArrayNode* theirs = std::get_if<ArrayNode>(&other.storage_))
+            return *mine == *theirs;
+    return false;
+}
+
+bool KTPlistValue::operator==(const KTPlistValue& other) const
+{
+    if (storage_.index() != other.storage_.index())
+        return false;
+    if (sharesNodeWith(other))
+        return true;
+    if (const KTPlistDictionary* mine = asDictionary())
+        return *mine == *other.asDictionary();
+    if (const KTPlistArray* mine = asArray())
+        return *mine == *other.asArray();
+    return storage_ == other.storage_;
+}
+
+bool KTPlistValue::identicalTo(const KTPlistValue& other) const
+{
+    if (storage_.index() != other.storage_.index())
+        return false;
+    if (sharesNodeWith(other))
+        return true;
+    if (const KTPlistDictionary* mine = asDictionary())
+        return mine->identicalTo(*other.asDictionary());
+    if (const KTPlistArray* mine = asArray()) {
+        const KTPlistArray& theirs = *other.asArray();
+        if (mine->size() != theirs.size())
+            return false;
+        for (std::size_t i = 0; i < mine->size(); ++i)
+            if (!(*mine)[i].identicalTo(theirs[i]))
+                return false;
+        return true;
+    }
+    if (const double* mine = asReal()) {
+        const double theirs = *other.asReal();
+        if (std::isnan(*mine) || std::isnan(theirs))
+            return std::isnan(*mine) && std::isnan(theirs);
+        return *mine == theirs && std::signbit(*mine) == std::signbit(theirs);
+    }
+    return storage_ == other.storage_;
 }
 
 bool KTPlistValue::isNumber() const

@@ -12,8 +12,13 @@
 #include <vector>
 
 // The property-list tree: every saved object of the system is a KTPlistDictionary of these values.
-// Values have value semantics (copying a dictionary copies the whole tree, which is what the undo
-// history's snapshots rely on) and are mutable in place through the accessors that answer pointers.
+// Values have value semantics and are mutable in place through the accessors that answer pointers.
+//
+// The dictionaries and arrays inside a value are shared, copy-on-write nodes: copying a value
+// copies no tree, and the mutable accessors give a node of its own to a value that shares one
+// before answering. So the undo history's snapshots of a plan share every subtree that did not
+// change between them. A pointer from a mutable accessor stays the value's own only until the value
+// is copied: copy after changing, not while.
 
 class KTPlistValue;
 
@@ -56,11 +61,15 @@ public:
     const std::string* string(std::string_view key) const;
 
     const std::vector<Entry>& entries() const { return entries_; }
+    // The value of the entry at a position (below size()), to change in place.
+    KTPlistValue& valueAtIndex(std::size_t index);
     std::vector<Entry>::const_iterator begin() const;
     std::vector<Entry>::const_iterator end() const;
 
     // Equal when both hold the same keys with equal values, whatever their order.
     bool operator==(const KTPlistDictionary& other) const;
+    // The same keys in the same order with identical values: both write the same file.
+    bool identicalTo(const KTPlistDictionary& other) const;
 
 private:
     static constexpr std::size_t kIndexThreshold = 24;
@@ -76,8 +85,8 @@ public:
     enum class Kind { Dictionary, Array, String, Integer, Real, Boolean, Date, Data };
 
     KTPlistValue() : storage_(std::string()) {}
-    KTPlistValue(KTPlistDictionary value) : storage_(std::move(value)) {}
-    KTPlistValue(KTPlistArray value) : storage_(std::move(value)) {}
+    KTPlistValue(KTPlistDictionary value);
+    KTPlistValue(KTPlistArray value);
     KTPlistValue(std::string value) : storage_(std::move(value)) {}
     KTPlistValue(std::string_view value) : storage_(std::string(value)) {}
     KTPlistValue(const char* value) : storage_(std::string(value ? value : "")) {}
@@ -94,10 +103,10 @@ public:
     Kind kind() const { return static_cast<Kind>(storage_.index()); }
     bool isNumber() const;
 
-    const KTPlistDictionary* asDictionary() const { return std::get_if<KTPlistDictionary>(&storage_); }
-    KTPlistDictionary* asDictionary() { return std::get_if<KTPlistDictionary>(&storage_); }
-    const KTPlistArray* asArray() const { return std::get_if<KTPlistArray>(&storage_); }
-    KTPlistArray* asArray() { return std::get_if<KTPlistArray>(&storage_); }
+    const KTPlistDictionary* asDictionary() const;
+    KTPlistDictionary* asDictionary();
+    const KTPlistArray* asArray() const;
+    KTPlistArray* asArray();
     const std::string* asString() const { return std::get_if<std::string>(&storage_); }
     const std::int64_t* asInteger() const { return std::get_if<std::int64_t>(&storage_); }
     const double* asReal() const { return std::get_if<double>(&storage_); }
@@ -110,12 +119,19 @@ public:
     bool numberAsDouble(double& out) const;
     bool numberAsInteger(std::int64_t& out) const;
 
-    bool operator==(const KTPlistValue& other) const { return storage_ == other.storage_; }
+    // Equal trees; two values sharing a node are equal without a look inside.
+    bool operator==(const KTPlistValue& other) const;
+    // Both hold the very same dictionary or array node.
+    bool sharesNodeWith(const KTPlistValue& other) const;
+    // The same tree with dictionaries in the same order and reals with the same bits (0 and -0
+    // differ, not-a-number equals itself): both write the same file.
+    bool identicalTo(const KTPlistValue& other) const;
 
 private:
+    using DictionaryNode = std::shared_ptr<KTPlistDictionary>;
+    using ArrayNode = std::shared_ptr<KTPlistArray>;
     // The order of the alternatives is the order of Kind.
-    std::variant<KTPlistDictionary, KTPlistArray, std::string, std::int64_t, double, bool, KTPlistDate, KTPlistData>
-        storage_;
+    std::variant<DictionaryNode, ArrayNode, std::string, std::int64_t, double, bool, KTPlistDate, KTPlistData> storage_;
 };
 
 struct KTPlistDictionary::Entry {

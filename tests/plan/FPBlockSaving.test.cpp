@@ -1,0 +1,101 @@
+#include "library/storage/KTPlistXML.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
+
+#include "TestHome.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path fixturesFolder()
+{
+    const char* fixtures = std::getenv("TESSALY_TEST_FIXTURES");
+    if (fixtures)
+        return fixtures;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures";
+}
+
+std::vector<std::filesystem::path> planFixtures()
+{
+    std::vector<std::filesystem::path> plans;
+    for (const auto& entry : std::filesystem::directory_iterator(fixturesFolder() / "plans"))
+        if (entry.path().extension() == ".plist")
+            plans.push_back(entry.path());
+    std::sort(plans.begin(), plans.end());
+    return plans;
+}
+
+std::string savedText(const FPBlock& block) { return KTPlistXML::serialize(KTPlistValue(block.dictionaryCopy())); }
+
+std::unique_ptr<FPBlock> loadedFromText(const std::string& text)
+{
+    auto dictionary = KTPlistXML::parse(text);
+    if (!dictionary || !dictionary->asDictionary())
+        return nullptr;
+    return std::make_unique<FPBlock>(*dictionary->asDictionary(), nullptr);
+}
+
+class FPBlockSavingFixture : public TestHome, public ::testing::WithParamInterface<std::filesystem::path> {};
+
+} // namespace
+
+// Loading must give back exactly what was saved: openings are placed on their walls again while
+// loading, and the wall depth they take is read in single precision, yet the second save of a plan
+// is the first save byte for byte, and so is every later one.
+TEST_P(FPBlockSavingFixture, SavingIsAFixedPointFromTheFirstSave)
+{
+    auto original = KTPlistXML::readFile(GetParam().string());
+    ASSERT_TRUE(original && original->asDictionary()) << GetParam();
+    FPBlock block(*original->asDictionary(), nullptr);
+    const std::string first = savedText(block);
+    std::string previous = first;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        auto loaded = loadedFromText(previous);
+        ASSERT_TRUE(loaded);
+        const std::string again = savedText(*loaded);
+        const auto at = static_cast<std::size_t>(
+            std::mismatch(again.begin(), again.end(), first.begin(), first.end()).first - again.begin());
+        EXPECT_TRUE(again == first) << "cycle " << cycle << " differs from the first save at byte " << at << ":\n"
+                                    << first.substr(at > 200 ? at - 200 : 0, 400) << "\n----\n"
+                                    << again.substr(at > 200 ? at - 200 : 0, 400);
+        previous = again;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanFixtures, FPBlockSavingFixture, ::testing::ValuesIn(planFixtures()),
+                         [](const ::testing::TestParamInfo<std::filesystem::path>& info) {
+                             std::string name = info.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// Drawing sets a room's colour state (selected, moved, plain), and the saved plan holds the state
+// last drawn: a room keeps it through loading, so the plan still saves as it was loaded.
+TEST(FPBlockSaving, ARoomSavedWhileSelectedLoadsAndSavesUnchanged)
+{
+    FPBlock block(nullptr);
+    FPFloor& floor = *block.floorBeingEdited();
+    for (double x : {0.0, 4.0})
+        floor.rooms().push_back(std::make_shared<FPRoom>(CGRect {{x, 0}, {4, 3}}, &floor, "ROOM"));
+    floor.generateAllWallVerts();
+    floor.rooms()[0]->selectObject();
+    for (const auto& room : floor.rooms())
+        room->setColourEnumsFromState();
+    const std::string first = savedText(block);
+    auto loaded = loadedFromText(first);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(savedText(*loaded), first);
+    EXPECT_EQ(loaded->floorBeingEdited()->rooms()[0]->currentPrimaryColourEnum(), FPColourSelectedFill);
+}
