@@ -92,7 +92,7 @@ TEST_F(PlanInfoTest, JSONStaysValidForRoomsBeyondMeasureAndCountsDroppedItems)
     KTPlistDictionary file = block.dictionaryCopy();
     KTPlistDictionary& saved = *file.array("BuildingFloors")->front().asDictionary();
     KTPlistDictionary broken = *saved.array("Rooms")->front().asDictionary();
-    broken.set("Polygon", KTPolygon({{0, 0}, {1, 0}}).dictionaryCopy());
+    broken.set("Polygon", KTPolygon(std::vector<KTVector2>{{0, 0}, {1, 0}}).dictionaryCopy());
     saved.array("Rooms")->push_back(KTPlistValue(broken));
     ASSERT_TRUE(KTPlistXML::writeFileAtomically(home() + "/huge.plist", KTPlistValue(file)));
 
