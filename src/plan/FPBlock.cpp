@@ -48,14 +48,19 @@ FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* pa
     if (const KTPlistDictionary* sketch = dictionary.dictionary("SketchFloor"))
         setSketchFloor(loadedFloor(*sketch, FPFloorSlotSketch, floorSource));
     std::size_t floorsLeftOut = 0;
-    if (const KTPlistArray* floors = dictionary.array("BuildingFloors"))
-        for (const KTPlistValue& entry : *floors)
-            if (const KTPlistDictionary* floor = entry.asDictionary();
-                floor && buildingFloors_.size() < kMaximumBuildingFloors) {
+    if (const KTPlistArray* floors = dictionary.array("BuildingFloors")) {
+        for (const KTPlistValue& entry : *floors) {
+            const KTPlistDictionary* floor = entry.asDictionary();
+            if (!floor)
+                continue;
+            if (buildingFloors_.size() < kMaximumBuildingFloors) {
                 const auto slot = static_cast<FPFloorSlot>(FPFloorSlotBuilding1 + buildingFloors_.size());
                 addBuildingFloor(loadedFloor(*floor, slot, floorSource), false);
-            } else if (floor)
+            } else {
                 ++floorsLeftOut;
+            }
+        }
+    }
     if (const KTPlistArray* floors = dictionary.array("Floors"))
         floorsLeftOut += convertOldFloors(*floors);
     reportWhatWasDroppedWhileLoading(floorsLeftOut);
@@ -621,7 +626,9 @@ void FPBlock::setWallThickness(double& field, double thickness, bool redrawWalls
 {
     if (std::isnan(thickness))
         return;
-    field = thickness;
+    // Kept as the plan stores it, so that the walls of this block and of its saved plan loaded
+    // again are the same to the last bit.
+    field = static_cast<float>(thickness);
     if (parentDesignScene_)
         parentDesignScene_->updateWallThicknessButtonTexts();
     if (!redrawWalls)

@@ -194,8 +194,9 @@ private:
     std::shared_ptr<FPFloor> sketchFloor_;
     std::vector<std::shared_ptr<FPFloor>> buildingFloors_;
     std::weak_ptr<FPFloor> floorBeingEdited_;
-    double externalWallThickness_ = kDefaultExternalWallThickness;
-    double internalWallThickness_ = kDefaultInternalWallThickness;
+    // In single precision, as saved (see setWallThickness).
+    double externalWallThickness_ = static_cast<float>(kDefaultExternalWallThickness);
+    double internalWallThickness_ = static_cast<float>(kDefaultInternalWallThickness);
     double defaultCeilingHeight_ = kDefaultCeilingHeight;
     double gridOpacity_ = kDefaultGridOpacity;
     KTColourHSLA fitoutDefaultColourHSLA_;

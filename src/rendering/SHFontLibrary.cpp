@@ -239,10 +239,16 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
         else
             pieces.push_back({style, chars});
     };
-    auto widthOfLineWith = [&](int added) {
-        if (lineWidth + added >= nearWrap)
-            lineWidth = widthOf(styles, line.pieces);
-        return lineWidth + added;
+    // The width of the line with the pieces added: the running sum far from the wrap width, the
+    // whole line measured near it.
+    auto widthOfLineWith = [&](const std::vector<Piece>& first, const std::vector<Piece>& second, int added) {
+        if (lineWidth + added < nearWrap)
+            return lineWidth + added;
+        std::vector<Piece> trial = line.pieces;
+        for (const std::vector<Piece>* pieces : {&first, &second})
+            for (const Piece& p : *pieces)
+                append(trial, p.style, p.text);
+        return widthOf(styles, trial);
     };
     auto pushLine = [&](std::size_t style) {
         finishLine(line, styles, style);
@@ -255,23 +261,25 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
     auto placeWord = [&]() {
         if (word.empty() || full)
             return;
-        int wordWidth = widthOf(styles, word);
-        int spacesWidth = widthOf(styles, spaces);
-        if (!line.pieces.empty() && widthOfLineWith(spacesWidth + wordWidth) > maxWidth) {
+        const int wordWidth = widthOf(styles, word);
+        const int spacesWidth = widthOf(styles, spaces);
+        if (!line.pieces.empty() && widthOfLineWith(spaces, word, spacesWidth + wordWidth) > maxWidth) {
             pushLine(lastStyle);
             spaces.clear();
-            spacesWidth = 0;
         }
-        for (const Piece& p : spaces)
-            append(line.pieces, p.style, p.text);
-        lineWidth += spacesWidth;
-        spaces.clear();
-        if (widthOfLineWith(wordWidth) <= maxWidth) {
-            for (const Piece& p : word)
-                append(line.pieces, p.style, p.text);
-            lineWidth += wordWidth;
+        const int withWord = widthOfLineWith(spaces, word, widthOf(styles, spaces) + wordWidth);
+        if (withWord <= maxWidth) {
+            for (const std::vector<Piece>* pieces : {&spaces, &word})
+                for (const Piece& p : *pieces)
+                    append(line.pieces, p.style, p.text);
+            lineWidth = withWord;
+            spaces.clear();
         } else {
             // A word wider than the whole line is broken between characters.
+            for (const Piece& p : spaces)
+                append(line.pieces, p.style, p.text);
+            lineWidth += widthOf(styles, spaces);
+            spaces.clear();
             for (const Piece& p : word)
                 for (const std::string& ch : KTStringUtilities::charactersOfUTF8String(p.text)) {
                     if (full)

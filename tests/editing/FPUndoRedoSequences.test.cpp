@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -252,17 +253,22 @@ void expectBlockIsItsOwnSavedPlan(UndoTestScene& scene, const Timeline& timeline
 
 } // namespace
 
-TEST(FPUndoRedoSequences, UndoAndRedoGiveBackEveryPlanOfAThousandRandomSequences)
+// A thousand sequences in ten groups of a hundred, each group from its own fixed seed, so that the
+// shards of the test program share them out.
+class FPUndoRedoSequences : public ::testing::TestWithParam<int> {};
+
+TEST_P(FPUndoRedoSequences, UndoAndRedoGiveBackEveryPlanOfAHundredRandomSequences)
 {
-    std::mt19937 random(20240516);
-    const int sequences = 1000;
-    for (int sequence = 0; sequence < sequences; ++sequence) {
+    const int group = GetParam();
+    std::mt19937 random(20240516 + group);
+    const int sequences = 100;
+    for (int sequence = group * sequences; sequence < (group + 1) * sequences; ++sequence) {
         UndoTestScene scene(FurnishedPlan::block(1 + sequence % 2, 2 + sequence % 3));
         RandomEdits edits(scene, random);
         Timeline timeline;
         timeline.plans.push_back(savedPlan(scene.plan()));
         const int operations = 6 + static_cast<int>(random() % 10);
-        captureStdout([&] {
+        const std::string output = captureStdout([&] {
             for (int operation = 0; operation < operations; ++operation) {
                 const std::string context =
                     "sequence " + std::to_string(sequence) + ", operation " + std::to_string(operation);
@@ -272,7 +278,10 @@ TEST(FPUndoRedoSequences, UndoAndRedoGiveBackEveryPlanOfAThousandRandomSequences
                     const std::int64_t slot = timeline.slots[timeline.at];
                     scene.undoRedo().undo();
                     --timeline.at;
-                    ASSERT_EQ(scene.plan().floorSlotBeingEdited(), slot) << context << ": undo";
+                    // Undoing the floor's own making leaves no floor in its slot; another is edited.
+                    if (scene.plan().getFloorAtSlot(slot)) {
+                        ASSERT_EQ(scene.plan().floorSlotBeingEdited(), slot) << context << ": undo";
+                    }
                 } else if (choice < 4 && history.canRedo()) {
                     scene.undoRedo().redo();
                     ++timeline.at;
@@ -296,7 +305,11 @@ TEST(FPUndoRedoSequences, UndoAndRedoGiveBackEveryPlanOfAThousandRandomSequences
                 scene.undoRedo().redo();
             ASSERT_EQ(savedPlan(scene.plan()), timeline.plans.back()) << "sequence " << sequence << ": all redone";
         });
+        if (HasFailure())
+            std::cout << output; // the failure messages were written into the captured output
         if (HasFatalFailure())
             return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, FPUndoRedoSequences, ::testing::Range(0, 10));

@@ -183,7 +183,12 @@ TEST_F(FPPolygonTest, TextureNamesStayInsideTheProjectsFolders)
         KTPlistDictionary d;
         d.set("TextureFilename", name);
         std::string out = captureStdout([&] { EXPECT_EQ(*PlainItem(d).textureFilename(), kept) << name; });
-        EXPECT_EQ(out, "") << name; // refused quietly
+        const bool refused = std::string(kept) != name;
+        EXPECT_EQ(out, refused ? "WARNING: Picture '" + std::string(name) +
+                                     "' is not a file in the documents folder or the resources - showing "
+                                     "imageNotFound.png instead.\n"
+                               : "")
+            << name;
     }
 }
 

@@ -121,19 +121,23 @@ TEST(SHFontLibrary, WrappingMatchesTheStraightforwardGreedyForm)
     auto width = [&](const std::string& text) { return fonts.sizeOfText(text, font, 20, unbounded).width; };
     const double lineHeight = fonts.sizeOfText("Ag", font, 20, unbounded).height;
     const char* vocabulary[] = {"a", "Wall", "kitchen", "AVAILABLE", "to", "Tt", "lounge", "yY", "ensuite", "V.", "WW"};
+    double widestWord = 0;
+    for (const char* word : vocabulary)
+        widestWord = std::max(widestWord, std::ceil(width(word)));
     std::mt19937 random(11);
     for (int run = 0; run < 150; ++run) {
         std::vector<std::string> words(2 + random() % 40);
         for (std::string& word : words)
             word = vocabulary[random() % std::size(vocabulary)];
-        const double wrap = 80 + random() % 400;
+        // Every word fits a line (a longer word is broken between characters, which this form leaves out).
+        const double wrap = widestWord + random() % 400;
         std::string text;
         std::vector<std::string> lines {words[0]};
         for (std::size_t i = 0; i < words.size(); ++i) {
             text += (i ? " " : "") + words[i];
             if (i == 0)
                 continue;
-            if (width(lines.back()) + width(" ") + width(words[i]) > wrap)
+            if (width(lines.back() + " " + words[i]) > wrap)
                 lines.push_back(words[i]);
             else
                 lines.back() += " " + words[i];

@@ -40,6 +40,13 @@ Bytes jpegHeader(std::uint16_t width, std::uint16_t height)
     return out;
 }
 
+// The first bytes of a file, as a file cut short leaves them.
+Bytes firstBytes(Bytes bytes, std::size_t count)
+{
+    bytes.resize(count);
+    return bytes;
+}
+
 } // namespace
 
 TEST(KTImageHeader, ReadsTheSizeWithoutDecoding)
@@ -52,8 +59,8 @@ TEST(KTImageHeader, ReadsTheSizeWithoutDecoding)
         {"PNG", pngHeader(640, 480), KTImageHeader{KTImageFormat::PNG, 640, 480}},
         {"PNG claiming 100000 a side", pngHeader(100000, 100000), KTImageHeader{KTImageFormat::PNG, 100000, 100000}},
         {"JPEG after metadata", jpegHeader(1024, 768), KTImageHeader{KTImageFormat::JPEG, 1024, 768}},
-        {"PNG cut inside its header", Bytes(pngHeader(5, 5).begin(), pngHeader(5, 5).begin() + 20), std::nullopt},
-        {"JPEG cut before its frame", Bytes(jpegHeader(5, 5).begin(), jpegHeader(5, 5).begin() + 24), std::nullopt},
+        {"PNG cut inside its header", firstBytes(pngHeader(5, 5), 20), std::nullopt},
+        {"JPEG cut before its frame", firstBytes(jpegHeader(5, 5), 24), std::nullopt},
         {"JPEG whose scan comes before any frame", Bytes {0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, std::nullopt},
         {"a bitmap", Bytes {'B', 'M', 0, 0, 0, 0}, std::nullopt},
         {"nothing", Bytes {}, std::nullopt},
