@@ -8,6 +8,8 @@
 
 KTSpriteLabelTTF::KTSpriteLabelTTF(const std::string& fileNameOrPath) : KTSprite(fileNameOrPath) {}
 
+KTSpriteLabelTTF::KTSpriteLabelTTF(std::shared_ptr<SHSprite> sprite) : KTSprite(std::move(sprite)) {}
+
 void KTSpriteLabelTTF::setLabel(std::shared_ptr<SHLabel> label)
 {
     if (label_)

@@ -11,6 +11,7 @@ class SHLabel;
 class KTSpriteLabelTTF : public KTSprite {
 public:
     explicit KTSpriteLabelTTF(const std::string& fileNameOrPath);
+    explicit KTSpriteLabelTTF(std::shared_ptr<SHSprite> sprite);
 
     const std::shared_ptr<SHLabel>& label() const { return label_; }
     // The label becomes the sprite's child (replacing any earlier one).
