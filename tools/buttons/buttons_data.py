@@ -172,8 +172,9 @@ HOME = button(10, "HOME", method=1, children=[
     catalogue(105, "DRAW", grid_items(DRAW[:5], 5) + [
         button(bid, label, pannable=True, grid=(i, 1)) for i, (bid, label) in enumerate(DRAW[5:9])] + [
         button(bid, label, pannable=True, grid=(i, 2)) for i, (bid, label) in enumerate(DRAW[9:])]),
-    catalogue(106, "LAND", [button(460, "LAND", pannable=True)]),
-    catalogue(107, "SKETCH", [button(470, "IMPORT\nIMAGE")]),
+    # The land and sketch catalogues show only on their own floors (the floor buttons switch them).
+    catalogue(106, "LAND", [button(460, "LAND", pannable=True)], activated=False),
+    catalogue(107, "SKETCH", [button(470, "IMPORT\nIMAGE")], activated=False),
     button(108, "F\nL\nO\nO\nR\nS", kind="vertical", special=True, method=2, children=FLOORS),
     # Kept for a right-hand tab; not shown.
     button(30010, "INFO", kind="vertical", special=True, activated=False),
