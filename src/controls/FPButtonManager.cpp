@@ -546,9 +546,9 @@ void FPButtonManager::distribution_stackButtons(const Buttons& buttons, CGPoint 
         else if (stagger)
             y = referencePosition.y - double(steps) * h / 2;
         else {
-            // Rows of two: the middle child and the next share a row.
-            std::int64_t row = steps >= 0 ? steps / 2 : -((-steps + 1) / 2);
-            y = referencePosition.y - double(row) * h;
+            // Rows of two in list order (children 0 and 1, 2 and 3, ...), the middle child's row
+            // on the reference height.
+            y = referencePosition.y - double(i / 2 - middle / 2) * h;
         }
         CGPoint place{x, y};
         button.setDisplayPositionSelected(place, place, useSlideOriginPosition ? slideOriginPosition : place);

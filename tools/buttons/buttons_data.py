@@ -58,7 +58,10 @@ def button(bid, label=None, kind=None, children=None, alt=None, method=None, gri
 
 
 def grid_items(items, columns, **kw):
-    """Catalogue buttons in a grid, row by row from the top left."""
+    """Catalogue buttons in a grid, row by row from the top left; a list of lists gives the rows."""
+    if items and isinstance(items[0], list):
+        return [button(bid, label, pannable=True, grid=(x, y), **kw)
+                for y, row in enumerate(items) for x, (bid, label) in enumerate(row)]
     return [button(bid, label, pannable=True, grid=(i % columns, i // columns), **kw)
             for i, (bid, label) in enumerate(items)]
 
@@ -76,10 +79,11 @@ ROOMS = [
 ]
 
 FURNITURE = [
+    # A bed alone, with one bedside table, with two: one kind of bed per column.
     (10400, "BEDROOM", [
-        (33200, "KING\nBED"), (33201, "QUEEN\nBED"), (33202, "DOUBLE\nBED"), (33203, "SINGLE\nBED"), (33242, "BEDSIDE"),
-        (33210, "KING +1\nSIDE"), (33220, "QUEEN +1\nSIDE"), (33230, "DOUBLE +1\nSIDE"), (33240, "SINGLE +1\nSIDE"),
-        (33211, "KING +2\nSIDES"), (33221, "QUEEN +2\nSIDES"), (33231, "DOUBLE +2\nSIDES"), (33241, "SINGLE +2\nSIDES"),
+        [(33200, "KING\nBED"), (33201, "QUEEN\nBED"), (33202, "DOUBLE\nBED"), (33203, "SINGLE\nBED"), (33242, "BEDSIDE")],
+        [(33210, "KING\n+1 SIDE"), (33220, "QUEEN\n+1 SIDE"), (33230, "DOUBLE\n+1 SIDE"), (33240, "SINGLE\n+1 SIDE")],
+        [(33211, "KING\n+2 SIDES"), (33221, "QUEEN\n+2 SIDES"), (33231, "DOUBLE\n+2 SIDES"), (33241, "SINGLE\n+2 SIDES")],
     ], 5),
     (10401, "LIVING", [
         (33300, "ARMCHAIR"), (33301, "2 SEATER"), (33302, "3 SEATER"),
@@ -122,7 +126,7 @@ def catalogue(bid, label, children, **kw):
 def furniture_menu():
     kinds = []
     for bid, label, items, columns in FURNITURE:
-        kinds.append(button(bid, label, method=32, size="small", children=grid_items(items, columns, size="small")))
+        kinds.append(button(bid, label, method=32, children=grid_items(items, columns)))
     return catalogue(104, "FURNITURE", None) | {"ChildrenDistributionMethod": 6, "ChildrenButtons": kinds}
 
 
@@ -131,27 +135,27 @@ def furniture_menu():
 OPTIONS = [
     button(300, "METRIC", alt="IMPERIAL", grid=(0, 0)),
     button(301, "HINTS\nON", alt="HINTS\nOFF", grid=(1, 0)),
-    button(305, "GRID\nOPACITY", size="small", grid=(2, 0)),
-    button(302, "INTERNAL\nWALLS", size="small", grid=(0, 1)),
-    button(303, "EXTERNAL\nWALLS", size="small", grid=(1, 1)),
-    button(304, "CEILING\nHEIGHT", size="small", grid=(2, 1)),
-    button(306, "FURNITURE\nCOLOUR", size="small", grid=(1, 2)),
+    button(305, "GRID\nOPACITY", grid=(2, 0)),
+    button(302, "INTERNAL\nWALLS", grid=(0, 1)),
+    button(303, "EXTERNAL\nWALLS", grid=(1, 1)),
+    button(304, "CEILING\nHEIGHT", grid=(2, 1)),
+    button(306, "FURNITURE\nCOLOUR", grid=(1, 2)),
 ]
 
 EXPORT = [
-    button(806, "THIS FLOOR\nONLY", alt="ALL\nFLOORS", size="small", grid=(0, 0)),
-    button(807, "PDF", alt="PNG\nIMAGES", size="small", grid=(1, 0)),
-    button(800, "HIGH\nDETAIL", alt="NORMAL\nDETAIL", size="small", grid=(2, 0)),
-    button(801, "GRID\nSHOWN", alt="NO\nGRID", size="small", grid=(3, 0)),
-    button(802, "SKETCHES\nSHOWN", alt="NO\nSKETCHES", size="small", grid=(0, 1)),
-    button(803, "SIZES\nSHOWN", alt="NO\nSIZES", size="small", grid=(1, 1)),
-    button(804, "SCALE BAR\nSHOWN", alt="NO\nSCALE BAR", size="small", grid=(2, 1)),
+    button(806, "THIS FLOOR\nONLY", alt="ALL\nFLOORS", grid=(0, 0)),
+    button(807, "PDF", alt="PNG\nIMAGES", grid=(1, 0)),
+    button(800, "HIGH\nDETAIL", alt="NORMAL\nDETAIL", grid=(2, 0)),
+    button(801, "GRID\nSHOWN", alt="NO\nGRID", grid=(3, 0)),
+    button(802, "SKETCHES\nSHOWN", alt="NO\nSKETCHES", grid=(0, 1)),
+    button(803, "SIZES\nSHOWN", alt="NO\nSIZES", grid=(1, 1)),
+    button(804, "SCALE BAR\nSHOWN", alt="NO\nSCALE BAR", grid=(2, 1)),
     button(805, "EXPORT", size="large", grid=(3, 1)),
 ]
 
 FLOORS = [
     button(607, "SKETCH", kind="floor"),
-    button(606, "NEW\nFLOOR", kind="floor", size="small"),
+    button(606, "NEW\nFLOOR", kind="floor"),
     button(605, "FLOOR 5", kind="floor"),
     button(604, "FLOOR 4", kind="floor"),
     button(603, "FLOOR 3", kind="floor"),
@@ -162,8 +166,8 @@ FLOORS = [
 
 HOME = button(10, "HOME", method=1, children=[
     button(1, "MENU", kind="home", method=5, disable_siblings=True, children=[
-        button(200, "PROJECTS", kind="floor", size="small"),
-        button(102, "ABOUT", kind="floor", size="small"),
+        button(200, "PROJECTS", kind="floor"),
+        button(102, "ABOUT", kind="floor"),
     ]),
     button(100, "OPTIONS", kind="home", method=32, disable_siblings=True, children=OPTIONS),
     button(101, "EXPORT", kind="home", method=32, disable_siblings=True, children=EXPORT),
@@ -175,7 +179,7 @@ HOME = button(10, "HOME", method=1, children=[
     # The land and sketch catalogues show only on their own floors (the floor buttons switch them).
     catalogue(106, "LAND", [button(460, "LAND", pannable=True)], activated=False),
     catalogue(107, "SKETCH", [button(470, "IMPORT\nIMAGE")], activated=False),
-    button(108, "F\nL\nO\nO\nR\nS", kind="vertical", special=True, method=2, children=FLOORS),
+    button(108, "F\nL\nO\nO\nR\nS", kind="vertical", special=True, method=2, disable_siblings=True, children=FLOORS),
     # Kept for a right-hand tab; not shown.
     button(30010, "INFO", kind="vertical", special=True, activated=False),
 ])
@@ -194,13 +198,13 @@ ROOM_MENU = button(20, "ROOM", method=2, children=tools([
         button(1701, "HIDE\nNAME", alt="SHOW\nNAME"),
         button(1702, "RENAME"),
         button(1703, "HIDE\nSIZE", alt="SHOW\nSIZE"),
-        button(1704, "CEILING\nHEIGHT", size="small"),
+        button(1704, "CEILING\nHEIGHT"),
     ]),
 ] + tools([(1006, "FLOOR", None, None), (1007, DELETE, None, None)]))
 
 FITOUT_MENU = button(30, "FURNITURE", method=2, children=tools([
     (29000, COPY, None, None), (29001, ROTATE, None, None), (29007, STRETCH, None, None), (29002, "COLOUR", None, None),
-    (29003, "FLIP\nSIDEWAYS", None, "small"), (29004, "FLIP\nUPRIGHT", None, "small"), (29005, SNAP[0], SNAP[1], None),
+    (29003, "FLIP\nSIDEWAYS", None, None), (29004, "FLIP\nUPRIGHT", None, None), (29005, SNAP[0], SNAP[1], None),
     (29006, DELETE, None, None),
 ]))
 
@@ -223,8 +227,8 @@ CIRCLE_MENU = button(60, "CIRCLE", method=2, children=tools([
 
 LINE_MENU = button(70, "LINE", method=2, children=tools([
     (70000, COPY, None, None), (70001, ROTATE, None, None), (70002, STRETCH, None, None), (70003, "WIDTH", None, None),
-    (70004, "COLOUR", None, None), (70005, "ADD\nFRONT\nARROW", "REMOVE\nFRONT\nARROW", "small"),
-    (70006, "ADD\nBACK\nARROW", "REMOVE\nBACK\nARROW", "small"), (70007, SNAP[0], SNAP[1], None), (70008, DELETE, None, None),
+    (70004, "COLOUR", None, None), (70005, "ADD\nFRONT\nARROW", "REMOVE\nFRONT\nARROW", None),
+    (70006, "ADD\nBACK\nARROW", "REMOVE\nBACK\nARROW", None), (70007, SNAP[0], SNAP[1], None), (70008, DELETE, None, None),
 ]))
 
 TEXT_MENU = button(80, "TEXT", method=2, children=tools([
@@ -241,9 +245,9 @@ MASTER = button(0, kind="popup", method=0, children=[
 ])
 
 FLOOR_EDIT = button(0, kind="popup", method=3, children=[
-    button(700, "COPY\nFLOOR"), button(701, "MOVE\nFLOOR"), button(702, "MIRROR\nSIDEWAYS", size="small"),
-    button(703, "MIRROR\nUPRIGHT", size="small"), button(704, "WALL\nCOLOUR"),
-    button(705, "FLOOR\nBELOW", size="small"), button(706, "DELETE\nFLOOR"),
+    button(700, "COPY\nFLOOR"), button(701, "MOVE\nFLOOR"), button(702, "MIRROR\nSIDEWAYS"),
+    button(703, "MIRROR\nUPRIGHT"), button(704, "WALL\nCOLOUR"),
+    button(705, "FLOOR\nBELOW"), button(706, "DELETE\nFLOOR"),
 ])
 
 UNDO_REDO = button(0, kind="popup", method=0, children=[
