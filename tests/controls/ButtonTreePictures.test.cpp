@@ -40,7 +40,14 @@ const std::vector<Screen>& screens()
     static const std::vector<Screen> all = {
         {"home", [](auto&, auto&, auto&) {}},
         {"menu", [](auto& m, auto&, auto&) { select(m, {1}); }},
-        {"options", [](auto& m, auto&, auto&) { select(m, {100}); }},
+        {"options",
+         [](auto& m, auto&, auto&) {
+             // The texts the editor writes into the wall and ceiling buttons, at their longest.
+             m.getButtonWithID(302)->setLabelText("INTERNAL\nTHICKNESS:\n9 1/16\"");
+             m.getButtonWithID(303)->setLabelText("EXTERNAL\nTHICKNESS:\n230 mm");
+             m.getButtonWithID(304)->setLabelText("CEILING\nHEIGHT:\n10' 11 1/2\"");
+             select(m, {100});
+         }},
         {"export", [](auto& m, auto&, auto&) { select(m, {101}); }},
         {"rooms", [](auto& m, auto&, auto&) { select(m, {103}); }},
         {"furniture", [](auto& m, auto&, auto&) { select(m, {104}); }},
