@@ -1,5 +1,6 @@
 #include "controls/KTNode.hpp"
 #include "controls/KTNodeManager.hpp"
+#include "controls/KTNodeManagerNode.hpp"
 #include "controls/KTSprite.hpp"
 #include "controls/KTSpriteLabelTTF.hpp"
 #include "rendering/SHDirector.hpp"
@@ -320,4 +321,24 @@ TEST_F(KTNodeDrawing, AFadedSpriteBlendsWithTheBackground)
     auto image = renderNode(*manager, 20, 20);
     ASSERT_TRUE(image);
     EXPECT_TRUE(pixelNear(pixelAtPoint(*image, 10, 10), SHPixel{128, 128, 128, 255}, 3));
+}
+
+TEST(KTNodeManagerNodeTest, AWrappedManagerIsPlacedAndFadedAsOneAndSteppedByTheHost)
+{
+    auto outer = std::make_shared<KTNodeManager>();
+    auto inner = std::make_shared<KTNodeManager>();
+    auto wrapper = std::make_shared<KTNodeManagerNode>(inner);
+    auto child = boxNode();
+    child->premade_positionPathAsStraightLineFromStartPoint({0, 0}, {10, 0}, 1.0, KTPathFinishedActionNone);
+    inner->addKTNode(child);
+    outer->addKTNode(wrapper);
+    EXPECT_EQ(&wrapper->ktNodeManager(), inner.get());
+    EXPECT_TRUE(inner->isUpdateScheduled()) << "the host steps the inner manager";
+    wrapper->premade_fadeToAlpha(0, 1.0, KTPathPlaybackLinear, KTPathFinishedActionDestroyNode);
+    outer->update(0.5);
+    EXPECT_NEAR(child->position().x, 0, kTolerance) << "the outer manager steps only the wrapper";
+    EXPECT_NEAR(child->node()->effectiveOpacity(), 0.5, kTolerance) << "the children fade with the wrapper";
+    outer->update(0.75);
+    EXPECT_TRUE(outer->ktNodes().empty());
+    EXPECT_EQ(inner->parent(), nullptr);
 }
