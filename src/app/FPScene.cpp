@@ -17,9 +17,8 @@ constexpr double kWindowResizeDelay = 0.01;
 } // namespace
 
 FPScene::FPScene(ConstructionKey)
-    : nodeManagerBottom_(SHNode::node()), nodeManagerTop_(SHNode::node())
+    : nodeManagerBottom_(std::make_shared<KTNodeManager>()), nodeManagerTop_(std::make_shared<KTNodeManager>())
 {
-    // The node managers of the controls take these places when they arrive.
     addChild(nodeManagerBottom_, 0);
     addChild(nodeManagerTop_, 1000);
     scheduleUpdate();

@@ -2,6 +2,7 @@
 
 #include "library/base/CGTypes.hpp"
 #include "library/geometry/KTVector2.hpp"
+#include "controls/KTNodeManager.hpp"
 #include "rendering/SHScene.hpp"
 
 #include <memory>
@@ -78,8 +79,8 @@ public:
     // ---- Accessors ------------------------------------------------------------------------------
     double timeInExistance() const { return timeInExistance_; }
     // The layers of the controls: below everything else at z 0, above at z 1000.
-    const std::shared_ptr<SHNode>& nodeManagerBottom() const { return nodeManagerBottom_; }
-    const std::shared_ptr<SHNode>& nodeManagerTop() const { return nodeManagerTop_; }
+    const std::shared_ptr<KTNodeManager>& nodeManagerBottom() const { return nodeManagerBottom_; }
+    const std::shared_ptr<KTNodeManager>& nodeManagerTop() const { return nodeManagerTop_; }
     bool panActive() const { return panActive_; }
     bool pinchActive() const { return pinchActive_; }
     bool touchDisabled() const { return touchDisabled_; }
@@ -92,8 +93,8 @@ protected:
 
 private:
     double timeInExistance_ = 0;
-    std::shared_ptr<SHNode> nodeManagerBottom_;
-    std::shared_ptr<SHNode> nodeManagerTop_;
+    std::shared_ptr<KTNodeManager> nodeManagerBottom_;
+    std::shared_ptr<KTNodeManager> nodeManagerTop_;
     bool panActive_ = false;
     bool pinchActive_ = false;
     bool touchDisabled_ = false;

@@ -2,6 +2,7 @@
 
 #include "rendering/KTVerts.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHNode.hpp"
 #include "rendering/SHShaderCache.hpp"
 #include "rendering/SHShaderProgram.hpp"
 #include "rendering/SHTexture.hpp"
@@ -88,4 +89,11 @@ void KTScenicUtilities::addCustomShaders()
         std::vector<std::pair<std::string, unsigned int>>{{"a_position", SHShaderProgram::kVertexAttribPosition},
                                                           {"a_texCoord", SHShaderProgram::kVertexAttribTexCoords}});
     SHShaderCache::shared().addProgram(program, kKTCustomShaderAddKey);
+}
+
+bool KTScenicUtilities::node(const SHNode& node, CGPoint point)
+{
+    CGPoint local = node.convertParentPointToNodeSpace(point);
+    CGSize size = node.contentSize();
+    return local.x >= 0 && local.y >= 0 && local.x < size.width && local.y < size.height;
 }

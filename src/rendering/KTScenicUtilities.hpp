@@ -1,11 +1,15 @@
 #pragma once
 
+#include "library/base/CGTypes.hpp"
 #include "library/colour/KTColour.hpp"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
+class SHNode;
 class SHTexture;
 
 // Class operations shared by the vertex arrays and the items that make them.
@@ -31,4 +35,96 @@ public:
 
     // Adds the system's own programs to the shader cache (once; later calls do nothing).
     static void addCustomShaders();
+
+    // ---- Node layout ------------------------------------------------------------------------
+    // Whether a point in the space of the node's parent lies on the node's content: the left and
+    // bottom edges are inside, the right and top edges outside.
+    static bool node(const SHNode& node, CGPoint point);
+
+    // The arrangements take node wrappers (anything with scaledContentSize, anchorPoint, position,
+    // setPosition and setAnchorPointWithoutChangingNodePosition), so that the scene host need not
+    // know the controls that use them.
+    //
+    // Even spacing along x (horizontal) or y: the group's total length L is the nodes' scaled sizes
+    // plus the spacing between them; the group starts at groupPosition - groupAnchor x L + offset,
+    // so an anchor of 0 puts the first node's low edge at groupPosition, 0.5 centres the group and
+    // 1 ends the last node there. Each node keeps its anchor.
+    template <class NodePtr>
+    static void autoArrangeByEvenlySpacingKTNodes(const std::vector<NodePtr>& nodes, double groupPosition,
+                                                  double groupAnchor, double spacing, double offset, bool horizontal,
+                                                  bool reversed)
+    {
+        std::vector<NodePtr> ordered(nodes);
+        if (reversed)
+            ordered.assign(nodes.rbegin(), nodes.rend());
+        double length = 0;
+        for (const NodePtr& node : ordered)
+            length += alongAxis(node->scaledContentSize(), horizontal);
+        if (!ordered.empty())
+            length += double(ordered.size() - 1) * spacing;
+        double cursor = groupPosition - groupAnchor * length + offset;
+        for (const NodePtr& node : ordered) {
+            placeOnAxis(*node, cursor, 0, horizontal);
+            cursor += alongAxis(node->scaledContentSize(), horizontal) + spacing;
+        }
+    }
+    template <class NodePtr>
+    static void autoArrangeXByEvenlySpacingKTNodes(const std::vector<NodePtr>& nodes, double groupPosition,
+                                                   double groupAnchor, double spacing, bool reversed)
+    {
+        autoArrangeByEvenlySpacingKTNodes(nodes, groupPosition, groupAnchor, spacing, 0, true, reversed);
+    }
+    template <class NodePtr>
+    static void autoArrangeYByEvenlySpacingKTNodes(const std::vector<NodePtr>& nodes, double groupPosition,
+                                                   double groupAnchor, double spacing, bool reversed)
+    {
+        autoArrangeByEvenlySpacingKTNodes(nodes, groupPosition, groupAnchor, spacing, 0, false, reversed);
+    }
+    template <class NodePtr>
+    static void autoArrangeXByEvenlySpacingKTNodes(const std::vector<NodePtr>& nodes, double groupPosition,
+                                                   double groupAnchor, double spacing, double offset, bool reversed)
+    {
+        autoArrangeByEvenlySpacingKTNodes(nodes, groupPosition, groupAnchor, spacing, offset, true, reversed);
+    }
+    template <class NodePtr>
+    static void autoArrangeYByEvenlySpacingKTNodes(const std::vector<NodePtr>& nodes, double groupPosition,
+                                                   double groupAnchor, double spacing, double offset, bool reversed)
+    {
+        autoArrangeByEvenlySpacingKTNodes(nodes, groupPosition, groupAnchor, spacing, offset, false, reversed);
+    }
+
+    // Puts the point of every node at nodeAnchor (on the axis) on the line at fixedPosition.
+    template <class NodePtr>
+    static void autoArrangeByFixingKTNodes(const std::vector<NodePtr>& nodes, double fixedPosition,
+                                           double nodeAnchor, bool horizontal)
+    {
+        for (const NodePtr& node : nodes)
+            placeOnAxis(*node, fixedPosition, nodeAnchor, horizontal);
+    }
+    template <class NodePtr>
+    static void autoArrangeXByFixingKTNodes(const std::vector<NodePtr>& nodes, double fixedPosition, double nodeAnchor)
+    {
+        autoArrangeByFixingKTNodes(nodes, fixedPosition, nodeAnchor, true);
+    }
+    template <class NodePtr>
+    static void autoArrangeYByFixingKTNodes(const std::vector<NodePtr>& nodes, double fixedPosition, double nodeAnchor)
+    {
+        autoArrangeByFixingKTNodes(nodes, fixedPosition, nodeAnchor, false);
+    }
+
+private:
+    static double alongAxis(CGSize size, bool horizontal) { return horizontal ? size.width : size.height; }
+
+    // Re-anchors the node without moving it to the anchor on the axis, sets its coordinate on the
+    // axis, and re-anchors it back, again without moving it.
+    template <class Node>
+    static void placeOnAxis(Node& node, double coordinate, double anchorOnAxis, bool horizontal)
+    {
+        CGPoint remembered = node.anchorPoint();
+        CGPoint onAxis = horizontal ? CGPoint{anchorOnAxis, remembered.y} : CGPoint{remembered.x, anchorOnAxis};
+        node.setAnchorPointWithoutChangingNodePosition(onAxis);
+        CGPoint position = node.position();
+        node.setPosition(horizontal ? CGPoint{coordinate, position.y} : CGPoint{position.x, coordinate});
+        node.setAnchorPointWithoutChangingNodePosition(remembered);
+    }
 };

@@ -1,0 +1,629 @@
+#include "controls/FPButtonManager.hpp"
+
+#include "controls/FPButtonSceneInterface.hpp"
+#include "library/base/KTLog.hpp"
+#include "library/colour/KTColour.hpp"
+#include "library/device/KTDevice.hpp"
+#include "library/geometry/KTBezier.hpp"
+#include "library/geometry/KTUtilities.hpp"
+#include "library/storage/KTStorage.hpp"
+#include "library/strings/KTStringUtilities.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPFitout.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPFreedrawLine.hpp"
+#include "plan/FPFreedrawShapeBox.hpp"
+#include "plan/FPFreedrawShapeCircle.hpp"
+#include "plan/FPFreedrawText.hpp"
+#include "plan/FPRoom.hpp"
+#include "plan/FPUtilities.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+using Buttons = std::vector<std::shared_ptr<FPButton>>;
+
+constexpr CGPoint kOffScreen{-1000, -1000};
+// A pan that starts this close beside a pannable button still drags it out.
+constexpr double kPanReach = 50;
+
+double midX(const CGRect& r) { return r.origin.x + r.size.width / 2; }
+double midY(const CGRect& r) { return r.origin.y + r.size.height / 2; }
+double maxX(const CGRect& r) { return r.origin.x + r.size.width; }
+double maxY(const CGRect& r) { return r.origin.y + r.size.height; }
+
+bool rectContains(const CGRect& r, CGPoint p)
+{
+    return p.x >= r.origin.x && p.y >= r.origin.y && p.x <= maxX(r) && p.y <= maxY(r);
+}
+
+void setActivatedWithID(FPButtonManager& manager, std::int64_t buttonID, bool activated)
+{
+    if (FPButton* button = manager.getButtonWithID(buttonID))
+        button->setActivated(activated);
+}
+
+void showAlternateTextWithID(FPButtonManager& manager, std::int64_t buttonID, bool alternate)
+{
+    if (FPButton* button = manager.getButtonWithID(buttonID))
+        button->showAlternateLabelText(alternate);
+}
+
+void distributeWithID(FPButtonManager& manager, std::int64_t buttonID)
+{
+    if (FPButton* button = manager.getButtonWithID(buttonID))
+        button->distributeActivatedChildren();
+}
+
+// Vertical text: a line break between every character.
+std::string verticalText(const std::string& text)
+{
+    std::string out;
+    for (const std::string& character : KTStringUtilities::charactersOfUTF8String(text)) {
+        if (!out.empty())
+            out += '\n';
+        out += character;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+FPButtonManager::FPButtonManager(FPButtonSceneInterface* designScene) : parentDesignScene_(designScene) {}
+
+std::shared_ptr<FPButtonManager> FPButtonManager::withDesignScene(FPButtonSceneInterface* designScene)
+{
+    // A missing or unreadable file warns (naming it) and leaves the roots without children.
+    return withDesignScene(designScene, KTStorage::readPlistWithFilename(kButtonsDataFilename, KTStorageDirectoryAppBundle));
+}
+
+std::shared_ptr<FPButtonManager> FPButtonManager::withDesignScene(FPButtonSceneInterface* designScene,
+                                                                  const std::optional<KTPlistDictionary>& buttonsData)
+{
+    auto manager = std::make_shared<FPButtonManager>(designScene);
+    manager->buildTrees(buttonsData);
+    return manager;
+}
+
+void FPButtonManager::buildTrees(const std::optional<KTPlistDictionary>& buttonsData)
+{
+    globalMaskAlpha_ = 0;
+    auto root = [&](const char* key) {
+        const KTPlistDictionary* dictionary = buttonsData ? buttonsData->dictionary(key) : nullptr;
+        return FPButton::withDictionary(dictionary ? *dictionary : KTPlistDictionary(), nullptr, this);
+    };
+    masterButton_ = root("MasterButton");
+    masterFloorEditButton_ = root("MasterFloorEditButton");
+    masterUndoRedo_ = root("MasterUndoRedoButton");
+    cachedHomeMasterButton_ = getButtonWithID(10);
+    cachedRoomEditMasterButton_ = getButtonWithID(20);
+    cachedFitoutEditMasterButton_ = getButtonWithID(30);
+    cachedOpeningEditMasterButton_ = getButtonWithID(40);
+    cachedFreedrawShapeBoxEditMasterButton_ = getButtonWithID(50);
+    cachedFreedrawShapeCircleEditMasterButton_ = getButtonWithID(60);
+    cachedFreedrawLineEditMasterButton_ = getButtonWithID(70);
+    cachedFreedrawTextEditMasterButton_ = getButtonWithID(80);
+    cachedSketchEditMasterButton_ = getButtonWithID(90);
+    for (FPButton* button : {masterButton_.get(), masterFloorEditButton_.get(), masterUndoRedo_.get()})
+        button->setDisplayPositionSelected(kOffScreen, kOffScreen, kOffScreen);
+    refreshButtonManagerPositions();
+    setState(FPButtonStateSelected, 10);
+    masterFloorEditButton_->setState(FPButtonStateDisabled);
+    masterUndoRedo_->setState(FPButtonStateDisabled);
+    buildGroups();
+}
+
+void FPButtonManager::buildGroups()
+{
+    auto add = [](FPButtonGroup& group, std::initializer_list<std::int64_t> ids) {
+        for (std::int64_t id : ids)
+            group.addButtonWithID(id);
+    };
+    add(buttonGroupCOPY_, {1000, 29000, 40000, 50000, 60000, 70000, 80000});
+    add(buttonGroupROTATE_, {1001, 29001, 50001, 60001, 70001, 90000});
+    add(buttonGroupSTRETCH_, {1002, 40001, 29007, 50002, 60002, 70002, 90001});
+    add(buttonGroupSPLIT_, {1003, 50003});
+    add(buttonGroupROOMLABELMOVE_, {1700});
+    add(buttonGroupVISIBILITY_, {1004});
+    add(buttonGroupDELETE_, {1007, 29006, 40005, 50009, 60008, 70008, 80005, 90003, 706});
+    add(buttonGroupTHICKNESS_, {1704, 50004, 60003, 70003, 80002, 90002, 302, 303, 304, 305, 705});
+    add(buttonGroupCOLOUR_, {306, 29002, 40002, 50006, 50007, 60005, 60006, 70004, 80003, 704});
+    add(buttonGroupFLIPHORIZONTAL_, {29003});
+    add(buttonGroupFLIPVERTICAL_, {29004});
+    add(buttonGroupSNAP_, {29005, 50008, 60007, 70007, 80004});
+    add(buttonGroupTEXT_, {1702, 80001});
+    add(buttonGroupEXPORT_, {800, 801, 802, 803, 804, 805, 806, 807});
+    add(buttonGroupFLOORSELECTION_, {108, 600, 607, 606, 601, 602, 603, 604, 605});
+    add(buttonGroupFLOORINFO_, {601, 602, 603, 604, 605});
+    add(buttonGroupHINTLABEL_, {100, 103, 104, 105, 106, 107, 701});
+    add(buttonGroupEnablesUndoRedo_, {10, 20, 30, 40, 50, 60, 70, 80, 90});
+    add(buttonGroupDisablesUndoRedo_, {1, 100, 101, 102, 103, 104, 105, 106, 107});
+    buttonGroupDisablesUndoRedo_.addAllButtonInOtherGroup(buttonGroupCOLOUR_);
+    buttonGroupDisablesUndoRedo_.addAllButtonInOtherGroup(buttonGroupTHICKNESS_);
+    buttonGroupDisablesUndoRedo_.addAllButtonInOtherGroup(buttonGroupTEXT_);
+}
+
+// ---- Frame and logic ---------------------------------------------------------------------------
+
+void FPButtonManager::update(double deltaSeconds)
+{
+    KTNodeManager::update(deltaSeconds);
+    if (!globalMaskAlphaPath_)
+        return;
+    globalMaskAlphaPath_->update(deltaSeconds);
+    globalMaskAlpha_ = globalMaskAlphaPath_->pathOutput().x;
+    if (globalMaskVerts_)
+        globalMaskVerts_->setUniformColour(KTColour(QVColour(0, 0, 0, globalMaskAlpha_)));
+    setNeedsRedraw();
+}
+
+void FPButtonManager::refreshButtonManagerPositions()
+{
+    masterButton_->distributeActivatedChildren();
+    masterFloorEditButton_->distributeActivatedChildren();
+    masterUndoRedo_->distributeActivatedChildren();
+    calculateMaskVerts();
+}
+
+void FPButtonManager::evaluateButtonLogic()
+{
+    bool mask = shouldEnableMask();
+    updateMaskAsEnabled(mask);
+    if (!buttonGroupCOLOUR_.anyButtonIsSelected() && !buttonGroupTHICKNESS_.anyButtonIsSelected() && parentDesignScene_)
+        parentDesignScene_->removeColourAndWidthSelectors();
+    masterFloorEditButton_->setState(buttonIsSelectedWithID(108) ? FPButtonStateSelected : FPButtonStateDisabled);
+    evaluateUndoRedoButtonLogic();
+    if (parentDesignScene_) {
+        parentDesignScene_->updateFloorInfoUI();
+        parentDesignScene_->updateHintWithMaskEnabled(mask);
+    }
+}
+
+void FPButtonManager::evaluateUndoRedoButtonLogic()
+{
+    bool canUndo = parentDesignScene_ && parentDesignScene_->canUndo();
+    bool canRedo = parentDesignScene_ && parentDesignScene_->canRedo();
+    if ((canUndo || canRedo) && buttonGroupEnablesUndoRedo_.anyButtonIsSelected() &&
+        !buttonGroupDisablesUndoRedo_.anyButtonIsSelected()) {
+        masterUndoRedo_->setState(FPButtonStateSelected);
+        setState(canUndo ? FPButtonStateEnabled : FPButtonStateDisabled, 1500);
+        setState(canRedo ? FPButtonStateEnabled : FPButtonStateDisabled, 1501);
+    } else {
+        masterUndoRedo_->setState(FPButtonStateDisabled);
+    }
+}
+
+// ---- Mask --------------------------------------------------------------------------------------
+
+bool FPButtonManager::shouldEnableMask() const
+{
+    FPButton* home = getButtonWithID(10);
+    return home && home->anyChildrenAreSelected();
+}
+
+void FPButtonManager::updateMaskAsEnabled(bool enabled)
+{
+    if (enabled)
+        enableMask();
+    else
+        disableMask();
+}
+
+void FPButtonManager::enableMask()
+{
+    KTBezier bezier = KTBezier::withStartPoint(QVVector2{globalMaskAlpha_, 0}, QVVector2{kMaskAlpha, 0}, 0.25, 0.5);
+    globalMaskAlphaPath_ = std::make_unique<KTPath>(bezier, kMaskDuration, KTPathPlaybackLinear);
+}
+
+void FPButtonManager::disableMask()
+{
+    if (!maskIsEnabled())
+        return;
+    KTBezier bezier = KTBezier::withStartPoint(QVVector2{globalMaskAlpha_, 0}, QVVector2{0, 0}, 0.25, 0.5);
+    globalMaskAlphaPath_ = std::make_unique<KTPath>(bezier, kMaskDuration, KTPathPlaybackLinear);
+}
+
+bool FPButtonManager::maskIsEnabled() const { return std::fabs(globalMaskAlpha_) > 0.001; }
+
+void FPButtonManager::calculateMaskVerts()
+{
+    CGRect view = FPUtilities::viewPort();
+    globalMaskVerts_ = std::make_unique<KTVerts>();
+    globalMaskVerts_->generateWithRect(CGRect{{0, 0}, view.size}, KTColour(QVColour(0, 0, 0, globalMaskAlpha_)));
+}
+
+// ---- Lookup ------------------------------------------------------------------------------------
+
+FPButton* FPButtonManager::getButtonWithID(std::int64_t buttonID) const
+{
+    for (FPButton* root : {masterButton_.get(), masterFloorEditButton_.get(), masterUndoRedo_.get()})
+        if (root)
+            if (FPButton* found = root->familyMemberButtonWithButtonID(buttonID))
+                return found;
+    return nullptr;
+}
+
+std::int64_t FPButtonManager::getStateOfButtonWithID(std::int64_t buttonID) const
+{
+    FPButton* button = getButtonWithID(buttonID);
+    return button ? button->state() : FPButtonStateDisabled;
+}
+
+bool FPButtonManager::buttonIsSelectedWithID(std::int64_t buttonID) const
+{
+    return getStateOfButtonWithID(buttonID) == FPButtonStateSelected;
+}
+
+void FPButtonManager::setState(std::int64_t state, std::int64_t buttonID)
+{
+    if (FPButton* button = getButtonWithID(buttonID))
+        button->setState(state);
+}
+
+std::vector<std::shared_ptr<FPButton>> FPButtonManager::getChildrenButtonsOfButtonID(std::int64_t buttonID) const
+{
+    FPButton* button = getButtonWithID(buttonID);
+    return button ? button->childrenButtons() : Buttons{};
+}
+
+// ---- Input -------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<FPButton>> FPButtonManager::buttonsInOrderAdded() const
+{
+    Buttons buttons;
+    for (const auto& node : ktNodes())
+        if (auto button = std::dynamic_pointer_cast<FPButton>(node))
+            buttons.push_back(button);
+    return buttons;
+}
+
+FPButton* FPButtonManager::attemptToUseTouchAtPoint(CGPoint point)
+{
+    for (const auto& button : buttonsInOrderAdded())
+        if (button->attemptTouchAtScreenPoint(point))
+            return button.get();
+    return nullptr;
+}
+
+FPButton* FPButtonManager::attemptToUsePanAtPoint(CGPoint point)
+{
+    FPButton* nearest = nullptr;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    for (const auto& button : buttonsInOrderAdded()) {
+        if (!button->canAttemptPan())
+            continue;
+        CGRect box = button->boundingBox();
+        if (rectContains(box, point))
+            return button.get();
+        CGRect grown{{box.origin.x - kPanReach, box.origin.y - kPanReach},
+                     {box.size.width + 2 * kPanReach, box.size.height + 2 * kPanReach}};
+        if (!rectContains(grown, point))
+            continue;
+        double dx = midX(box) - point.x, dy = midY(box) - point.y;
+        double distance = dx * dx + dy * dy;
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = button.get();
+        }
+    }
+    return nearest;
+}
+
+CGPoint FPButtonManager::mostRecentTouchPoint() const
+{
+    return parentDesignScene_ ? parentDesignScene_->mostRecentTouchPointV2() : CGPoint{0, 0};
+}
+
+// ---- Targets of the plan's refreshes -----------------------------------------------------------
+
+void FPButtonManager::updateFloorButtons(FPBlock& block)
+{
+    block.enforceThereIsAFloorBeingEdited();
+    FPFloor* floor = block.floorBeingEdited();
+    bool moving = buttonIsSelectedWithID(701);
+    std::size_t floors = block.buildingFloors().size();
+
+    if (FPButton* floorsButton = getButtonWithID(108))
+        floorsButton->setLabelText(verticalText(block.floorAsText(floor)));
+    setActivatedWithID(*this, 600, !moving);
+    setActivatedWithID(*this, 607, !moving);
+    setActivatedWithID(*this, 606, floors <= 4 && !moving);
+    setActivatedWithID(*this, 601, floors != 0 && !moving);
+    setActivatedWithID(*this, 602, floors >= 2 && !moving);
+    setActivatedWithID(*this, 603, floors >= 3 && !moving);
+    setActivatedWithID(*this, 604, floors >= 4 && !moving);
+    setActivatedWithID(*this, 605, floors >= 5 && !moving);
+    distributeWithID(*this, 108);
+    if (buttonIsSelectedWithID(108)) {
+        std::int64_t slot = block.floorSlotBeingEdited();
+        std::int64_t id = slot == FPFloorSlotLand ? 600 : slot == FPFloorSlotSketch ? 607 : 599 + slot;
+        if (slot >= FPFloorSlotLand && slot <= FPFloorSlotSketch)
+            setState(FPButtonStateSelected, id);
+    }
+
+    bool land = block.floorBeingEditedIsTheLandFloor();
+    bool sketch = block.floorBeingEditedIsTheSketchFloor();
+    bool building = block.floorBeingEditedIsABuildingFloor();
+    setActivatedWithID(*this, 103, building);
+    setActivatedWithID(*this, 104, building);
+    setActivatedWithID(*this, 105, building);
+    setActivatedWithID(*this, 106, land);
+    setActivatedWithID(*this, 107, sketch);
+    distributeWithID(*this, 10);
+
+    setActivatedWithID(*this, 700, floor && block.canCopyFloor(floor));
+    setActivatedWithID(*this, 701, floor && !floor->isEmpty());
+    setActivatedWithID(*this, 702, !sketch);
+    setActivatedWithID(*this, 703, !sketch);
+    setActivatedWithID(*this, 704, building);
+    setActivatedWithID(*this, 705, !land);
+    setActivatedWithID(*this, 706, floor && block.canDeleteFloor(floor));
+    masterFloorEditButton_->distributeActivatedChildren();
+}
+
+void FPButtonManager::updateRelevantButtonsWithItem(const FPSelectablePolygon& item)
+{
+    if (auto room = dynamic_cast<const FPRoom*>(&item)) {
+        if (buttonIsSelectedWithID(1005)) {
+            bool name = room->showLabelName(), size = room->showLabelDimensions();
+            setActivatedWithID(*this, 1700, name || size);
+            showAlternateTextWithID(*this, 1701, !name);
+            setActivatedWithID(*this, 1702, name);
+            showAlternateTextWithID(*this, 1703, !size);
+            setActivatedWithID(*this, 1704, size);
+            distributeWithID(*this, 1005);
+        }
+        if (FPButton* surface = getButtonWithID(1006))
+            surface->setLabelText(room->surfaceButtonTitle());
+    } else if (auto fitout = dynamic_cast<const FPFitout*>(&item)) {
+        showAlternateTextWithID(*this, 29005, !fitout->snapDuringMove());
+    } else if (auto text = dynamic_cast<const FPFreedrawText*>(&item)) {
+        showAlternateTextWithID(*this, 80004, !text->snapDuringMove());
+    } else if (auto line = dynamic_cast<const FPFreedrawLine*>(&item)) {
+        showAlternateTextWithID(*this, 70007, !line->snapDuringMove());
+        showAlternateTextWithID(*this, 70005, line->arrowheadFront());
+        showAlternateTextWithID(*this, 70006, line->arrowheadBack());
+    } else if (auto box = dynamic_cast<const FPFreedrawShapeBox*>(&item)) {
+        showAlternateTextWithID(*this, 50008, !box->snapDuringMove());
+        showAlternateTextWithID(*this, 50005, !box->filled());
+        setActivatedWithID(*this, 50006, box->filled());
+        distributeWithID(*this, 50);
+    } else if (auto circle = dynamic_cast<const FPFreedrawShapeCircle*>(&item)) {
+        showAlternateTextWithID(*this, 60007, !circle->snapDuringMove());
+        showAlternateTextWithID(*this, 60004, !circle->filled());
+        setActivatedWithID(*this, 60005, circle->filled());
+        distributeWithID(*this, 60);
+    }
+}
+
+// ---- Layout ------------------------------------------------------------------------------------
+
+void FPButtonManager::distributeChildren(const Buttons& children, FPButton& parent)
+{
+    std::size_t n = children.size();
+    switch (parent.childrenDistributionMethod()) {
+    case 0: distribution_offScreen(children); return;
+    case 1: distribution_homeButtons(children); return;
+    case 2: distribution_placeButtonsOnLeftEdge(children, n >= 6, n <= 9); return;
+    case 3: distribution_alignAlongHorizontalEdge(children, parent.reverseChildren(), true); return;
+    case 4: distribution_alignVertical(children, parent); return;
+    case 5: distribution_alignHorizontal(children, true, parent); return;
+    case 6: distribution_alignAlongHorizontalEdge(children, parent.reverseChildren(), false); return;
+    case 8: distribution_placeButtonsRelative(children, n > 2, true, parent); return;
+    case 9: distribution_alignHorizontal(children, false, parent); return;
+    case 11: distribution_centredOneColumnGrid(children, false); return;
+    case 12: distribution_centredOneColumnGrid(children, true); return;
+    case 20: distribution_grid(children, true, true, true, parent); return;
+    case 23: distribution_grid(children, true, false, false, parent); return;
+    case 32: distribution_grid(children, false, true, false, parent); return;
+    default: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(parent.childrenDistributionMethod()));
+        KTLog::print(std::string("WARNING: Unknown button distribution method (") + buffer + ") for button '" +
+                     parent.labelText() + "'.\n");
+        return;
+    }
+    }
+}
+
+void FPButtonManager::distribution_offScreen(const Buttons& buttons)
+{
+    for (const auto& button : buttons)
+        button->setDisplayPositionSelected(kOffScreen, kOffScreen, kOffScreen);
+}
+
+void FPButtonManager::distribution_homeButtons(const Buttons& buttons)
+{
+    CGRect safe = FPUtilities::viewPortSafeArea();
+    bool phone = KTDevice::isPhone();
+    double insetX = phone ? 44 : 70.4, insetY = phone ? 22 : 35.2;
+    double left = safe.origin.x + insetX, right = maxX(safe) - insetX, centre = midX(safe);
+    double top = maxY(safe) - insetY, bottom = safe.origin.y + insetY;
+    const CGPoint corners[] = {{left, top}, {centre, top}, {right, top}, {centre, bottom}, {left, bottom}, {right, bottom}};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (i >= std::size(corners)) {
+            KTLog::print("WARNING: Too many home buttons - there is a problem with the file ButtonsData.plist.");
+            continue;
+        }
+        buttons[i]->setDisplayPositionSelected(corners[i], corners[i], corners[i]);
+    }
+}
+
+void FPButtonManager::distribution_centredOneColumnGrid(const Buttons& buttons, bool reversedY)
+{
+    if (buttons.empty())
+        return;
+    double h = buttons.front()->scaledHeight();
+    double x = FPUtilities::viewPort().size.width / 2;
+    std::int64_t n = std::int64_t(buttons.size());
+    for (std::int64_t i = 0; i < n; ++i) {
+        double y = KTUtilities::positionOfObjectWithIndex(i, n, h, 0.5, 0.5, false, reversedY);
+        buttons[std::size_t(i)]->setDisplayPosition({x, y});
+    }
+}
+
+void FPButtonManager::distribution_grid(const Buttons& buttons, bool autoGridPositions, bool cameFromLeftEdge,
+                                        bool cameFromTopEdge, const FPButton& parentButton)
+{
+    if (buttons.empty())
+        return;
+    auto cellOf = [&](std::size_t i) {
+        const FPButton& b = *buttons[i];
+        return autoGridPositions ? std::pair<std::int64_t, std::int64_t>{std::int64_t(i), 0}
+                                 : std::pair<std::int64_t, std::int64_t>{b.gridX(), b.gridY()};
+    };
+    // A grid inside a grid shares its parent's extent, so the two line up.
+    std::int64_t extentX = 0, extentY = 0;
+    std::shared_ptr<FPButton> grandparent = parentButton.parentButton();
+    if (parentButton.childrenDistributionMethod() == 32 && grandparent && grandparent->childrenDistributionMethod() == 32) {
+        extentX = std::max<std::int64_t>(0, parentButton.gridX());
+        extentY = std::max<std::int64_t>(0, parentButton.gridY());
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto [cx, cy] = cellOf(i);
+        extentX = std::max(extentX, cx);
+        extentY = std::max(extentY, cy);
+    }
+    double w = buttons.front()->scaledWidth(), h = buttons.front()->scaledHeight();
+    CGPoint origin = parentButton.displayPositionSelected();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        FPButton& button = *buttons[i];
+        auto [cx, cy] = cellOf(i);
+        double x = KTUtilities::positionOfObjectWithIndex(cx, extentX + 1, w, 0.5, 0.5, true, false);
+        if (button.type() == FPButtonTypeDoublePopup)
+            x += std::round(w / 2);
+        double y = KTUtilities::positionOfObjectWithIndex(cy, extentY + 1, h, 0.5, 0.5, false, true);
+        double dx = double(cameFromLeftEdge ? cx : extentX - cx);
+        double dy = double(cameFromTopEdge ? cy : extentY - cy);
+        button.setSlideDuration(FPButton::kSlideDuration + FPButton::kStaggerStep * std::hypot(dx, dy));
+        button.setDisplayPositionSelected({x, y}, {x, y}, origin);
+    }
+}
+
+void FPButtonManager::distribution_placeButtonsOnLeftEdge(const Buttons& buttons, bool twoColumn, bool stagger)
+{
+    CGRect safe = FPUtilities::viewPortSafeArea();
+    distribution_stackButtons(buttons, {safe.origin.x, midY(safe)}, false, twoColumn, stagger, false, {});
+}
+
+void FPButtonManager::distribution_placeButtonsRelative(const Buttons& buttons, bool twoColumn, bool stagger,
+                                                        const FPButton& referenceButton)
+{
+    CGPoint selected = referenceButton.displayPositionSelected();
+    CGPoint reference{selected.x + referenceButton.scaledWidth() / 2, selected.y};
+    if (buttons.size() == 2)
+        reference.y -= referenceButton.scaledHeight() / 2;
+    distribution_stackButtons(buttons, reference, true, twoColumn, stagger, true, reference);
+}
+
+// The middle child (index n / 2) is centred on the reference height, earlier ones above it. The
+// stack's left edge is a small gap right of the reference point (the same for both callers; the
+// relative flag says only where the point came from).
+void FPButtonManager::distribution_stackButtons(const Buttons& buttons, CGPoint referencePosition, bool relative,
+                                                bool twoColumn, bool stagger, bool useSlideOriginPosition,
+                                                CGPoint slideOriginPosition)
+{
+    if (buttons.empty())
+        return;
+    std::int64_t n = std::int64_t(buttons.size());
+    std::int64_t middle = n / 2;
+    double edge = referencePosition.x + (KTDevice::isPhone() ? 4 : 8);
+    double h = buttons.front()->scaledHeight();
+    for (std::int64_t i = 0; i < n; ++i) {
+        FPButton& button = *buttons[std::size_t(i)];
+        double w = button.scaledWidth();
+        bool secondColumn = twoColumn && (i % 2) != (middle % 2);
+        double x = edge + (secondColumn ? 1.5 * w : 0.5 * w);
+        std::int64_t steps = i - middle;
+        double y;
+        if (!twoColumn)
+            y = referencePosition.y - double(steps) * h;
+        else if (stagger)
+            y = referencePosition.y - double(steps) * h / 2;
+        else {
+            // Rows of two in list order (children 0 and 1, 2 and 3, ...), the middle child's row
+            // on the reference height.
+            y = referencePosition.y - double(i / 2 - middle / 2) * h;
+        }
+        CGPoint place{x, y};
+        button.setDisplayPositionSelected(place, place, useSlideOriginPosition ? slideOriginPosition : place);
+    }
+}
+
+void FPButtonManager::distribution_alignAlongHorizontalEdge(const Buttons& buttons, bool reversed, bool bottomEdge)
+{
+    if (buttons.empty())
+        return;
+    Buttons ordered(buttons);
+    if (reversed)
+        ordered.assign(buttons.rbegin(), buttons.rend());
+    CGRect view = FPUtilities::viewPort();
+    double inset = KTDevice::isPhone() ? 64 : 128;
+    double y = bottomEdge ? view.origin.y + inset : maxY(view) - inset;
+    double w = ordered.front()->scaledWidth();
+    double x0 = view.size.width / 2 - w * double(ordered.size() - 1) / 2;
+    std::shared_ptr<FPButton> parent = ordered.front()->parentButton();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        CGPoint place{x0 + double(i) * w, y};
+        CGPoint origin = parent ? parent->displayPositionSelected() : place;
+        ordered[i]->setDisplayPositionSelected(place, place, origin);
+    }
+}
+
+void FPButtonManager::distribution_alignVertical(const Buttons& buttons, const FPButton& referenceButton)
+{
+    CGPoint origin = referenceButton.displayPositionSelected();
+    double step = referenceButton.scaledHeight() - 8;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        CGPoint place{origin.x, origin.y + double(i + 1) * step};
+        buttons[i]->setDisplayPositionSelected(place, place, origin);
+    }
+}
+
+void FPButtonManager::distribution_alignHorizontal(const Buttons& buttons, bool leftToRight,
+                                                   const FPButton& referenceButton)
+{
+    CGPoint origin = referenceButton.displayPositionSelected();
+    double step = referenceButton.scaledWidth() * (leftToRight ? 1 : -1);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        CGPoint place{origin.x + double(i + 1) * step, origin.y};
+        buttons[i]->setDisplayPositionSelected(place, place, origin);
+    }
+}
+
+void FPButtonManager::distribution_specialDistributionMethodButton(FPButton& button)
+{
+    CGRect safe = FPUtilities::viewPortSafeArea();
+    CGRect view = FPUtilities::viewPort();
+    double w = button.scaledWidth(), h = button.scaledHeight();
+    switch (button.buttonID()) {
+    case 108: {
+        CGPoint unselected{safe.origin.x + w / 2, midY(safe)};
+        button.setDisplayPositionSelected({view.origin.x - w / 2, midY(safe)}, unselected, unselected);
+        return;
+    }
+    case 1500: {
+        CGPoint place{maxX(safe) - w / 2, midY(safe)};
+        button.setDisplayPositionSelected(place, place, place);
+        return;
+    }
+    case 1501: {
+        CGPoint place{maxX(safe) - w / 2, midY(safe) - h};
+        button.setDisplayPositionSelected(place, place, place);
+        return;
+    }
+    case 30010: {
+        CGPoint unselected{maxX(safe) - w / 2, midY(safe)};
+        button.setDisplayPositionSelected({maxX(view) + w / 2, midY(safe)}, unselected, unselected);
+        return;
+    }
+    default:
+        KTLog::print("WARNING: Unknown special button - button was not distributed.");
+        return;
+    }
+}
