@@ -276,7 +276,7 @@ SHFontLibrary::Layout SHFontLibrary::layout(const SHAttributedString& text, cons
                 for (const std::string& ch : KTStringUtilities::charactersOfUTF8String(p.text)) {
                     if (full)
                         break;
-                    int chWidth = textWidth(styles[p.style].font, ch);
+                    int chWidth = textWidth(ttf(styles[p.style].font), ch);
                     if (!line.pieces.empty() && lineWidth + chWidth > nearWrap) {
                         std::vector<Piece> trial = line.pieces;
                         append(trial, p.style, ch);
