@@ -171,7 +171,7 @@ public:
     void clearAllConstructionLines();
     void addConstructionLine(double location, bool horizontal);
     void clearAllConstructionCircles() { constructionCircles_.clear(); }
-    void addConstructionCircle(const QVVector2& centre) { constructionCircles_.push_back(centre); }
+    void addConstructionCircle(const QVVector2& centre);
 
     // ---- Grid and scale bar -----------------------------------------------------------------
     // Fitted to what the camera shows, just before they are drawn.
@@ -183,7 +183,6 @@ private:
     void readSettings(const KTPlistDictionary& dictionary);
     void setUp();
     bool ownsFloor(const FPFloor* floor) const;
-    std::shared_ptr<FPFloor> sharedFloor(const FPFloor* floor) const;
     // Answers how many floors it left out (a plan holds at most kMaximumBuildingFloors).
     std::size_t convertOldFloors(const KTPlistArray& floors);
     // One warning for each item (and for the floors) left out while loading, counted.

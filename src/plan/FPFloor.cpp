@@ -296,6 +296,31 @@ void FPFloor::moveFloorWithTranslation(const QVVector2& translation)
     generateAllWallVerts();
 }
 
+// ---- Mirror -------------------------------------------------------------------------------------
+
+bool FPFloor::mirrorFloorThroughCentreWithLineAngle(double angle)
+{
+    // A floor whose bounds have no extent has nothing to mirror.
+    if (!std::isfinite(angle) || (minimumBoundingRect_.isEmpty() ||
+                                  (minimumBoundingRect_.width() < 0.005 && minimumBoundingRect_.height() < 0.005))) {
+        KTLog::print("WARNING: Cannot mirror floor - floor appears empty.");
+        return false;
+    }
+    const KTVector2 centre = minimumBoundingRect_.centre();
+    const KTVector2 away(centre.x() + 10 * std::cos(angle), centre.y() + 10 * std::sin(angle));
+    mirrorFloorAboutLine(KTPointLine(centre, away));
+    return true;
+}
+
+void FPFloor::mirrorFloorAboutLine(const KTPointLine& line)
+{
+    for (const auto& item : fpPolygonsInFloorIncludingRooms(true, false, true, true, true))
+        if (auto* moveable = dynamic_cast<FPMoveablePolygon*>(item.get()))
+            moveable->mirrorAboutLine(line);
+    sourceBoundingRectsHaveChanged();
+    generateAllWallVerts();
+}
+
 // ---- Item ownership ---------------------------------------------------------------------------
 
 namespace {
@@ -437,6 +462,86 @@ bool FPFloor::attemptToInsertOpeningIntoAnyRoom(const std::shared_ptr<FPOpening>
 bool FPFloor::attemptToRemoveOpeningFromAnyRoom(const FPOpening* opening)
 {
     return std::any_of(rooms_.begin(), rooms_.end(), [opening](const auto& room) { return room->attemptToRemoveOpening(opening); });
+}
+
+namespace {
+
+template <typename Item>
+std::optional<std::size_t> indexIn(const std::vector<std::shared_ptr<Item>>& list, const FPPolygon* item)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == item)
+            return i;
+    return std::nullopt;
+}
+
+template <typename Item>
+void insertAt(std::vector<std::shared_ptr<Item>>& list, std::size_t index, std::shared_ptr<Item> item)
+{
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), std::move(item));
+}
+
+} // namespace
+
+std::optional<FPFloor::ItemPlace> FPFloor::placeOfItem(const FPPolygon* item) const
+{
+    if (!item)
+        return std::nullopt;
+    if (auto index = indexIn(rooms_, item))
+        return ItemPlace {nullptr, *index};
+    for (const auto& room : rooms_) {
+        if (auto index = indexIn(room->fitouts(), item))
+            return ItemPlace {room.get(), *index};
+        if (auto index = indexIn(room->openings(), item))
+            return ItemPlace {room.get(), *index};
+        if (auto index = indexIn(room->freedraws(), item))
+            return ItemPlace {room.get(), *index};
+    }
+    if (auto index = indexIn(floorFitouts_, item))
+        return ItemPlace {nullptr, *index};
+    if (auto index = indexIn(floorFreedraws_, item))
+        return ItemPlace {nullptr, *index};
+    if (auto index = indexIn(sketches_, item))
+        return ItemPlace {nullptr, *index};
+    return std::nullopt;
+}
+
+bool FPFloor::restoreItemToPlace(const std::shared_ptr<FPPolygon>& item, const ItemPlace& place)
+{
+    if (!item || item->parentFloor() != this)
+        return false;
+    if (place.room) {
+        const bool roomOnFloor = indexIn(rooms_, place.room).has_value();
+        if (roomOnFloor && !dynamic_cast<FPRoom*>(item.get()))
+            return place.room->restoreItemAtIndex(item, place.index);
+    }
+    if (auto room = std::dynamic_pointer_cast<FPRoom>(item)) {
+        if (indexIn(rooms_, room.get()))
+            return false;
+        insertAt(rooms_, place.index, room);
+        return true;
+    }
+    if (auto fitout = std::dynamic_pointer_cast<FPFitout>(item)) {
+        if (place.room || fitoutIsOwnedByFloor(fitout.get()))
+            return attemptToInsertFitoutIntoFloor(fitout);
+        insertAt(floorFitouts_, place.index, fitout);
+        return true;
+    }
+    if (auto opening = std::dynamic_pointer_cast<FPOpening>(item))
+        return attemptToInsertOpeningIntoAnyRoom(opening);
+    if (auto freedraw = std::dynamic_pointer_cast<FPFreedraw>(item)) {
+        if (place.room || freedrawIsOwnedByFloor(freedraw.get()))
+            return attemptToInsertFreedrawIntoFloor(freedraw);
+        insertAt(floorFreedraws_, place.index, freedraw);
+        return true;
+    }
+    if (auto sketch = std::dynamic_pointer_cast<FPSketch>(item)) {
+        if (sketchIsOwnedByFloor(sketch.get()))
+            return false;
+        insertAt(sketches_, place.index, sketch);
+        return true;
+    }
+    return false;
 }
 
 std::shared_ptr<FPPolygon> FPFloor::selectablePolygonThatBoundsOpenGLPoint(const QVVector2& point) const
