@@ -46,8 +46,13 @@ void FPEditorState::removeObjectFromTransit(FPPolygon* item)
     auto entry = takeFromTransit(item);
     if (!entry)
         return;
-    if (FPFloor* floor = entry->item->parentFloor())
-        insertIntoFloorByKind(*floor, entry->item);
+    FPFloor* floor = entry->item->parentFloor();
+    if (!floor)
+        return;
+    // A room keeps its place among the floor's rooms, so moving it changes only its geometry.
+    if (dynamic_cast<FPRoom*>(entry->item.get()) && entry->place && floor->restoreItemToPlace(entry->item, *entry->place))
+        return;
+    insertIntoFloorByKind(*floor, entry->item);
 }
 
 void FPEditorState::putObjectBackFromTransit(FPPolygon* item)

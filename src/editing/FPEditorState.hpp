@@ -30,7 +30,8 @@ public:
     // Takes the item out of its floor by its kind and lists it; none, an item not owned through a
     // shared pointer and an item already listed are ignored.
     void putObjectIntoTransit(FPPolygon* item) override;
-    // Inserts the item into its floor by its kind (where it now fits) and unlists it.
+    // Inserts the item into its floor by its kind (where it now fits) and unlists it; a room goes
+    // back to its place in the floor's list of rooms.
     void removeObjectFromTransit(FPPolygon* item) override;
     // Puts the item back where it was taken from, unchanged, and unlists it.
     void putObjectBackFromTransit(FPPolygon* item) override;
