@@ -755,8 +755,51 @@ void FPFloor::generateAllWallVertsWithSeperateRooms(const RoomGroup& separateRoo
     generateWallVertsForGroup(separateRooms, true);
 }
 
+namespace {
+
+// Which vertices of a group's rooms, as they stand, equal a point: found through a point hash
+// instead of comparing every vertex of the group. While it is in use vertices are only removed,
+// each one the unique vertex equal to itself, so a removal marks that one entry gone.
+class GroupVertexCounter {
+public:
+    explicit GroupVertexCounter(const FPFloor::RoomGroup& group)
+    {
+        for (const auto& room : group)
+            for (const KTVector2& vertex : room->polygon().polygonVertices()) {
+                hash_.add(vertex.vector2(), static_cast<std::uint32_t>(points_.size()));
+                points_.push_back(vertex);
+            }
+        alive_.assign(points_.size(), 1);
+        hash_.build();
+    }
+
+    // Exactly one vertex of the group equals the point.
+    bool vertexExistsAndIsUnique(const QVVector2& point)
+    {
+        found_.clear();
+        hash_.forEachCandidateNear(point, [&](std::uint32_t i) {
+            if (alive_[i] && points_[i].equalToPoint(point))
+                found_.push_back(i);
+        });
+        std::sort(found_.begin(), found_.end());
+        found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+        return found_.size() == 1;
+    }
+    // The vertex last found unique has been removed from its room.
+    void removeLastFound() { alive_[found_.front()] = 0; }
+
+private:
+    FPPointHash hash_;
+    std::vector<KTVector2> points_;
+    std::vector<char> alive_;
+    std::vector<std::uint32_t> found_;
+};
+
+} // namespace
+
 void FPFloor::removeAllRedundantPolygonVerticesFromGroup(const RoomGroup& group)
 {
+    GroupVertexCounter vertices(group);
     for (const auto& room : group) {
         std::size_t i = 0;
         while (i < room->walls().size()) {
@@ -774,12 +817,13 @@ void FPFloor::removeAllRedundantPolygonVerticesFromGroup(const RoomGroup& group)
             if (room->polygon().numberOfSides() <= 3)
                 continue;
             const QVVector2 vertex = first.wallLine().point2().vector2();
-            if (!polygonVertexExistsAndIsUnique(vertex, group))
+            if (!vertices.vertexExistsAndIsUnique(vertex))
                 continue;
             if (!room->attemptToRemoveVertexAtPoint(vertex)) {
                 KTLog::print("WARNING: Could not remove redundant vertex...");
                 return;
             }
+            vertices.removeLastFound();
             room->generateFPPolygonVerts();
             i = 0;
         }

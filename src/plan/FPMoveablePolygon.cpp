@@ -44,6 +44,8 @@ KTPlistDictionary FPMoveablePolygon::dictionaryCopy() const
 
 void FPMoveablePolygon::beginMove()
 {
+    if (moveInProgress_)
+        return;
     moveInProgress_ = true;
     moveTranslation_ = {0, 0};
     if (FPDesignSceneInterface* scene = designScene())

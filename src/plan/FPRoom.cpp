@@ -597,8 +597,38 @@ FPRoom::OutlineBackup FPRoom::outlineBackup() const
     return backup;
 }
 
+bool FPRoom::matchesOutlineBackup(const OutlineBackup& backup) const
+{
+    const auto& mine = polygon().polygonVertices();
+    const auto& saved = backup.polygon.polygonVertices();
+    if (mine.size() != saved.size() || wallVisibilityBoolArray_ != backup.wallVisibility ||
+        openings_.size() != backup.openings.size())
+        return false;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (mine[i].vector2() != saved[i].vector2())
+            return false;
+    for (std::size_t i = 0; i < openings_.size(); ++i) {
+        const FPOpening& opening = *openings_[i];
+        if (&opening != backup.openings[i] || opening.edgeIndex() != backup.openingEdgeIndices[i] ||
+            opening.normalisedEdgePosition() != backup.openingEdgePositions[i] ||
+            opening.edgeAngle() != backup.openingEdgeAngles[i])
+            return false;
+        const auto& corners = opening.polygon().polygonVertices();
+        const auto& savedCorners = backup.openingPolygons[i].polygonVertices();
+        if (corners.size() != savedCorners.size())
+            return false;
+        for (std::size_t j = 0; j < corners.size(); ++j)
+            if (corners[j].vector2() != savedCorners[j].vector2())
+                return false;
+    }
+    return true;
+}
+
 void FPRoom::restoreOutlineBackup(const OutlineBackup& backup)
 {
+    // Most rooms of a floor are untouched by a move: they keep their vertex data.
+    if (matchesOutlineBackup(backup))
+        return;
     polygon() = backup.polygon;
     wallVisibilityBoolArray_ = backup.wallVisibility;
     generateFPPolygonVerts();
@@ -614,6 +644,8 @@ void FPRoom::restoreOutlineBackup(const OutlineBackup& backup)
 
 void FPRoom::beginMove()
 {
+    if (moveInProgress())
+        return;
     FPFloor* floor = parentFloor();
     preMoveFloorBackup_.clear();
     if (floor)

@@ -161,6 +161,7 @@ public:
         std::vector<double> openingEdgeAngles;
     };
     OutlineBackup outlineBackup() const;
+    bool matchesOutlineBackup(const OutlineBackup& backup) const;
     void restoreOutlineBackup(const OutlineBackup& backup);
 
     void setName(const std::string& name);

@@ -1,5 +1,6 @@
 #include "FurnishedPlan.hpp"
 #include "MoveTestSupport.hpp"
+#include "MoveEndReference.hpp"
 #include "TestHome.hpp"
 #include "plan/FPFitout.hpp"
 #include "plan/FPFreedrawShapeCircle.hpp"
@@ -350,6 +351,72 @@ TEST_F(FPMovingTest, MoveAndOppositeMoveGiveBackTheSavedFloor)
         drag(*room, {-40, -25});
     }
     EXPECT_TRUE(floorsAgree(floor().dictionaryCopy(), before));
+}
+
+// The pass skips rooms whose rectangles are apart; it must insert exactly what the
+// straightforward pass does.
+TEST_F(FPMovingTest, MoveEndPassesAgreeWithTheirStraightforwardForms)
+{
+    std::size_t inserted = 0, removed = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        MoveFixture fast, reference;
+        const int rooms = 6 + static_cast<int>(seed * 3);
+        MoveEndReference::fillFloorWithStaggeredRows(fast.floor(), rooms, seed);
+        MoveEndReference::fillFloorWithStaggeredRows(reference.floor(), rooms, seed);
+        std::size_t cornersBefore = 0;
+        for (const auto& room : fast.floor().rooms())
+            cornersBefore += room->polygon().polygonVertices().size();
+        for (std::size_t k = 0; k < fast.floor().rooms().size(); ++k) {
+            fast.floor().rooms()[k]->addRequiredVerticesToParentLand();
+            MoveEndReference::addRequiredVerticesToParentLand(*reference.floor().rooms()[k]);
+        }
+        std::size_t cornersAfter = 0;
+        auto expectSameRooms = [&] {
+            for (std::size_t k = 0; k < fast.floor().rooms().size(); ++k) {
+                const FPRoom& a = *fast.floor().rooms()[k];
+                const FPRoom& b = *reference.floor().rooms()[k];
+                ASSERT_EQ(a.polygon().polygonVertices().size(), b.polygon().polygonVertices().size()) << seed << " " << k;
+                for (std::size_t i = 0; i < a.polygon().polygonVertices().size(); ++i)
+                    EXPECT_TRUE(near(a.polygon().polygonVertices()[i].vector2(), b.polygon().polygonVertices()[i].vector2(), 0));
+                EXPECT_EQ(a.wallVisibilityBoolArray(), b.wallVisibilityBoolArray());
+            }
+        };
+        for (std::size_t k = 0; k < fast.floor().rooms().size(); ++k) {
+            const FPRoom& a = *fast.floor().rooms()[k];
+            const FPRoom& b = *reference.floor().rooms()[k];
+            ASSERT_EQ(a.polygon().polygonVertices().size(), b.polygon().polygonVertices().size()) << seed << " " << k;
+            for (std::size_t i = 0; i < a.polygon().polygonVertices().size(); ++i)
+                EXPECT_TRUE(near(a.polygon().polygonVertices()[i].vector2(), b.polygon().polygonVertices()[i].vector2(), 0));
+            EXPECT_EQ(a.wallVisibilityBoolArray(), b.wallVisibilityBoolArray());
+            cornersAfter += a.polygon().polygonVertices().size();
+        }
+        inserted += cornersAfter - cornersBefore;
+        // A group of every other row alone: the junctions that the rows left out put there are
+        // redundant, and go, the same ones either way.
+        std::vector<double> rowBottoms;
+        for (const auto& room : fast.floor().rooms())
+            rowBottoms.push_back(room->polygon().boundingRect()->yMin());
+        std::sort(rowBottoms.begin(), rowBottoms.end());
+        rowBottoms.erase(std::unique(rowBottoms.begin(), rowBottoms.end()), rowBottoms.end());
+        FPFloor::RoomGroup fastGroup, referenceGroup;
+        for (std::size_t k = 0; k < fast.floor().rooms().size(); ++k) {
+            const double bottom = fast.floor().rooms()[k]->polygon().boundingRect()->yMin();
+            const auto row = std::find(rowBottoms.begin(), rowBottoms.end(), bottom) - rowBottoms.begin();
+            if (row % 2 != 0)
+                continue;
+            fastGroup.push_back(fast.floor().rooms()[k]);
+            referenceGroup.push_back(reference.floor().rooms()[k]);
+        }
+        FPFloor::removeAllRedundantPolygonVerticesFromGroup(fastGroup);
+        MoveEndReference::removeAllRedundantPolygonVerticesFromGroup(referenceGroup);
+        expectSameRooms();
+        std::size_t cornersLeft = 0;
+        for (const auto& room : fast.floor().rooms())
+            cornersLeft += room->polygon().polygonVertices().size();
+        removed += cornersAfter - cornersLeft;
+    }
+    EXPECT_GT(inserted, 100u) << "the floors were full of junctions";
+    EXPECT_GT(removed, 20u);
 }
 
 // ---- Room label ------------------------------------------------------------------------------
