@@ -211,6 +211,8 @@ void FPOpening::endMove()
 {
     if (!moveInProgress())
         return;
+    // A new opening dropped where no wall takes it is deleted by the end: keep it to the end.
+    const auto keepAlive = weak_from_this().lock();
     const bool applied = validMove();
     FPStretchablePolygon::endMove();
     movingDisplayAngle_ = 0;

@@ -225,10 +225,33 @@ TEST_F(FPMovingTest, CopyDroppedOnARoomIsDeletedAndItsNeighboursAreUntouched)
     EXPECT_EQ(std::dynamic_pointer_cast<FPRoom>(copy)->name(), "BED 3");
     copy->progressMoveWithUserTranslation({1, 1});
     EXPECT_FALSE(copy->validMove());
+    // Only the transit list holds it now: the end deletes it while it runs.
     const std::weak_ptr<FPMoveablePolygon> watch = copy;
-    copy->endMove();
+    FPMoveablePolygon* dropped = copy.get();
     copy.reset();
+    dropped->endMove();
     EXPECT_TRUE(watch.expired()) << "the copy is gone";
+    EXPECT_FALSE(editor.objectsAreInTransit());
+    EXPECT_TRUE(sameText(savedFloor(), before));
+}
+
+TEST_F(FPMovingTest, CopiedOpeningDroppedOffTheWallsIsDeleted)
+{
+    addRect(0, 0, 4, 4);
+    auto door = std::make_shared<FPOpening>(QVVector2 {2, 0}, 0.8, CGSize {0.8, 0.8}, &floor(), "door-single.png",
+                                            FPOpeningTypeScaled);
+    ASSERT_TRUE(floor().attemptToInsertOpeningIntoAnyRoom(door));
+    const std::string before = savedFloor();
+    auto copy = editor.beginMoveOfCopyOfItem(*door);
+    ASSERT_TRUE(std::dynamic_pointer_cast<FPOpening>(copy));
+    copy->progressMoveWithUserTranslation({2, 20});
+    EXPECT_FALSE(copy->validMove());
+    // Only the transit list holds it now: the end deletes it while it runs.
+    const std::weak_ptr<FPMoveablePolygon> watch = copy;
+    FPMoveablePolygon* dropped = copy.get();
+    copy.reset();
+    dropped->endMove();
+    EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(editor.objectsAreInTransit());
     EXPECT_TRUE(sameText(savedFloor(), before));
 }
