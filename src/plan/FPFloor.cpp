@@ -314,6 +314,8 @@ bool FPFloor::mirrorFloorThroughCentreWithLineAngle(double angle)
 
 void FPFloor::mirrorFloorAboutLine(const KTPointLine& line)
 {
+    if (!FPMoveablePolygon::isMirrorLine(line))
+        return;
     for (const auto& item : fpPolygonsInFloorIncludingRooms(true, false, true, true, true))
         if (auto* moveable = dynamic_cast<FPMoveablePolygon*>(item.get()))
             moveable->mirrorAboutLine(line);

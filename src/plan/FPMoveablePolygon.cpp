@@ -168,6 +168,13 @@ bool FPMoveablePolygon::refuseReflectionWhileMoving() const
     return true;
 }
 
+bool FPMoveablePolygon::isMirrorLine(const KTPointLine& line)
+{
+    const QVVector2& a = line.point1().vector2();
+    const QVVector2& b = line.point2().vector2();
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) && !(a == b);
+}
+
 void FPMoveablePolygon::mirrorAboutLine(const KTPointLine& line)
 {
     if (mirrorMethod() == kMirrorMethodMoveCentroid)
@@ -178,7 +185,7 @@ void FPMoveablePolygon::mirrorAboutLine(const KTPointLine& line)
 
 void FPMoveablePolygon::reflectFPPolygonAboutLine(const KTPointLine& line)
 {
-    if (refuseReflectionWhileMoving())
+    if (!isMirrorLine(line) || refuseReflectionWhileMoving())
         return;
     polygon().reflectAboutLine(line);
     generateFPPolygonVerts();
@@ -186,7 +193,7 @@ void FPMoveablePolygon::reflectFPPolygonAboutLine(const KTPointLine& line)
 
 void FPMoveablePolygon::moveByReflectingCentroidAboutLine(const KTPointLine& line)
 {
-    if (refuseReflectionWhileMoving())
+    if (!isMirrorLine(line) || refuseReflectionWhileMoving())
         return;
     KTVector2 centre(polygon().centroid());
     centre.reflectAboutLine(line);
@@ -196,7 +203,7 @@ void FPMoveablePolygon::moveByReflectingCentroidAboutLine(const KTPointLine& lin
 
 void FPMoveablePolygon::flipPolygonAboutCentroidWithAngle(double angle)
 {
-    if (refuseReflectionWhileMoving())
+    if (!std::isfinite(angle) || refuseReflectionWhileMoving())
         return;
     const QVVector2 centre = polygon().centroid();
     const QVVector2 away {centre.x + 1000 * std::cos(angle), centre.y + 1000 * std::sin(angle)};

@@ -53,6 +53,8 @@ public:
 
     // ---- Mirror -----------------------------------------------------------------------------
     virtual std::int64_t mirrorMethod() const { return kMirrorMethodReflect; }
+    // A line to mirror about has two distinct finite points; any other changes nothing.
+    static bool isMirrorLine(const KTPointLine& line);
     // By the item's mirroring method. Each of the reflecting operations refuses (with a warning)
     // while the item is being moved.
     virtual void mirrorAboutLine(const KTPointLine& line);
@@ -81,6 +83,7 @@ protected:
     QVVector2 displayOffset() const { return moveInProgress_ ? moveTranslation_ : QVVector2 {0, 0}; }
     // Refuses with the warning while a move is in progress.
     bool refuseReflectionWhileMoving() const;
+
     void clearConstructionGuides();
 
 private:

@@ -864,6 +864,8 @@ bool FPRoom::attemptToInsertVertexAtPoint(const QVVector2& point)
 
 void FPRoom::rotateFPPolygon(double angle, const QVVector2& pivot)
 {
+    if (!std::isfinite(angle) || !std::isfinite(pivot.x) || !std::isfinite(pivot.y))
+        return;
     FPStretchablePolygon::rotateFPPolygon(angle, pivot);
     for (const auto& fitout : fitouts_)
         fitout->rotateFPPolygon(angle, pivot);
@@ -875,7 +877,7 @@ void FPRoom::rotateFPPolygon(double angle, const QVVector2& pivot)
 
 void FPRoom::mirrorAboutLine(const KTPointLine& line)
 {
-    if (refuseReflectionWhileMoving())
+    if (!isMirrorLine(line) || refuseReflectionWhileMoving())
         return;
     reflectFPPolygonAboutLine(line);
     // The label offset is relative to the room: it turns over about the same direction through

@@ -82,6 +82,8 @@ void FPRotatablePolygon::endRotation()
 
 void FPRotatablePolygon::rotateFPPolygon(double angle, const QVVector2& pivot)
 {
+    if (!std::isfinite(angle) || !std::isfinite(pivot.x) || !std::isfinite(pivot.y))
+        return;
     polygon().rotate(angle, pivot);
     generateFPPolygonVerts();
 }

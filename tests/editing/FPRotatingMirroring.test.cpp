@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -199,6 +201,49 @@ TEST_F(FPRotatingMirroringTest, CopiesKeepTheirKind)
     ovalCopy->endMove();
     EXPECT_EQ(floor().floorFreedraws().size(), 2u);
     EXPECT_NE(ovalCopy->referenceID(), oval->referenceID());
+}
+
+} // namespace
+
+namespace {
+
+// Each bad input is refused, and afterwards the floor saves exactly as before.
+TEST_F(FPRotatingMirroringTest, BadInputsChangeNothing)
+{
+    FurnishedPlan::fillFloor(floor(), 4, 2);
+    settle();
+    auto room = floor().rooms()[0];
+    auto fitout = room->fitouts()[0];
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const KTPointLine pointLine(KTVector2(1.0, 1.0), KTVector2(1.0, 1.0));
+    const KTPointLine nanLine(KTVector2(nan, 0.0), KTVector2(1.0, 1.0));
+    const std::pair<const char*, std::function<void()>> rows[] = {
+        {"mirror about a point", [&] { room->mirrorAboutLine(pointLine); }},
+        {"mirror about a line that is not a number", [&] { fitout->mirrorAboutLine(nanLine); }},
+        {"floor mirror about a point", [&] { floor().mirrorFloorAboutLine(pointLine); }},
+        {"floor mirror at an angle that is not a number", [&] { floor().mirrorFloorThroughCentreWithLineAngle(nan); }},
+        {"flip at an infinite angle", [&] { fitout->flipPolygonAboutCentroidWithAngle(inf); }},
+        {"turn that is not a number",
+         [&] {
+             room->beginRotation();
+             room->progressRotationWithUserRotation(nan);
+             room->endRotation();
+         }},
+        {"rotation about a pivot that is not a number", [&] { room->rotateFPPolygon(0.5, {nan, 0}); }},
+        {"drag that is not a number",
+         [&] {
+             room->beginMove();
+             room->progressMoveWithUserTranslation({nan, 1});
+             room->endMove();
+         }},
+    };
+    for (const auto& [name, edit] : rows) {
+        const std::string before = savedFloor();
+        captureStdout(edit);
+        EXPECT_TRUE(sameText(savedFloor(), before)) << name;
+        EXPECT_FALSE(editor.objectsAreInTransit()) << name;
+    }
 }
 
 } // namespace
