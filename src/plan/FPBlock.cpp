@@ -223,9 +223,25 @@ void FPBlock::clearAllConstructionLines()
     constructionLocationsVertical_.clear();
 }
 
+// Several aligned vertices give one guide: a place within the point tolerance of one already
+// listed is that guide (inclusive), so a guide is drawn once however many vertices line up on it.
 void FPBlock::addConstructionLine(double location, bool horizontal)
 {
-    (horizontal ? constructionLocationsHorizontal_ : constructionLocationsVertical_).push_back(location);
+    auto& locations = horizontal ? constructionLocationsHorizontal_ : constructionLocationsVertical_;
+    const double stored = static_cast<float>(location);
+    if (std::any_of(locations.begin(), locations.end(),
+                    [&](double listed) { return std::abs(listed - stored) <= kPointTolerance; }))
+        return;
+    locations.push_back(stored);
+}
+
+void FPBlock::addConstructionCircle(const QVVector2& centre)
+{
+    if (std::any_of(constructionCircles_.begin(), constructionCircles_.end(), [&](const QVVector2& listed) {
+            return std::abs(listed.x - centre.x) <= kPointTolerance && std::abs(listed.y - centre.y) <= kPointTolerance;
+        }))
+        return;
+    constructionCircles_.push_back(centre);
 }
 
 void FPBlock::enforceLandSketchAndAtLeastOneBuildingFloorExists()

@@ -171,7 +171,7 @@ public:
     void clearAllConstructionLines();
     void addConstructionLine(double location, bool horizontal);
     void clearAllConstructionCircles() { constructionCircles_.clear(); }
-    void addConstructionCircle(const QVVector2& centre) { constructionCircles_.push_back(centre); }
+    void addConstructionCircle(const QVVector2& centre);
 
     // ---- Grid and scale bar -----------------------------------------------------------------
     // Fitted to what the camera shows, just before they are drawn.

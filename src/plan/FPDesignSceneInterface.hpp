@@ -5,6 +5,7 @@
 #include <optional>
 
 class FPButtonManager;
+class FPPolygon;
 
 // What the plan model asks of the editor that owns the block: the controls to refresh and the
 // screen camera. The editor implements it; the block holds it as a back reference (the editor owns
@@ -24,4 +25,21 @@ public:
     virtual double zoomForScreenScaler() const { return kZoomForScreenScaler; }
     // A plan point in screen points through the current screen camera, or none without a camera.
     virtual std::optional<QVVector2> screenPointFromOpenGLPoint(const QVVector2& point) const { return std::nullopt; }
+    // A plan point in viewport points (origin at the bottom left, y up), where construction guides
+    // are kept; none without a camera, and then no guides are shown.
+    virtual std::optional<QVVector2> viewportPointFromOpenGLPoint(const QVVector2& point) const { return std::nullopt; }
+
+    // ---- Items being moved ------------------------------------------------------------------
+    // An item being dragged is taken out of its floor into the transit list, and is given back when
+    // the drag ends: by its class to wherever it now fits, or, for a drag that is called off, to the
+    // very place in the very list it came from. Without an editor the item stays on its floor.
+    virtual void putObjectIntoTransit(FPPolygon* item) {}
+    virtual void removeObjectFromTransit(FPPolygon* item) {}
+    virtual void putObjectBackFromTransit(FPPolygon* item) { removeObjectFromTransit(item); }
+    virtual bool objectsAreInTransit() const { return false; }
+    // Plan units: an offset to a guide below this snaps onto it.
+    static constexpr double kConstructionTolerance = 0.25;
+    virtual double constructionTolerance() const { return kConstructionTolerance; }
+    // Removes the item from the plan, wherever it is (its floor or the transit list).
+    virtual void deleteItem(FPPolygon* item) {}
 };

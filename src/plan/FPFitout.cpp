@@ -2,6 +2,8 @@
 
 #include "library/colour/KTColourUtilities.hpp"
 #include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
 
 FPFitout::FPFitout(const CGRect& rect, FPFloor* parentFloor, const std::optional<std::string>& filename)
     : FPStretchablePolygon(rect, false, parentFloor)
@@ -46,8 +48,49 @@ bool FPFitout::calculateStretchValidity() const
     return bounds && bounds->width() >= kMinimumStretchSize && bounds->height() >= kMinimumStretchSize;
 }
 
+std::vector<KTVector2> FPFitout::getAllReferenceVerticesInBlockForMeToSnapTo() const
+{
+    std::vector<KTVector2> references = FPStretchablePolygon::getAllReferenceVerticesInBlockForMeToSnapTo();
+    const FPFloor* floor = parentFloor();
+    if (!floor)
+        return references;
+    for (const auto& room : floor->rooms())
+        for (const auto& fitout : room->fitouts())
+            fitout->addMyReferenceVerticesForSnappingToArray(references);
+    for (const auto& fitout : floor->floorFitouts())
+        fitout->addMyReferenceVerticesForSnappingToArray(references);
+    return references;
+}
+
+void FPFitout::endMove()
+{
+    if (!moveInProgress())
+        return;
+    const bool applied = validMove();
+    FPStretchablePolygon::endMove();
+    if (!applied)
+        return;
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
+            floor->reinsertFitoutIntoFloor(self);
+}
+
+void FPFitout::endRotation()
+{
+    if (!rotationInProgress())
+        return;
+    const bool applied = validRotation();
+    FPStretchablePolygon::endRotation();
+    if (!applied)
+        return;
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
+            floor->reinsertFitoutIntoFloor(self);
+}
+
 void FPFitout::openglSetUpForDraw()
 {
+    FPStretchablePolygon::openglSetUpForDraw();
     const bool editing = moveInProgress() || rotationInProgress();
     const bool valid = moveInProgress() ? validMove() : validRotation();
     setCurrentSelectionDonutColourEnum(!editing ? FPColourSelectionDonut

@@ -24,6 +24,12 @@ public:
     // high. (The stretch itself joins with the editing of stretches.)
     bool calculateStretchValidity() const;
 
+    // Fitouts snap to the fitouts of the floor's rooms and of the floor; once moved or turned a
+    // fitout joins the room it now lies in, or the floor.
+    std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
+    void endMove() override;
+    void endRotation() override;
+
     // Selection ring in its state's colour: plain, or valid / invalid while moved or rotated.
     void openglSetUpForDraw() override;
     // The ring shows only while selected, moved or rotated.

@@ -296,6 +296,33 @@ void FPFloor::moveFloorWithTranslation(const QVVector2& translation)
     generateAllWallVerts();
 }
 
+// ---- Mirror -------------------------------------------------------------------------------------
+
+bool FPFloor::mirrorFloorThroughCentreWithLineAngle(double angle)
+{
+    // A floor whose bounds have no extent has nothing to mirror.
+    if (!std::isfinite(angle) || (minimumBoundingRect_.isEmpty() ||
+                                  (minimumBoundingRect_.width() < 0.005 && minimumBoundingRect_.height() < 0.005))) {
+        KTLog::print("WARNING: Cannot mirror floor - floor appears empty.");
+        return false;
+    }
+    const KTVector2 centre = minimumBoundingRect_.centre();
+    const KTVector2 away(centre.x() + 10 * std::cos(angle), centre.y() + 10 * std::sin(angle));
+    mirrorFloorAboutLine(KTPointLine(centre, away));
+    return true;
+}
+
+void FPFloor::mirrorFloorAboutLine(const KTPointLine& line)
+{
+    if (!FPMoveablePolygon::isMirrorLine(line))
+        return;
+    for (const auto& item : fpPolygonsInFloorIncludingRooms(true, false, true, true, true))
+        if (auto* moveable = dynamic_cast<FPMoveablePolygon*>(item.get()))
+            moveable->mirrorAboutLine(line);
+    sourceBoundingRectsHaveChanged();
+    generateAllWallVerts();
+}
+
 // ---- Item ownership ---------------------------------------------------------------------------
 
 namespace {
@@ -437,6 +464,86 @@ bool FPFloor::attemptToInsertOpeningIntoAnyRoom(const std::shared_ptr<FPOpening>
 bool FPFloor::attemptToRemoveOpeningFromAnyRoom(const FPOpening* opening)
 {
     return std::any_of(rooms_.begin(), rooms_.end(), [opening](const auto& room) { return room->attemptToRemoveOpening(opening); });
+}
+
+namespace {
+
+template <typename Item>
+std::optional<std::size_t> indexIn(const std::vector<std::shared_ptr<Item>>& list, const FPPolygon* item)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == item)
+            return i;
+    return std::nullopt;
+}
+
+template <typename Item>
+void insertAt(std::vector<std::shared_ptr<Item>>& list, std::size_t index, std::shared_ptr<Item> item)
+{
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), std::move(item));
+}
+
+} // namespace
+
+std::optional<FPFloor::ItemPlace> FPFloor::placeOfItem(const FPPolygon* item) const
+{
+    if (!item)
+        return std::nullopt;
+    if (auto index = indexIn(rooms_, item))
+        return ItemPlace {nullptr, *index};
+    for (const auto& room : rooms_) {
+        if (auto index = indexIn(room->fitouts(), item))
+            return ItemPlace {room.get(), *index};
+        if (auto index = indexIn(room->openings(), item))
+            return ItemPlace {room.get(), *index};
+        if (auto index = indexIn(room->freedraws(), item))
+            return ItemPlace {room.get(), *index};
+    }
+    if (auto index = indexIn(floorFitouts_, item))
+        return ItemPlace {nullptr, *index};
+    if (auto index = indexIn(floorFreedraws_, item))
+        return ItemPlace {nullptr, *index};
+    if (auto index = indexIn(sketches_, item))
+        return ItemPlace {nullptr, *index};
+    return std::nullopt;
+}
+
+bool FPFloor::restoreItemToPlace(const std::shared_ptr<FPPolygon>& item, const ItemPlace& place)
+{
+    if (!item || item->parentFloor() != this)
+        return false;
+    if (place.room) {
+        const bool roomOnFloor = indexIn(rooms_, place.room).has_value();
+        if (roomOnFloor && !dynamic_cast<FPRoom*>(item.get()))
+            return place.room->restoreItemAtIndex(item, place.index);
+    }
+    if (auto room = std::dynamic_pointer_cast<FPRoom>(item)) {
+        if (indexIn(rooms_, room.get()))
+            return false;
+        insertAt(rooms_, place.index, room);
+        return true;
+    }
+    if (auto fitout = std::dynamic_pointer_cast<FPFitout>(item)) {
+        if (place.room || fitoutIsOwnedByFloor(fitout.get()))
+            return attemptToInsertFitoutIntoFloor(fitout);
+        insertAt(floorFitouts_, place.index, fitout);
+        return true;
+    }
+    if (auto opening = std::dynamic_pointer_cast<FPOpening>(item))
+        return attemptToInsertOpeningIntoAnyRoom(opening);
+    if (auto freedraw = std::dynamic_pointer_cast<FPFreedraw>(item)) {
+        if (place.room || freedrawIsOwnedByFloor(freedraw.get()))
+            return attemptToInsertFreedrawIntoFloor(freedraw);
+        insertAt(floorFreedraws_, place.index, freedraw);
+        return true;
+    }
+    if (auto sketch = std::dynamic_pointer_cast<FPSketch>(item)) {
+        if (sketchIsOwnedByFloor(sketch.get()))
+            return false;
+        insertAt(sketches_, place.index, sketch);
+        return true;
+    }
+    return false;
 }
 
 std::shared_ptr<FPPolygon> FPFloor::selectablePolygonThatBoundsOpenGLPoint(const QVVector2& point) const
@@ -650,8 +757,51 @@ void FPFloor::generateAllWallVertsWithSeperateRooms(const RoomGroup& separateRoo
     generateWallVertsForGroup(separateRooms, true);
 }
 
+namespace {
+
+// Which vertices of a group's rooms, as they stand, equal a point: found through a point hash
+// instead of comparing every vertex of the group. While it is in use vertices are only removed,
+// each one the unique vertex equal to itself, so a removal marks that one entry gone.
+class GroupVertexCounter {
+public:
+    explicit GroupVertexCounter(const FPFloor::RoomGroup& group)
+    {
+        for (const auto& room : group)
+            for (const KTVector2& vertex : room->polygon().polygonVertices()) {
+                hash_.add(vertex.vector2(), static_cast<std::uint32_t>(points_.size()));
+                points_.push_back(vertex);
+            }
+        alive_.assign(points_.size(), 1);
+        hash_.build();
+    }
+
+    // Exactly one vertex of the group equals the point.
+    bool vertexExistsAndIsUnique(const QVVector2& point)
+    {
+        found_.clear();
+        hash_.forEachCandidateNear(point, [&](std::uint32_t i) {
+            if (alive_[i] && points_[i].equalToPoint(point))
+                found_.push_back(i);
+        });
+        std::sort(found_.begin(), found_.end());
+        found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+        return found_.size() == 1;
+    }
+    // The vertex last found unique has been removed from its room.
+    void removeLastFound() { alive_[found_.front()] = 0; }
+
+private:
+    FPPointHash hash_;
+    std::vector<KTVector2> points_;
+    std::vector<char> alive_;
+    std::vector<std::uint32_t> found_;
+};
+
+} // namespace
+
 void FPFloor::removeAllRedundantPolygonVerticesFromGroup(const RoomGroup& group)
 {
+    GroupVertexCounter vertices(group);
     for (const auto& room : group) {
         std::size_t i = 0;
         while (i < room->walls().size()) {
@@ -669,12 +819,13 @@ void FPFloor::removeAllRedundantPolygonVerticesFromGroup(const RoomGroup& group)
             if (room->polygon().numberOfSides() <= 3)
                 continue;
             const QVVector2 vertex = first.wallLine().point2().vector2();
-            if (!polygonVertexExistsAndIsUnique(vertex, group))
+            if (!vertices.vertexExistsAndIsUnique(vertex))
                 continue;
             if (!room->attemptToRemoveVertexAtPoint(vertex)) {
                 KTLog::print("WARNING: Could not remove redundant vertex...");
                 return;
             }
+            vertices.removeLastFound();
             room->generateFPPolygonVerts();
             i = 0;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class FPBlock;
+class KTPointLine;
 class FPFitout;
 class FPFreedraw;
 class FPOpening;
@@ -112,6 +113,14 @@ public:
     // and the walls.
     void moveFloorWithTranslation(const QVVector2& translation);
 
+    // ---- Mirror -----------------------------------------------------------------------------
+    // About the line through the centre of the floor's bounds at the angle (radians). An empty
+    // floor is left alone with a warning. Answers whether the floor changed.
+    bool mirrorFloorThroughCentreWithLineAngle(double angle);
+    // Every room (carrying its own items), floor fitout, floor freedraw and sketch, then the bounds
+    // and the walls.
+    void mirrorFloorAboutLine(const KTPointLine& line);
+
     // ---- Item ownership ---------------------------------------------------------------------
     // Inserting an item already owned, or none, fails. Fitouts and freedraws go into the first room
     // that takes them, else into the floor's own list; openings only into a room.
@@ -139,6 +148,18 @@ public:
                                       std::int64_t& wallIndexStorage) const;
     bool attemptToInsertOpeningIntoAnyRoom(const std::shared_ptr<FPOpening>& opening);
     bool attemptToRemoveOpeningFromAnyRoom(const FPOpening* opening);
+
+    // Where an item sits: in a room's list for its kind (room given) or in the floor's own list for
+    // its kind (no room; rooms in the room list), at an index. A drag that is called off puts the
+    // item back exactly there, so the floor saves as it did before.
+    struct ItemPlace {
+        FPRoom* room = nullptr;
+        std::size_t index = 0;
+    };
+    std::optional<ItemPlace> placeOfItem(const FPPolygon* item) const;
+    // A room that is no longer on the floor, or a list that has shrunk, takes the item the way an
+    // insertion by kind would (at the end of the list it fits).
+    bool restoreItemToPlace(const std::shared_ptr<FPPolygon>& item, const ItemPlace& place);
 
     // The item under a point of the plan: items lying on rooms first (the floor's fitouts and
     // freedraws, then each room's freedraws, openings and fitouts), else rooms and sketches; among

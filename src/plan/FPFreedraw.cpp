@@ -1,5 +1,8 @@
 #include "plan/FPFreedraw.hpp"
 
+#include "plan/FPFloor.hpp"
+#include "plan/FPRoom.hpp"
+
 FPFreedraw::FPFreedraw(const KTPolygon& polygon, bool shouldDrawPolygon, FPFloor* parentFloor)
     : FPStretchablePolygon(polygon, shouldDrawPolygon, parentFloor)
 {
@@ -25,4 +28,44 @@ void FPFreedraw::openglDrawSelectionDonutVertsRaw()
 {
     if (selected() && !moveInProgress() && !rotationInProgress() && !stretchInProgress())
         FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
+}
+
+std::vector<KTVector2> FPFreedraw::getAllReferenceVerticesInBlockForMeToSnapTo() const
+{
+    std::vector<KTVector2> references = FPStretchablePolygon::getAllReferenceVerticesInBlockForMeToSnapTo();
+    const FPFloor* floor = parentFloor();
+    if (!floor)
+        return references;
+    for (const auto& room : floor->rooms())
+        for (const auto& freedraw : room->freedraws())
+            freedraw->addMyReferenceVerticesForSnappingToArray(references);
+    for (const auto& freedraw : floor->floorFreedraws())
+        freedraw->addMyReferenceVerticesForSnappingToArray(references);
+    return references;
+}
+
+void FPFreedraw::endMove()
+{
+    if (!moveInProgress())
+        return;
+    const bool applied = validMove();
+    FPStretchablePolygon::endMove();
+    if (!applied)
+        return;
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
+            floor->reinsertFreedrawIntoFloor(self);
+}
+
+void FPFreedraw::endRotation()
+{
+    if (!rotationInProgress())
+        return;
+    const bool applied = validRotation();
+    FPStretchablePolygon::endRotation();
+    if (!applied)
+        return;
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
+            floor->reinsertFreedrawIntoFloor(self);
 }

@@ -7,6 +7,12 @@
 // New freedraws do not snap; every freedraw shows a selection ring.
 class FPFreedraw : public FPStretchablePolygon {
 public:
+    // Freedraws snap to the freedraws of the floor's rooms and of the floor; once moved or turned
+    // a freedraw joins the room that now holds its reference point, or the floor.
+    std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
+    void endMove() override;
+    void endRotation() override;
+
     // Shown only while selected and not being moved, rotated or stretched.
     void openglDrawSelectionDonutVertsRaw() override;
 

@@ -131,7 +131,10 @@ double FPFreedrawLine::touchDistanceSquaredThreshold() const
     return static_cast<double>(distance * distance);
 }
 
-QVVector2 FPFreedrawLine::coordsOfCentreOpenGL() const { return lineSpline_.interpolatedValueContinuousAtT(0.5); }
+QVVector2 FPFreedrawLine::coordsOfCentreOpenGL() const
+{
+    return lineSpline_.interpolatedValueContinuousAtT(0.5) + displayOffset();
+}
 
 void FPFreedrawLine::toggleArrowheadFront()
 {

@@ -80,3 +80,25 @@ void FPFreedrawShapeCircle::generateSecondaryVerts()
                                              secondaryColourHSLA());
     secondaryVertGroupStorage() = std::move(group);
 }
+
+namespace {
+
+// The middle of each side, side i running from vertex i to vertex i + 1.
+std::vector<KTVector2> edgeMidpoints(const KTPolygon& polygon)
+{
+    std::vector<KTVector2> midpoints;
+    for (std::int64_t i = 0; i < polygon.numberOfSides(); ++i)
+        midpoints.push_back(polygon.midpointOfEdgeAtStartingIndex(i));
+    return midpoints;
+}
+
+} // namespace
+
+std::vector<KTVector2> FPFreedrawShapeCircle::getMySnappingReferenceVertices() const
+{
+    if (stretchInProgress())
+        return FPFreedrawShape::getMySnappingReferenceVertices();
+    return edgeMidpoints(polygon());
+}
+
+std::vector<KTVector2> FPFreedrawShapeCircle::verticesToSnapInMovingPolygon() const { return edgeMidpoints(polygon()); }

@@ -19,6 +19,10 @@ public:
     void generatePrimaryVerts() override;
     void generateSecondaryVerts() override;
 
+    // A circle lines up by the middles of its rectangle's sides, both ways.
+    std::vector<KTVector2> getMySnappingReferenceVertices() const override;
+    std::vector<KTVector2> verticesToSnapInMovingPolygon() const override;
+
 protected:
     FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor, AsBaseOfSubclass);
     FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other, AsBaseOfSubclass);

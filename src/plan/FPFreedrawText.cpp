@@ -141,3 +141,13 @@ void FPFreedrawText::openglDrawPrimaryVertsRaw()
     FPUtilities::openglDrawLabelCentredAt(shown, {0, 0});
     stack.pop();
 }
+
+std::vector<KTVector2> FPFreedrawText::getMySnappingReferenceVertices() const
+{
+    if (stretchInProgress())
+        return FPFreedraw::getMySnappingReferenceVertices();
+    std::vector<KTVector2> midpoints;
+    for (std::int64_t i = 0; i < polygon().numberOfSides(); ++i)
+        midpoints.push_back(polygon().midpointOfEdgeAtStartingIndex(i));
+    return midpoints;
+}

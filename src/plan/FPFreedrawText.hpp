@@ -44,7 +44,9 @@ public:
     void redrawTextLabel();
 
     // How a mirror treats the item: texts are moved, not turned over.
-    static std::int64_t mirrorMethod() { return 101; }
+    std::int64_t mirrorMethod() const override { return kMirrorMethodMoveCentroid; }
+    // Others line up with the middles of the text's sides (while it is not being stretched).
+    std::vector<KTVector2> getMySnappingReferenceVertices() const override;
 
 private:
     double zoomForScreenScaler() const;

@@ -151,7 +151,7 @@ void FPOpening::generateSecondaryVerts()
 
 // ---- Place on the wall --------------------------------------------------------------------------
 
-QVVector2 FPOpening::calculateMoveTranslationFromUserTranslation(const QVVector2& userTranslation) const
+QVVector2 FPOpening::slideTranslationFromUserTranslation(const QVVector2& userTranslation) const
 {
     const QVVector2 centroid = polygon().centroid();
     const QVVector2 desiredCentre = centroid + userTranslation;
@@ -182,6 +182,53 @@ QVVector2 FPOpening::calculateMoveTranslationFromUserTranslation(const QVVector2
     if (best && bestDistanceSquared <= kWallSnapDistanceSquared)
         return *best - centroid;
     return userTranslation;
+}
+
+void FPOpening::beginMove()
+{
+    FPStretchablePolygon::beginMove();
+    movingDisplayAngle_ = 0;
+}
+
+void FPOpening::calculateMoveTranslationFromUserTranslation(const QVVector2& userTranslation)
+{
+    clearConstructionGuides();
+    setMoveTranslation(slideTranslationFromUserTranslation(userTranslation));
+}
+
+void FPOpening::calculateMoveValidity()
+{
+    double angle = 0;
+    std::int64_t index = 0;
+    const FPFloor* floor = parentFloor();
+    const bool valid = floor && floor->anyRoomIsAbleToInsertOpening(*this, angle, index);
+    setValidMove(valid);
+    if (valid)
+        movingDisplayAngle_ = angle;
+}
+
+void FPOpening::endMove()
+{
+    if (!moveInProgress())
+        return;
+    // A new opening dropped where no wall takes it is deleted by the end: keep it to the end.
+    const auto keepAlive = weak_from_this().lock();
+    const bool applied = validMove();
+    FPStretchablePolygon::endMove();
+    movingDisplayAngle_ = 0;
+    // A drag called off leaves the opening exactly where it was, its corners untouched.
+    if (applied)
+        setEdgeAngle(edgeAngle_);
+}
+
+void FPOpening::restoreEdgeCoordinates(const KTPolygon& polygon, std::int64_t edgeIndex, double normalisedEdgePosition,
+                                       double edgeAngle)
+{
+    this->polygon() = polygon;
+    edgeIndex_ = edgeIndex;
+    normalisedEdgePosition_ = normalisedEdgePosition;
+    edgeAngle_ = edgeAngle;
+    generateFPPolygonVerts();
 }
 
 double FPOpening::edge0Angle() const
@@ -316,6 +363,7 @@ bool FPOpening::touchedByPoint(const QVVector2& point) const
 
 void FPOpening::openglSetUpForDraw()
 {
+    FPStretchablePolygon::openglSetUpForDraw();
     if (owningRoom_ && owningRoom_->stretchInProgress())
         recalculatePositionFromEdgeCoordinates();
     setCurrentSelectionDonutColourEnum(!moveInProgress() ? FPColourSelectionDonut
@@ -324,8 +372,8 @@ void FPOpening::openglSetUpForDraw()
     SHMatrixStack& stack = SHMatrixStack::shared();
     stack.push();
     if (moveInProgress()) {
-        // Shown turned to the wall it would go on.
-        const QVVector2 centre = coordsOfCentreOpenGL();
+        // Shown turned to the wall it would go on (inside the move's translation).
+        const QVVector2 centre = polygon().centroid();
         stack.translate(static_cast<float>(centre.x), static_cast<float>(centre.y));
         stack.rotateZ(degrees(movingDisplayAngle_ - edge0Angle()));
         stack.translate(static_cast<float>(-centre.x), static_cast<float>(-centre.y));
@@ -352,4 +400,8 @@ void FPOpening::openglDrawSecondaryVertsRaw()
     stack.pop();
 }
 
-void FPOpening::openglPullDownAfterDraw() { SHMatrixStack::shared().pop(); }
+void FPOpening::openglPullDownAfterDraw()
+{
+    SHMatrixStack::shared().pop();
+    FPStretchablePolygon::openglPullDownAfterDraw();
+}

@@ -68,11 +68,23 @@ public:
     // ---- Place on the wall ------------------------------------------------------------------
     // The move translation that slides the opening along the nearest wall long enough to hold it
     // (within 2 of the desired centre), or the user's translation when there is none.
-    QVVector2 calculateMoveTranslationFromUserTranslation(const QVVector2& userTranslation) const;
+    QVVector2 slideTranslationFromUserTranslation(const QVVector2& userTranslation) const;
+
+    // ---- Move -------------------------------------------------------------------------------
+    // A dragged opening slides along walls; it may be dropped where a room of the floor takes it.
+    void beginMove() override;
+    void calculateMoveTranslationFromUserTranslation(const QVVector2& userTranslation) override;
+    void calculateMoveValidity() override;
+    void endMove() override;
     // Turns the rectangle about its centroid so that edge 0 points along the angle.
     void setEdgeAngle(double edgeAngle);
     void setOwningRoom(FPRoom* room, double wallTangentAngle, double wallIndex, double normalisedWallPosition);
     void clearOwningRoom() { owningRoom_ = nullptr; }
+    // Back on the wall it left, with the edge coordinates it kept (a drag called off).
+    void rejoinOwningRoom(FPRoom* room) { owningRoom_ = room; }
+    // Puts back a place on the wall saved before the room changed (an edit called off).
+    void restoreEdgeCoordinates(const KTPolygon& polygon, std::int64_t edgeIndex, double normalisedEdgePosition,
+                                double edgeAngle);
     void recalculatePositionFromEdgeCoordinates();
     void recalculateEdgeCoordinatesFromPosition();
     // The depth is the owning room's opening thickness, or the block's without a room.

@@ -3,6 +3,7 @@
 #include "rendering/SHTextureCache.hpp"
 
 #include "library/base/KTLog.hpp"
+#include "library/geometry/KTTolerance.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,7 +50,8 @@ FPPolygon::FPPolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parent
 }
 
 FPPolygon::FPPolygon(const FPPolygon& other)
-    : classString_(other.classString_),
+    : std::enable_shared_from_this<FPPolygon>(),
+      classString_(other.classString_),
       parentFloor_(other.parentFloor_),
       referenceID_(other.referenceID_),
       polygon_(other.polygon_),
@@ -298,6 +301,166 @@ void FPPolygon::setTextureFilename(const std::optional<std::string>& filename)
 }
 
 QVVector2 FPPolygon::coordsOfCentreOpenGL() const { return polygon_.centroid(); }
+
+// ---- Snapping ---------------------------------------------------------------------------------
+
+std::vector<KTVector2> FPPolygon::getMySnappingReferenceVertices() const { return polygon_.polygonVertices(); }
+
+void FPPolygon::addMyReferenceVerticesForSnappingToArray(std::vector<KTVector2>& array) const
+{
+    const std::vector<KTVector2> mine = getMySnappingReferenceVertices();
+    array.insert(array.end(), mine.begin(), mine.end());
+}
+
+std::vector<KTVector2> FPPolygon::getAllReferenceVerticesInBlockForMeToSnapTo() const
+{
+    std::vector<KTVector2> none;
+    none.reserve(50);
+    return none;
+}
+
+std::vector<KTVector2> FPPolygon::verticesToSnapInMovingPolygon() const { return polygon_.polygonVertices(); }
+
+namespace {
+
+// One axis of the adjustment: the best offset so far and every reference value that gives it.
+struct AxisCandidates {
+    double best = std::numeric_limits<double>::max();
+    std::vector<double> values;
+
+    void consider(double offset, double referenceValue)
+    {
+        // Offsets within the point tolerance of the best are the same alignment: both guides show.
+        if (std::abs(offset - best) <= kPointTolerance) {
+            values.push_back(static_cast<float>(referenceValue));
+        } else if (std::abs(offset) < std::abs(best)) {
+            values.clear();
+            best = offset;
+            values.push_back(static_cast<float>(referenceValue));
+        }
+    }
+};
+
+// The bounding width (or height) made the nearest multiple of the step by moving the dragged edge.
+// The quotient is rounded in single precision, halves away from zero. A width already on the step
+// stays as it is, and the edges at the minimum and the maximum agree.
+double quantisedAxis(double userOffset, double edgeValue, double minimum, double maximum, double step)
+{
+    const double width = maximum - minimum;
+    if (std::abs(edgeValue - maximum) < kPointTolerance) {
+        const double w = edgeValue - minimum;
+        return userOffset + step * std::roundf(static_cast<float>(w / step)) - width;
+    }
+    const double w = maximum - edgeValue;
+    return userOffset + width - step * std::roundf(static_cast<float>(w / step));
+}
+
+std::optional<double> quantisedOffset(bool xAxis, double userOffset, const std::vector<KTVector2>& movedSnapVertices,
+                                      const KTBoundingRect& bounds, double step)
+{
+    if (!(step > 0) || !std::isfinite(step) || bounds.isEmpty())
+        return std::nullopt;
+    const double minimum = xAxis ? bounds.xMin() : bounds.yMin();
+    const double maximum = xAxis ? bounds.xMax() : bounds.yMax();
+    for (const KTVector2& vertex : movedSnapVertices) {
+        const double value = xAxis ? vertex.x() : vertex.y();
+        if (std::abs(value - maximum) < kPointTolerance || std::abs(value - minimum) < kPointTolerance)
+            return quantisedAxis(userOffset, value, minimum, maximum, step);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FPPolygon::SnapAdjustment FPPolygon::snappingAdjustment(const QVVector2& userTranslation,
+                                                        std::span<const KTVector2> snapVertices,
+                                                        std::span<const KTVector2> referenceVertices,
+                                                        double vertexSnapDistance, bool quantiseBoundingRect,
+                                                        std::span<const KTVector2> otherVertices,
+                                                        double roundingFactor, double tolerance)
+{
+    AxisCandidates x;
+    AxisCandidates y;
+    const double reachSquared = vertexSnapDistance * vertexSnapDistance;
+    for (const KTVector2& snap : snapVertices) {
+        const QVVector2 moved = snap.vector2() + userTranslation;
+        for (const KTVector2& reference : referenceVertices) {
+            const double ox = reference.x() - moved.x;
+            const double oy = reference.y() - moved.y;
+            // A reference exactly at the snap radius is within reach.
+            if (ox * ox + oy * oy > reachSquared)
+                continue;
+            x.consider(ox, reference.x());
+            y.consider(oy, reference.y());
+        }
+    }
+
+    SnapAdjustment result;
+    result.translation = userTranslation;
+    std::vector<KTVector2> movedSnapVertices;
+    KTBoundingRect bounds;
+    const bool xSnaps = std::abs(x.best) < tolerance;
+    const bool ySnaps = std::abs(y.best) < tolerance;
+    if (quantiseBoundingRect && (!xSnaps || !ySnaps)) {
+        std::vector<KTVector2> outline(otherVertices.begin(), otherVertices.end());
+        for (const KTVector2& snap : snapVertices)
+            movedSnapVertices.emplace_back(snap.vector2() + userTranslation);
+        outline.insert(outline.end(), movedSnapVertices.begin(), movedSnapVertices.end());
+        bounds = KTBoundingRect(std::span<const KTVector2>(outline));
+    }
+    if (xSnaps) {
+        result.verticalGuides = x.values;
+        result.translation.x = userTranslation.x + x.best;
+    } else if (quantiseBoundingRect) {
+        result.translation.x =
+            quantisedOffset(true, userTranslation.x, movedSnapVertices, bounds, roundingFactor).value_or(userTranslation.x);
+    }
+    if (ySnaps) {
+        result.horizontalGuides = y.values;
+        result.translation.y = userTranslation.y + y.best;
+    } else if (quantiseBoundingRect) {
+        result.translation.y =
+            quantisedOffset(false, userTranslation.y, movedSnapVertices, bounds, roundingFactor).value_or(userTranslation.y);
+    }
+    for (const KTVector2& snap : snapVertices) {
+        const KTVector2 landed(snap.vector2() + result.translation);
+        for (const KTVector2& reference : referenceVertices)
+            if (landed.equalToPoint(reference.vector2()))
+                result.rings.push_back(reference.vector2());
+    }
+    return result;
+}
+
+QVVector2 FPPolygon::adjustUserTranslation(const QVVector2& userTranslation, std::span<const KTVector2> snapVertices,
+                                           std::span<const KTVector2> referenceVertices, double vertexSnapDistance,
+                                           bool quantiseBoundingRect, std::span<const KTVector2> otherVertices,
+                                           double roundingFactor)
+{
+    FPDesignSceneInterface* scene = designScene();
+    const double tolerance = scene ? scene->constructionTolerance() : FPDesignSceneInterface::kConstructionTolerance;
+    const SnapAdjustment adjustment = snappingAdjustment(userTranslation, snapVertices, referenceVertices,
+                                                         vertexSnapDistance, quantiseBoundingRect, otherVertices,
+                                                         roundingFactor, tolerance);
+    FPBlock* block = parentBlock();
+    if (block && scene) {
+        for (double x : adjustment.verticalGuides)
+            if (auto point = scene->viewportPointFromOpenGLPoint({x, 0}))
+                block->addConstructionLine(point->x, false);
+        for (double y : adjustment.horizontalGuides)
+            if (auto point = scene->viewportPointFromOpenGLPoint({0, y}))
+                block->addConstructionLine(point->y, true);
+        for (const QVVector2& centre : adjustment.rings)
+            if (auto point = scene->viewportPointFromOpenGLPoint(centre))
+                block->addConstructionCircle(*point);
+    }
+    return adjustment.translation;
+}
+
+QVVector2 FPPolygon::adjustUserTranslation(const QVVector2& userTranslation, std::span<const KTVector2> snapVertices,
+                                           std::span<const KTVector2> referenceVertices, double vertexSnapDistance)
+{
+    return adjustUserTranslation(userTranslation, snapVertices, referenceVertices, vertexSnapDistance, false, {}, 0);
+}
 
 bool FPPolygon::touchedByPoint(const QVVector2& point) const
 {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ class FPDesignSceneInterface;
 // generate nothing, and each item class ends its public constructors by generating. An item class
 // that is also the base of another (the box of the land box) has protected constructors taking
 // AsBaseOfSubclass that leave the generation to the subclass.
-class FPPolygon {
+//
+// An item can find its own owning pointer (weak_from_this) so that the editor can hold it while it
+// is dragged out of its floor; an item not owned through std::shared_ptr has none.
+class FPPolygon : public std::enable_shared_from_this<FPPolygon> {
 public:
     // Outlines are drawn by touch, so real ones have tens of corners; a traced land outline may have
     // hundreds. Loading one (triangulation, vertex data, walls) grows with about the square of its
@@ -126,6 +130,41 @@ public:
     virtual bool touchedByPoint(const QVVector2& point) const;
     virtual double distanceSquaredToPoint(const QVVector2& point) const;
 
+    // ---- Snapping ---------------------------------------------------------------------------
+    // Points of this item that others line up with; the base offers its outline's vertices.
+    virtual std::vector<KTVector2> getMySnappingReferenceVertices() const;
+    virtual void addMyReferenceVerticesForSnappingToArray(std::vector<KTVector2>& array) const;
+    // What this item lines up with when it is moved or stretched: the base snaps to nothing.
+    virtual std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const;
+    // Own points aligned while the item moves (unmoved positions).
+    virtual std::vector<KTVector2> verticesToSnapInMovingPolygon() const;
+
+    // The snapping adjustment of a whole drag translation, with the guides it shows.
+    struct SnapAdjustment {
+        QVVector2 translation;
+        // Plan x of each vertical guide, plan y of each horizontal guide, plan centre of each ring,
+        // in the order found (guides a point tolerance apart are both listed here).
+        std::vector<double> verticalGuides;
+        std::vector<double> horizontalGuides;
+        std::vector<QVVector2> rings;
+    };
+    // x and y are decided independently: an axis whose best offset to a reference within the snap
+    // radius (inclusive) is below the tolerance lands exactly on it; otherwise, when quantising,
+    // the dragged edge makes the bounding width the nearest multiple of the rounding step; otherwise
+    // the axis follows the drag. Offsets within kPointTolerance of the best are all kept as guides.
+    static SnapAdjustment snappingAdjustment(const QVVector2& userTranslation, std::span<const KTVector2> snapVertices,
+                                             std::span<const KTVector2> referenceVertices, double vertexSnapDistance,
+                                             bool quantiseBoundingRect, std::span<const KTVector2> otherVertices,
+                                             double roundingFactor, double tolerance);
+    // The adjustment with this item's editor tolerance; its guides join the block's (in viewport
+    // points), which the caller clears first.
+    QVVector2 adjustUserTranslation(const QVVector2& userTranslation, std::span<const KTVector2> snapVertices,
+                                    std::span<const KTVector2> referenceVertices, double vertexSnapDistance,
+                                    bool quantiseBoundingRect, std::span<const KTVector2> otherVertices,
+                                    double roundingFactor);
+    QVVector2 adjustUserTranslation(const QVVector2& userTranslation, std::span<const KTVector2> snapVertices,
+                                    std::span<const KTVector2> referenceVertices, double vertexSnapDistance);
+
     virtual void unitsHaveChanged() {}
     virtual void implementInternalWallThickness() {}
     virtual void implementExternalWallThickness() {}
@@ -158,6 +197,9 @@ protected:
     void initialiseCustomSecondaryColourHSLA(const KTColourHSLA& colour);
 
     void setClassString(std::string classString) { classString_ = std::move(classString); }
+    // Gathered when a move or stretch begins, released when it ends.
+    void setSnappingReferenceVertices(std::vector<KTVector2> vertices) { snappingReferenceVertices_ = std::move(vertices); }
+    void releaseSnappingReferenceVertices() { std::vector<KTVector2>().swap(snappingReferenceVertices_); }
     // The most derived class limits a loaded width value to its own limits.
     void limitThicknessToWidthLimits();
     std::unique_ptr<KTVertGroup>& secondaryVertGroupStorage() { return secondaryVertGroup_; }

@@ -6,6 +6,7 @@
 #include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPFreedrawLine.hpp"
+#include "plan/FPFreedrawText.hpp"
 #include "plan/FPItemFactory.hpp"
 #include "plan/FPItemLists.hpp"
 #include "plan/FPOpening.hpp"
@@ -551,4 +552,388 @@ void FPRoom::openglDrawAllFreedraws()
 {
     for (const auto& freedraw : freedraws_)
         freedraw->openglDrawFPPolygon();
+}
+
+// ---- Returning an item ------------------------------------------------------------------------
+
+bool FPRoom::restoreItemAtIndex(const std::shared_ptr<FPPolygon>& item, std::size_t index)
+{
+    auto insertAt = [index](auto& list, const auto& entry) {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), entry);
+    };
+    if (auto fitout = std::dynamic_pointer_cast<FPFitout>(item)) {
+        assertPlaceableInRoom(*fitout, fitouts_, parentFloor());
+        insertAt(fitouts_, fitout);
+        return true;
+    }
+    if (auto opening = std::dynamic_pointer_cast<FPOpening>(item)) {
+        assertPlaceableInRoom(*opening, openings_, parentFloor());
+        insertAt(openings_, opening);
+        opening->rejoinOwningRoom(this);
+        return true;
+    }
+    if (auto freedraw = std::dynamic_pointer_cast<FPFreedraw>(item)) {
+        assertPlaceableInRoom(*freedraw, freedraws_, parentFloor());
+        insertAt(freedraws_, freedraw);
+        return true;
+    }
+    return false;
+}
+
+// ---- Move -------------------------------------------------------------------------------------
+
+std::shared_ptr<FPRoom> FPRoom::asGroupMember() { return std::shared_ptr<FPRoom>(std::shared_ptr<FPRoom>(), this); }
+
+FPRoom::OutlineBackup FPRoom::outlineBackup() const
+{
+    OutlineBackup backup {polygon(), wallVisibilityBoolArray_, {}, {}, {}, {}, {}};
+    for (const auto& opening : openings_) {
+        backup.openings.push_back(opening.get());
+        backup.openingPolygons.push_back(opening->polygon());
+        backup.openingEdgeIndices.push_back(opening->edgeIndex());
+        backup.openingEdgePositions.push_back(opening->normalisedEdgePosition());
+        backup.openingEdgeAngles.push_back(opening->edgeAngle());
+    }
+    return backup;
+}
+
+bool FPRoom::matchesOutlineBackup(const OutlineBackup& backup) const
+{
+    const auto& mine = polygon().polygonVertices();
+    const auto& saved = backup.polygon.polygonVertices();
+    if (mine.size() != saved.size() || wallVisibilityBoolArray_ != backup.wallVisibility ||
+        openings_.size() != backup.openings.size())
+        return false;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (mine[i].vector2() != saved[i].vector2())
+            return false;
+    for (std::size_t i = 0; i < openings_.size(); ++i) {
+        const FPOpening& opening = *openings_[i];
+        if (&opening != backup.openings[i] || opening.edgeIndex() != backup.openingEdgeIndices[i] ||
+            opening.normalisedEdgePosition() != backup.openingEdgePositions[i] ||
+            opening.edgeAngle() != backup.openingEdgeAngles[i])
+            return false;
+        const auto& corners = opening.polygon().polygonVertices();
+        const auto& savedCorners = backup.openingPolygons[i].polygonVertices();
+        if (corners.size() != savedCorners.size())
+            return false;
+        for (std::size_t j = 0; j < corners.size(); ++j)
+            if (corners[j].vector2() != savedCorners[j].vector2())
+                return false;
+    }
+    return true;
+}
+
+void FPRoom::restoreOutlineBackup(const OutlineBackup& backup)
+{
+    // Most rooms of a floor are untouched by a move: they keep their vertex data.
+    if (matchesOutlineBackup(backup))
+        return;
+    polygon() = backup.polygon;
+    wallVisibilityBoolArray_ = backup.wallVisibility;
+    generateFPPolygonVerts();
+    for (std::size_t i = 0; i < backup.openings.size(); ++i) {
+        FPOpening* opening = backup.openings[i];
+        // Only openings still on this room's walls; they never leave during a move of a room.
+        if (std::none_of(openings_.begin(), openings_.end(), [&](const auto& own) { return own.get() == opening; }))
+            continue;
+        opening->restoreEdgeCoordinates(backup.openingPolygons[i], backup.openingEdgeIndices[i],
+                                        backup.openingEdgePositions[i], backup.openingEdgeAngles[i]);
+    }
+}
+
+void FPRoom::beginMove()
+{
+    if (moveInProgress())
+        return;
+    FPFloor* floor = parentFloor();
+    preMoveFloorBackup_.clear();
+    if (floor)
+        for (const auto& room : floor->rooms())
+            preMoveFloorBackup_.emplace_back(room, room->outlineBackup());
+    FPStretchablePolygon::beginMove();
+    if (!floor)
+        return;
+    const FPFloor::RoomGroup self {asGroupMember()};
+    // Vertices that neighbours kept only because this room touched them there go.
+    FPFloor::removeAllRedundantPolygonVerticesFromGroup(floor->getACopyOfAllRoomsExcludingRooms(self));
+    FPFloor::removeAllRedundantPolygonVerticesFromGroup(self);
+    floor->generateAllWallVertsWithSeperateRooms(self);
+    setSnappingReferenceVertices(getAllReferenceVerticesInBlockForMeToSnapTo());
+}
+
+std::vector<KTVector2> FPRoom::getAllReferenceVerticesInBlockForMeToSnapTo() const
+{
+    std::vector<KTVector2> references = FPStretchablePolygon::getAllReferenceVerticesInBlockForMeToSnapTo();
+    if (const FPFloor* floor = parentFloor())
+        for (const auto& room : floor->rooms())
+            room->addMyReferenceVerticesForSnappingToArray(references);
+    return references;
+}
+
+bool FPRoom::overlapsAnyOtherRoom(const KTPolygon& shape) const
+{
+    const FPFloor* floor = parentFloor();
+    if (!floor)
+        return false;
+    return std::any_of(floor->rooms().begin(), floor->rooms().end(), [&](const auto& room) {
+        return room.get() != this && shape.simplePolygonOverlapsOtherSimplePolygonExcludingEdges(room->polygon());
+    });
+}
+
+void FPRoom::calculateMoveValidity()
+{
+    KTPolygon moved = polygon();
+    moved.move(moveTranslation());
+    setValidMove(!overlapsAnyOtherRoom(moved));
+}
+
+void FPRoom::cancelMove()
+{
+    if (!moveInProgress())
+        return;
+    // The design scene may delete this room (a new room called off): keep it alive to the end.
+    const auto keepAlive = weak_from_this().lock();
+    FPStretchablePolygon::cancelMove();
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return;
+    // Every room goes back to its outline from before the move, so a called-off move changes
+    // nothing; a deleted room is no longer on the floor and touches no neighbour.
+    for (const auto& [weakRoom, backup] : preMoveFloorBackup_) {
+        const auto room = weakRoom.lock();
+        if (!room)
+            continue;
+        const bool onFloor = std::any_of(floor->rooms().begin(), floor->rooms().end(),
+                                         [&](const auto& entry) { return entry.get() == room.get(); });
+        if (onFloor)
+            room->restoreOutlineBackup(backup);
+    }
+    preMoveFloorBackup_.clear();
+    floor->generateAllWallVerts();
+}
+
+void FPRoom::endMove()
+{
+    if (!moveInProgress())
+        return;
+    if (!validMove()) {
+        cancelMove();
+        return;
+    }
+    FPStretchablePolygon::endMove();
+    preMoveFloorBackup_.clear();
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return;
+    FPFloor::removeAllRedundantPolygonVerticesFromGroup(floor->rooms());
+    addRequiredVerticesToParentLand();
+    floor->generateAllWallVerts();
+    reinsertRoomAndBlockFreedrawsIntoBlock();
+    for (const auto& freedraw : freedraws_)
+        if (auto* text = dynamic_cast<FPFreedrawText*>(freedraw.get()))
+            text->redrawTextLabel();
+}
+
+// ---- Label move -------------------------------------------------------------------------------
+
+void FPRoom::beginMoveOfRoomLabel()
+{
+    moveRoomLabelInProgress_ = true;
+    preMoveRoomLabelOffsetBackup_ = roomLabelOffset_;
+}
+
+void FPRoom::progressMoveOfRoomLabelWithUserTranslation(const QVVector2& userTranslation)
+{
+    if (!moveRoomLabelInProgress_ || !preMoveRoomLabelOffsetBackup_)
+        return;
+    if (!std::isfinite(userTranslation.x) || !std::isfinite(userTranslation.y))
+        return;
+    KTVector2 offset = *preMoveRoomLabelOffsetBackup_;
+    offset.move(userTranslation);
+    roomLabelOffset_ = offset;
+}
+
+void FPRoom::cancelMoveOfRoomLabel()
+{
+    if (!moveRoomLabelInProgress_)
+        return;
+    moveRoomLabelInProgress_ = false;
+    if (preMoveRoomLabelOffsetBackup_)
+        roomLabelOffset_ = *preMoveRoomLabelOffsetBackup_;
+    preMoveRoomLabelOffsetBackup_.reset();
+}
+
+void FPRoom::endMoveOfRoomLabel()
+{
+    moveRoomLabelInProgress_ = false;
+    preMoveRoomLabelOffsetBackup_.reset();
+}
+
+// ---- T-junction vertices ----------------------------------------------------------------------
+
+namespace {
+
+// Rooms whose rectangles are apart (by more than the on-segment tolerance) share no wall point.
+constexpr double kTouchPadding = 0.01;
+
+bool mayTouch(const KTPolygon& a, const KTPolygon& b)
+{
+    const auto& ra = a.boundingRect();
+    const auto& rb = b.boundingRect();
+    if (!ra || !rb || ra->isEmpty() || rb->isEmpty())
+        return true;
+    return ra->xMin() <= rb->xMax() + kTouchPadding && rb->xMin() <= ra->xMax() + kTouchPadding &&
+           ra->yMin() <= rb->yMax() + kTouchPadding && rb->yMin() <= ra->yMax() + kTouchPadding;
+}
+
+void warnVertexNotCreated() { KTLog::print("WARNING: Additional vertex not created..."); }
+
+} // namespace
+
+void FPRoom::insertMyCornersIntoWallsOfRoom(FPRoom& other)
+{
+    std::size_t w = 0;
+    while (w < other.walls().size()) {
+        const KTPointLine line = other.walls()[w]->wallLine();
+        bool inserted = false;
+        for (const KTVector2& corner : polygon().polygonVertices()) {
+            if (!line.segmentPassesThroughPoint(corner, false))
+                continue;
+            if (other.attemptToInsertVertexAtPoint(corner)) {
+                other.generateFPPolygonVerts();
+                inserted = true;
+                break;
+            }
+            warnVertexNotCreated();
+        }
+        w = inserted ? 0 : w + 1;
+    }
+}
+
+void FPRoom::insertCornersOfRoomIntoMyWalls(const FPRoom& other)
+{
+    for (const KTVector2& corner : other.polygon().polygonVertices()) {
+        std::size_t w = 0;
+        while (w < walls_.size()) {
+            if (walls_[w]->wallLine().segmentPassesThroughPoint(corner, false)) {
+                if (attemptToInsertVertexAtPoint(corner)) {
+                    generateFPPolygonVerts();
+                    w = 0;
+                    continue;
+                }
+                warnVertexNotCreated();
+            }
+            ++w;
+        }
+    }
+}
+
+void FPRoom::addRequiredVerticesToParentLand()
+{
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return;
+    // Only rooms whose rectangles meet this room's can share a wall point with it; the others are
+    // passed over, which changes no result.
+    for (const auto& other : floor->rooms())
+        if (other.get() != this && mayTouch(polygon(), other->polygon()))
+            insertMyCornersIntoWallsOfRoom(*other);
+    for (const auto& other : floor->rooms())
+        if (other.get() != this && mayTouch(polygon(), other->polygon()))
+            insertCornersOfRoomIntoMyWalls(*other);
+}
+
+bool FPRoom::attemptToInsertVertexAtPoint(const QVVector2& point)
+{
+    enforceVisibilityBoolArrayMatchesPolygonVertices();
+    const std::int64_t index = polygon().indexOfVertexThatStartsTheEdgeThatPassesThroughPoint(point, false);
+    if (index < 0 || wallVisibilityBoolArray_.empty())
+        return false;
+    const auto k = static_cast<std::size_t>(index) % wallVisibilityBoolArray_.size();
+    const bool visible = wallVisibilityBoolArray_[k];
+    wallVisibilityBoolArray_.insert(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(k + 1), visible);
+    if (!polygon().attemptToInsertVertexOnPolygonEdge(point))
+        return false;
+    for (const auto& opening : openings_)
+        opening->recalculateEdgeCoordinatesFromPosition();
+    return true;
+}
+
+// ---- Rotation and mirror ----------------------------------------------------------------------
+
+void FPRoom::rotateFPPolygon(double angle, const QVVector2& pivot)
+{
+    if (!std::isfinite(angle) || !std::isfinite(pivot.x) || !std::isfinite(pivot.y))
+        return;
+    FPStretchablePolygon::rotateFPPolygon(angle, pivot);
+    for (const auto& fitout : fitouts_)
+        fitout->rotateFPPolygon(angle, pivot);
+    for (const auto& opening : openings_)
+        opening->recalculatePositionFromEdgeCoordinates();
+    for (const auto& freedraw : freedraws_)
+        freedraw->rotateFPPolygon(angle, pivot);
+}
+
+void FPRoom::mirrorAboutLine(const KTPointLine& line)
+{
+    if (!isMirrorLine(line) || refuseReflectionWhileMoving())
+        return;
+    reflectFPPolygonAboutLine(line);
+    // The label offset is relative to the room: it turns over about the same direction through
+    // the origin.
+    const double angle = line.angle();
+    roomLabelOffset_.reflectAboutLine(KTPointLine(KTVector2(0.0, 0.0), KTVector2(10 * std::cos(angle), 10 * std::sin(angle))));
+    for (const auto& fitout : fitouts_)
+        fitout->mirrorAboutLine(line);
+    for (const auto& opening : openings_) {
+        opening->recalculatePositionFromEdgeCoordinates();
+        opening->toggleFlippedPerpendicular();
+    }
+    for (const auto& freedraw : freedraws_)
+        freedraw->mirrorAboutLine(line);
+}
+
+void FPRoom::beginRotation()
+{
+    FPStretchablePolygon::beginRotation();
+    if (FPFloor* floor = parentFloor())
+        floor->generateAllWallVertsWithSeperateRooms({asGroupMember()});
+}
+
+void FPRoom::calculateRotationValidity()
+{
+    KTPolygon turned = polygon();
+    turned.rotate(rotationAngle(), coordsOfCentreOpenGL());
+    setValidRotation(!overlapsAnyOtherRoom(turned));
+}
+
+void FPRoom::cancelRotation()
+{
+    if (!rotationInProgress())
+        return;
+    FPStretchablePolygon::cancelRotation();
+    if (FPFloor* floor = parentFloor())
+        floor->generateAllWallVerts();
+}
+
+void FPRoom::endRotation()
+{
+    if (!rotationInProgress())
+        return;
+    if (!validRotation()) {
+        cancelRotation();
+        return;
+    }
+    FPStretchablePolygon::endRotation();
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return;
+    FPFloor::removeAllRedundantPolygonVerticesFromGroup(floor->rooms());
+    addRequiredVerticesToParentLand();
+    reinsertRoomAndBlockFreedrawsIntoBlock();
+    for (const auto& freedraw : freedraws_)
+        if (auto* text = dynamic_cast<FPFreedrawText*>(freedraw.get()))
+            text->redrawTextLabel();
+    floor->generateAllWallVerts();
 }

@@ -111,6 +111,58 @@ public:
     void reinsertRoomAndBlockFreedrawsIntoBlock();
     // The room carries its fitouts, openings and freedraws with it.
     void moveFPPolygon(const QVVector2& translation) override;
+    // Puts an item that left this room (a drag called off) back at its place in the room's list
+    // for its kind, unchanged: an opening keeps its edge coordinates.
+    bool restoreItemAtIndex(const std::shared_ptr<FPPolygon>& item, std::size_t index);
+
+    // ---- Move -------------------------------------------------------------------------------
+    // The room's walls stand apart from its neighbours' while it moves. Rooms snap only to rooms
+    // and may not overlap another room by interior; touching along walls or at corners is allowed.
+    void beginMove() override;
+    std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
+    void calculateMoveValidity() override;
+    // A move called off leaves the floor exactly as it was when the move began: every room's
+    // outline, wall visibility and openings. A new room deleted on cancel edits no neighbour.
+    void cancelMove() override;
+    void endMove() override;
+
+    // The label is dragged on its own, by a whole translation since the drag began.
+    void beginMoveOfRoomLabel();
+    void progressMoveOfRoomLabelWithUserTranslation(const QVVector2& userTranslation);
+    void cancelMoveOfRoomLabel();
+    void endMoveOfRoomLabel();
+
+    // Wherever a corner of this room lies inside a wall of another room of the floor (end points
+    // excluded), that wall gains a vertex there; and the other way round.
+    void addRequiredVerticesToParentLand();
+    // Inserts a vertex where the point lies inside an edge (end points excluded); both halves keep
+    // the visibility of the wall split. Walls and vertex data are rebuilt by the caller.
+    bool attemptToInsertVertexAtPoint(const QVVector2& point);
+
+    // ---- Rotation and mirror ----------------------------------------------------------------
+    // Carries the fitouts and freedraws round the pivot; openings keep their place on their wall.
+    void rotateFPPolygon(double angle, const QVVector2& pivot) override;
+    // Turns the room over with its label, fitouts, freedraws and openings (whose swings turn over).
+    void mirrorAboutLine(const KTPointLine& line) override;
+    void beginRotation() override;
+    void calculateRotationValidity() override;
+    // A rotation called off or refused leaves the floor as it was.
+    void cancelRotation() override;
+    void endRotation() override;
+
+    // What a move may change of a room and is put back when the move is called off.
+    struct OutlineBackup {
+        KTPolygon polygon;
+        std::vector<bool> wallVisibility;
+        std::vector<FPOpening*> openings;
+        std::vector<KTPolygon> openingPolygons;
+        std::vector<std::int64_t> openingEdgeIndices;
+        std::vector<double> openingEdgePositions;
+        std::vector<double> openingEdgeAngles;
+    };
+    OutlineBackup outlineBackup() const;
+    bool matchesOutlineBackup(const OutlineBackup& backup) const;
+    void restoreOutlineBackup(const OutlineBackup& backup);
 
     void setName(const std::string& name);
     void cycleRoomSurfaceType();
@@ -148,6 +200,12 @@ private:
     void startUnselected(bool inRoomColours = true);
     void redrawLabel();
     void loadItemsFromDictionary(const KTPlistDictionary& dictionary);
+    // This room as a member of a room group (not owning: the floor or the transit list owns it).
+    std::shared_ptr<FPRoom> asGroupMember();
+    bool overlapsAnyOtherRoom(const KTPolygon& shape) const;
+    // Pass 1 and pass 2 of addRequiredVerticesToParentLand.
+    void insertMyCornersIntoWallsOfRoom(FPRoom& other);
+    void insertCornersOfRoomIntoMyWalls(const FPRoom& other);
 
     std::vector<std::shared_ptr<FPWall>> walls_;
     std::vector<bool> wallVisibilityBoolArray_;
@@ -167,4 +225,6 @@ private:
     static constexpr double kNeverSelectedTime = 36000;
     double timeSinceSelected_ = kNeverSelectedTime;
     double extraOpeningThickness_ = 0;
+    // The floor's rooms as they were when this room's move began.
+    std::vector<std::pair<std::weak_ptr<FPRoom>, OutlineBackup>> preMoveFloorBackup_;
 };

@@ -41,3 +41,9 @@ KTPlistDictionary FPStretchablePolygon::dictionaryCopy() const
     d.set("RemoveDuplicateVerticesOnStretchEnd", removeDuplicateVerticesOnStretchEnd_);
     return d;
 }
+
+void FPStretchablePolygon::toggleSnap()
+{
+    FPRotatablePolygon::toggleSnap();
+    snapDuringStretch_ = snapDuringMove();
+}

@@ -32,6 +32,9 @@ public:
     std::shared_ptr<FPStretchablePolygon> masterStretchablePolygon() const { return masterStretchablePolygon_.lock(); }
     bool master() const { return master_; }
 
+    // The move and stretch snap flags switch together.
+    void toggleSnap() override;
+
 protected:
     FPStretchablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
     FPStretchablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);

@@ -138,7 +138,7 @@ private:
         auto opening = anyOf<FPOpening>();
         if (!opening)
             return false;
-        const QVVector2 translation = opening->calculateMoveTranslationFromUserTranslation(offset(1.5));
+        const QVVector2 translation = opening->slideTranslationFromUserTranslation(offset(1.5));
         FPOpening probe(*opening);
         probe.moveFPPolygon(translation);
         double angle = 0;

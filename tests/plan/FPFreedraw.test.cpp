@@ -200,7 +200,7 @@ TEST_F(FPFreedrawTest, NewTextIsMeasuredAtFontSize48)
     EXPECT_EQ(text.thickness(), 48);
     EXPECT_FALSE(text.shouldDrawPolygon());
     EXPECT_EQ(text.currentPrimaryColourEnum(), FPColourCustom);
-    EXPECT_EQ(FPFreedrawText::mirrorMethod(), 101);
+    EXPECT_EQ(text.mirrorMethod(), FPMoveablePolygon::kMirrorMethodMoveCentroid);
     const CGSize size = SHLabel::sizeOfText("LABEL", "ArialNarrow", 48, {1e9, 1e9});
     // Without an editor, texts are laid out at the standard label scale.
     const double scale = FPDesignSceneInterface::kZoomForScreenScaler;

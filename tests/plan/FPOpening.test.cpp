@@ -209,7 +209,7 @@ TEST_F(FPOpeningTest, SlidesAlongTheNearestWallLongEnoughToHoldIt)
     for (const Row& row : rows) {
         auto opening = door({20, 20}, row.width);
         const QVVector2 start = opening->polygon().centroid();
-        QVVector2 translation = opening->calculateMoveTranslationFromUserTranslation(row.desiredCentre - start);
+        QVVector2 translation = opening->slideTranslationFromUserTranslation(row.desiredCentre - start);
         EXPECT_TRUE(near(start + translation, row.expectedCentre, 1e-6)) << row.name;
     }
 }
