@@ -1,79 +1,158 @@
-// Undo on a plan of five floors of 500 furnished rooms.
+// Undo on a plan of five floors of 500 furnished rooms: the history as built (snapshots that share
+// what did not change, undo that keeps the floors an edit did not touch) beside the straightforward
+// form (a complete copy of the plan at each end of an edit, the whole block rebuilt on each undo).
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPRoom.hpp"
 
 #include "../tests/editing/FurnishedPlan.hpp"
+#include "../tests/editing/UndoTestSupport.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
-FPBlock& plan()
+constexpr int kFloors = 5;
+constexpr int kRoomsPerFloor = 500;
+
+// One scene per benchmark: the plan and a history that has seen it once.
+std::unique_ptr<UndoTestScene> sceneWithPlan()
 {
-    static std::unique_ptr<FPBlock> block = FurnishedPlan::block(5, 500);
-    return *block;
+    auto scene = std::make_unique<UndoTestScene>(FurnishedPlan::block(kFloors, kRoomsPerFloor));
+    scene->undoRedo().snapshotOfBlock();
+    return scene;
 }
 
-void BM_Baseline_DictionaryCopy(benchmark::State& state)
-{
-    FPBlock& block = plan();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(block.dictionaryCopy());
-}
-BENCHMARK(BM_Baseline_DictionaryCopy)->Unit(benchmark::kMillisecond);
+FPRoom& someRoom(UndoTestScene& scene) { return *scene.floor().rooms()[kRoomsPerFloor / 2]; }
 
-void BM_Baseline_FloorDictionaryCopy(benchmark::State& state)
+// A room of the floor being edited moved back and forth by a tenth of a metre: an edit.
+void moveSomeRoom(UndoTestScene& scene, int step)
 {
-    FPBlock& block = plan();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(block.floorBeingEdited()->dictionaryCopy());
+    someRoom(scene).moveFPPolygon(QVVector2 {step % 2 ? -0.1 : 0.1, 0});
 }
-BENCHMARK(BM_Baseline_FloorDictionaryCopy)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_Rebuild(benchmark::State& state)
+// Runs the body with standard output sent nowhere: every edit writes its console lines.
+template <typename Body>
+void quietly(Body body)
 {
-    KTPlistDictionary d = plan().dictionaryCopy();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::make_unique<FPBlock>(d, nullptr));
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    body();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(null);
+    ::close(saved);
 }
-BENCHMARK(BM_Baseline_Rebuild)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_FloorRebuild(benchmark::State& state)
-{
-    KTPlistDictionary d = plan().floorBeingEdited()->dictionaryCopy();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::make_shared<FPFloor>(d, &plan()));
-}
-BENCHMARK(BM_Baseline_FloorRebuild)->Unit(benchmark::kMillisecond);
+double heapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
-void BM_Baseline_FloorWalls(benchmark::State& state)
-{
-    for (auto _ : state)
-        plan().floorBeingEdited()->generateAllWallVerts();
-}
-BENCHMARK(BM_Baseline_FloorWalls)->Unit(benchmark::kMillisecond);
+// ---- Taking a snapshot at either end of an edit ------------------------------------------------
 
-void BM_Baseline_Compare(benchmark::State& state)
+void BM_Snapshot_Straightforward(benchmark::State& state)
 {
-    KTPlistDictionary a = plan().dictionaryCopy();
-    KTPlistDictionary b = plan().dictionaryCopy();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(a == b);
-}
-BENCHMARK(BM_Baseline_Compare)->Unit(benchmark::kMillisecond);
-
-void BM_Baseline_Memory(benchmark::State& state)
-{
+    auto scene = sceneWithPlan();
+    int step = 0;
     for (auto _ : state) {
-        double before = static_cast<double>(mallinfo2().uordblks);
-        KTPlistDictionary d = plan().dictionaryCopy();
-        state.counters["MB_per_snapshot"] = (static_cast<double>(mallinfo2().uordblks) - before) / 1e6;
+        state.PauseTiming();
+        moveSomeRoom(*scene, step++);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scene->plan().dictionaryCopy());
     }
 }
-BENCHMARK(BM_Baseline_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Snapshot_Straightforward)->Unit(benchmark::kMillisecond);
+
+void BM_Snapshot_Shared(benchmark::State& state)
+{
+    auto scene = sceneWithPlan();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        moveSomeRoom(*scene, step++);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scene->undoRedo().snapshotOfBlock());
+    }
+}
+BENCHMARK(BM_Snapshot_Shared)->Unit(benchmark::kMillisecond);
+
+// ---- One undo and one redo of moving a room -----------------------------------------------------
+
+void BM_UndoRedo_Straightforward(benchmark::State& state)
+{
+    auto scene = sceneWithPlan();
+    const KTPlistDictionary before = scene->plan().dictionaryCopy();
+    moveSomeRoom(*scene, 0);
+    const KTPlistDictionary after = scene->plan().dictionaryCopy();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::make_unique<FPBlock>(before, nullptr));
+        benchmark::DoNotOptimize(std::make_unique<FPBlock>(after, nullptr));
+    }
+}
+BENCHMARK(BM_UndoRedo_Straightforward)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedo_KeepingUnchangedFloors(benchmark::State& state)
+{
+    auto scene = sceneWithPlan();
+    quietly([&] { scene->edit(FPUndoRedo::undoJobWithAction("MOVE", "ROOM"), [&] {
+        moveSomeRoom(*scene, 0);
+        return true;
+    }); });
+    for (auto _ : state) {
+        quietly([&] {
+            scene->undoRedo().undo();
+            scene->undoRedo().redo();
+        });
+    }
+}
+BENCHMARK(BM_UndoRedo_KeepingUnchangedFloors)->Unit(benchmark::kMillisecond);
+
+// ---- Memory held by 500 steps of moving one room -----------------------------------------------
+
+// The straightforward history keeps two complete copies of the plan per step; 500 steps of them
+// would take gigabytes, so it is measured over 50 steps and scaled to 500.
+void BM_HistoryMemory_Straightforward(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto scene = sceneWithPlan();
+        const double before = heapInUse();
+        std::vector<std::pair<KTPlistDictionary, KTPlistDictionary>> steps;
+        for (int step = 0; step < 50; ++step) {
+            KTPlistDictionary first = scene->plan().dictionaryCopy();
+            moveSomeRoom(*scene, step);
+            steps.emplace_back(std::move(first), scene->plan().dictionaryCopy());
+        }
+        state.counters["MB_for_500_steps"] = (heapInUse() - before) * 10 / 1e6;
+    }
+}
+BENCHMARK(BM_HistoryMemory_Straightforward)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HistoryMemory_Shared(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto scene = sceneWithPlan();
+        const double before = heapInUse();
+        quietly([&] {
+            for (int step = 0; step < 500; ++step)
+                scene->edit(FPUndoRedo::undoJobWithAction("MOVE", "ROOM"), [&] {
+                    moveSomeRoom(*scene, step);
+                    return true;
+                });
+        });
+        state.counters["MB_for_500_steps"] = (heapInUse() - before) / 1e6;
+        state.counters["steps"] = static_cast<double>(scene->undoRedo().undoManager().undoCount());
+    }
+}
+BENCHMARK(BM_HistoryMemory_Shared)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -642,9 +642,7 @@ void FPBlock::setWallThickness(double& field, double thickness, bool redrawWalls
 {
     if (std::isnan(thickness))
         return;
-    // Kept as the plan stores it, so that the walls of this block and of its saved plan loaded
-    // again are the same to the last bit.
-    field = static_cast<float>(thickness);
+    field = thickness;
     if (parentDesignScene_)
         parentDesignScene_->updateWallThicknessButtonTexts();
     if (!redrawWalls)

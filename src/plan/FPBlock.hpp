@@ -194,9 +194,8 @@ private:
     std::shared_ptr<FPFloor> sketchFloor_;
     std::vector<std::shared_ptr<FPFloor>> buildingFloors_;
     std::weak_ptr<FPFloor> floorBeingEdited_;
-    // In single precision, as saved (see setWallThickness).
-    double externalWallThickness_ = static_cast<float>(kDefaultExternalWallThickness);
-    double internalWallThickness_ = static_cast<float>(kDefaultInternalWallThickness);
+    double externalWallThickness_ = kDefaultExternalWallThickness;
+    double internalWallThickness_ = kDefaultInternalWallThickness;
     double defaultCeilingHeight_ = kDefaultCeilingHeight;
     double gridOpacity_ = kDefaultGridOpacity;
     KTColourHSLA fitoutDefaultColourHSLA_;

@@ -33,27 +33,42 @@ std::string savedPlan(const FPBlock& block)
     return KTPlistXML::serialize(KTPlistValue(dictionary));
 }
 
-// What a block derives from its plan: the bounds of every floor and the outline of every wall.
-std::string derivedState(const FPBlock& block)
+// What a block derives from its plan: the bounds of every floor and the outline of every wall,
+// with which walls are visible. A block made in memory holds its wall thicknesses in double
+// precision, while its saved plan holds them in single precision: their walls agree to within
+// rounding, not bit for bit.
+struct DerivedState {
+    std::string visibility;
+    std::vector<double> numbers;
+};
+
+DerivedState derivedState(const FPBlock& block)
 {
-    std::string text;
-    char number[32];
-    auto add = [&](double value) {
-        std::snprintf(number, sizeof number, "%.17g ", value);
-        text += number;
-    };
+    DerivedState state;
     for (const FPFloor* floor : block.allFloorsInBlockIncludingEmptyFloors()) {
         const CGRect bounds = floor->paddedBoundingRect().rect();
-        add(bounds.origin.x), add(bounds.origin.y), add(bounds.size.width), add(bounds.size.height);
+        state.numbers.insert(state.numbers.end(), {bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height});
         for (const auto& room : floor->rooms())
             for (const auto& wall : room->walls()) {
-                text += wall->visible() ? "V" : "H";
+                state.visibility += wall->visible() ? "V" : "H";
                 for (const KTVector2& point : wall->wallPolygon().polygonVertices())
-                    add(point.x()), add(point.y());
+                    state.numbers.insert(state.numbers.end(), {point.x(), point.y()});
             }
-        text += "\n";
+        state.visibility += "|";
     }
-    return text;
+    return state;
+}
+
+::testing::AssertionResult derivedStatesAgree(const DerivedState& fresh, const DerivedState& live)
+{
+    if (fresh.visibility != live.visibility)
+        return ::testing::AssertionFailure() << "wall visibility " << fresh.visibility << " against " << live.visibility;
+    if (fresh.numbers.size() != live.numbers.size())
+        return ::testing::AssertionFailure() << fresh.numbers.size() << " numbers against " << live.numbers.size();
+    for (std::size_t i = 0; i < fresh.numbers.size(); ++i)
+        if (!(std::abs(fresh.numbers[i] - live.numbers[i]) <= 1e-6))
+            return ::testing::AssertionFailure() << "number " << i << ": " << fresh.numbers[i] << " against " << live.numbers[i];
+    return ::testing::AssertionSuccess();
 }
 
 class RandomEdits {
@@ -248,7 +263,7 @@ void expectBlockIsItsOwnSavedPlan(UndoTestScene& scene, const Timeline& timeline
     ASSERT_TRUE(scene.undoRedo().snapshotOfBlock()->identicalTo(dictionary)) << context << ": the history's snapshot";
     FPBlock fresh(dictionary, nullptr);
     ASSERT_EQ(savedPlan(fresh), saved) << context << ": a fresh load";
-    ASSERT_EQ(derivedState(fresh), derivedState(block)) << context << ": walls and bounds of a fresh load";
+    ASSERT_TRUE(derivedStatesAgree(derivedState(fresh), derivedState(block))) << context << ": walls and bounds of a fresh load";
 }
 
 } // namespace
