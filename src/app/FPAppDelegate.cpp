@@ -4,6 +4,7 @@
 #include "app/FPHomeMenuScene.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
+#include "controls/FPPopupManager.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "rendering/SHApplication.hpp"
@@ -54,6 +55,9 @@ void FPAppDelegate::applicationTextInput(const std::string& text) { AppManager::
 
 void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers)
 {
+    // Return and Escape answer a confirmation or message on screen; it takes every key meanwhile.
+    if (FPPopupManager::keyDown(key))
+        return;
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
     if (!keyInput.isShowing())
         return;

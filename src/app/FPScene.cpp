@@ -2,6 +2,7 @@
 
 #include "app/AppManager.hpp"
 #include "app/FPCodeUtils.hpp"
+#include "controls/FPPopupManager.hpp"
 #include "library/device/KTDevice.hpp"
 #include "rendering/SHDirector.hpp"
 
@@ -30,15 +31,22 @@ void FPScene::didFinishConstruction()
     updateStatusBarVisibility();
 }
 
-bool FPScene::singleTapOneFingerAtScreenPoint(CGPoint, CGPoint)
+bool FPScene::singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint)
 {
     if (touchDisabled_)
+        return true;
+    // A confirmation or message on screen takes every tap until it is answered.
+    if (FPPopupManager::attemptToUseTapAtPoint(screenPoint))
         return true;
     // The about page, when it comes, takes the tap here, closes and answers true.
     return false;
 }
 
-void FPScene::windowResizeDetected() { setContentSize(SHDirector::sharedDirector().winSize()); }
+void FPScene::windowResizeDetected()
+{
+    setContentSize(SHDirector::sharedDirector().winSize());
+    FPPopupManager::windowResizeDetected();
+}
 
 bool FPScene::hidesStatusBar() const { return KTDevice::isPhone(); }
 

@@ -1,6 +1,9 @@
 #include "controls/FPButtonManager.hpp"
 
+#include "controls/FPButtonRoles.hpp"
 #include "controls/FPButtonSceneInterface.hpp"
+#include "controls/FPItemCatalogue.hpp"
+#include "measurement/FPUnits.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/colour/KTColour.hpp"
 #include "library/device/KTDevice.hpp"
@@ -120,32 +123,30 @@ void FPButtonManager::buildTrees(const std::optional<KTPlistDictionary>& buttons
 
 void FPButtonManager::buildGroups()
 {
-    auto add = [](FPButtonGroup& group, std::initializer_list<std::int64_t> ids) {
-        for (std::int64_t id : ids)
+    // The groups come from the role table, in its order.
+    auto add = [](FPButtonGroup& group, FPButtonGroupFlag flag) {
+        for (std::int64_t id : FPButtonRoles::buttonIDsInGroup(flag))
             group.addButtonWithID(id);
     };
-    add(buttonGroupCOPY_, {1000, 29000, 40000, 50000, 60000, 70000, 80000});
-    add(buttonGroupROTATE_, {1001, 29001, 50001, 60001, 70001, 90000});
-    add(buttonGroupSTRETCH_, {1002, 40001, 29007, 50002, 60002, 70002, 90001});
-    add(buttonGroupSPLIT_, {1003, 50003});
-    add(buttonGroupROOMLABELMOVE_, {1700});
-    add(buttonGroupVISIBILITY_, {1004});
-    add(buttonGroupDELETE_, {1007, 29006, 40005, 50009, 60008, 70008, 80005, 90003, 706});
-    add(buttonGroupTHICKNESS_, {1704, 50004, 60003, 70003, 80002, 90002, 302, 303, 304, 305, 705});
-    add(buttonGroupCOLOUR_, {306, 29002, 40002, 50006, 50007, 60005, 60006, 70004, 80003, 704});
-    add(buttonGroupFLIPHORIZONTAL_, {29003});
-    add(buttonGroupFLIPVERTICAL_, {29004});
-    add(buttonGroupSNAP_, {29005, 50008, 60007, 70007, 80004});
-    add(buttonGroupTEXT_, {1702, 80001});
-    add(buttonGroupEXPORT_, {800, 801, 802, 803, 804, 805, 806, 807});
-    add(buttonGroupFLOORSELECTION_, {108, 600, 607, 606, 601, 602, 603, 604, 605});
-    add(buttonGroupFLOORINFO_, {601, 602, 603, 604, 605});
-    add(buttonGroupHINTLABEL_, {100, 103, 104, 105, 106, 107, 701});
-    add(buttonGroupEnablesUndoRedo_, {10, 20, 30, 40, 50, 60, 70, 80, 90});
-    add(buttonGroupDisablesUndoRedo_, {1, 100, 101, 102, 103, 104, 105, 106, 107});
-    buttonGroupDisablesUndoRedo_.addAllButtonInOtherGroup(buttonGroupCOLOUR_);
-    buttonGroupDisablesUndoRedo_.addAllButtonInOtherGroup(buttonGroupTHICKNESS_);
-    buttonGroupDisablesUndoRedo_.addAllButtonInOtherGroup(buttonGroupTEXT_);
+    add(buttonGroupCOPY_, FPButtonGroupCOPY);
+    add(buttonGroupROTATE_, FPButtonGroupROTATE);
+    add(buttonGroupSTRETCH_, FPButtonGroupSTRETCH);
+    add(buttonGroupSPLIT_, FPButtonGroupSPLIT);
+    add(buttonGroupROOMLABELMOVE_, FPButtonGroupROOMLABELMOVE);
+    add(buttonGroupVISIBILITY_, FPButtonGroupVISIBILITY);
+    add(buttonGroupDELETE_, FPButtonGroupDELETE);
+    add(buttonGroupTHICKNESS_, FPButtonGroupTHICKNESS);
+    add(buttonGroupCOLOUR_, FPButtonGroupCOLOUR);
+    add(buttonGroupFLIPHORIZONTAL_, FPButtonGroupFLIPHORIZONTAL);
+    add(buttonGroupFLIPVERTICAL_, FPButtonGroupFLIPVERTICAL);
+    add(buttonGroupSNAP_, FPButtonGroupSNAP);
+    add(buttonGroupTEXT_, FPButtonGroupTEXT);
+    add(buttonGroupEXPORT_, FPButtonGroupEXPORT);
+    add(buttonGroupFLOORSELECTION_, FPButtonGroupFLOORSELECTION);
+    add(buttonGroupFLOORINFO_, FPButtonGroupFLOORINFO);
+    add(buttonGroupHINTLABEL_, FPButtonGroupHINTLABEL);
+    add(buttonGroupEnablesUndoRedo_, FPButtonGroupEnablesUndoRedo);
+    add(buttonGroupDisablesUndoRedo_, FPButtonGroupDisablesUndoRedo);
 }
 
 // ---- Frame and logic ---------------------------------------------------------------------------
@@ -399,6 +400,174 @@ void FPButtonManager::updateRelevantButtonsWithItem(const FPSelectablePolygon& i
         setActivatedWithID(*this, 60005, circle->filled());
         distributeWithID(*this, 60);
     }
+}
+
+// ---- Hint --------------------------------------------------------------------------------------
+
+namespace {
+
+// The fitout menu's two rows of room types need the height of a view this tall to leave the hint
+// room above them.
+constexpr double kMinimumViewHeightForFitoutHint = 376;
+
+std::optional<std::string> hintOfHintGroupButton(std::int64_t buttonID)
+{
+    switch (buttonID) {
+    case 100: return std::nullopt; // handled by the caller: it also moves the hint
+    case 103: return "HINT: Drag & drop to create a new room.";
+    case 104:
+        if (FPUtilities::viewPort().size.height < kMinimumViewHeightForFitoutHint)
+            return std::nullopt;
+        return "HINT: Drag & drop to create a new fitout item or tap bottom right for more options.";
+    case 105: return "HINT: Drag & drop to create a new freedraw item.";
+    case 106: return "HINT: Drag & drop to create land.";
+    case 107: return "HINT: Tap to import a new sketch.";
+    case 701: return "HINT: Drag & drop to move the entire floor.\nTap 'Move Floor' again when done.";
+    default: KTLog::print("WARNING: Unknown hint button ID"); return std::nullopt;
+    }
+}
+
+std::optional<std::string> hintOfSelectedTool(const FPButtonManager& manager)
+{
+    if (manager.buttonGroupCOPY().anyButtonIsSelected())
+        return "HINT: Drag & drop to create a copy.";
+    if (manager.buttonGroupROTATE().anyButtonIsSelected()) {
+        if (manager.buttonGroupROTATE().firstSelectedButtonID() == 1001)
+            return "HINT: Drag & drop around the anchor point to rotate the room.\nDrag the room away from other "
+                   "rooms before rotating if it overlaps.";
+        return "HINT: Drag & drop around the anchor point to rotate.";
+    }
+    if (manager.buttonGroupSTRETCH().anyButtonIsSelected()) {
+        std::string text = "HINT: Drag & drop any marker to stretch, use mid-edge markers to stretch that edge.\nZoom "
+                           "in by pinching for finer adjustments.";
+        if (manager.buttonGroupSPLIT().anyButtonIsEnabled())
+            text += "\nUse the 'Split' tool before stretching to create complex shapes, like 'L'.\nRemove corners by "
+                    "snapping their markers onto other corners.";
+        return text;
+    }
+    if (manager.buttonGroupSPLIT().anyButtonIsSelected()) {
+        const char* what = manager.buttonGroupSPLIT().firstSelectedButtonID() == 1003 ? "a wall" : "an edge";
+        return std::string("HINT: Tap anywhere along ") + what +
+               " to create a new corner.\nAfter placing a corner, use the 'Stretch' tool to create more complex "
+               "shapes.\nRemove a corner by tapping on it (green only).";
+    }
+    if (manager.buttonGroupVISIBILITY().anyButtonIsSelected())
+        return "HINT: Tap a wall to hide it.\nUse the 'Split' tool before this tool to hide part of a wall.";
+    if (manager.buttonGroupROOMLABELMOVE().anyButtonIsSelected())
+        return "HINT: Drag & drop to move the room's label.";
+    if (manager.buttonGroupCOLOUR().anyButtonIsSelected())
+        return "HINT: Adjust by dragging the markers on the HSLA colour wheel:\nHue (outer circle), Saturation (left "
+               "arc) and Lightness (right arc).\nThe central marker reflects the chosen color.";
+    if (manager.buttonGroupTHICKNESS().anyButtonIsSelected()) {
+        switch (manager.buttonGroupTHICKNESS().firstSelectedButtonID()) {
+        case 302: return "HINT: Adjust the internal wall thickness by dragging the marker on the slider.";
+        case 303: return "HINT: Adjust the external wall thickness by dragging the marker on the slider.";
+        case 304: return "HINT: Adjust the default room ceiling height by dragging the marker on the slider.";
+        case 705: return "HINT: Adjust the opacity of the floor directly below by dragging the marker on the slider.";
+        default: return "HINT: Adjust by dragging the marker on the slider.";
+        }
+    }
+    return std::nullopt;
+}
+
+bool menuIsOpenWithoutChild(const FPButtonManager& manager, std::int64_t buttonID)
+{
+    FPButton* menu = manager.getButtonWithID(buttonID);
+    return menu && menu->state() == FPButtonStateSelected && !menu->anyChildrenAreSelected();
+}
+
+} // namespace
+
+std::optional<FPHintConfig> FPButtonManager::currentHintLabelConfigWithMaskEnabled(bool maskEnabled) const
+{
+    if (parentDesignScene_ && parentDesignScene_->hintsDisabled())
+        return std::nullopt;
+    FPHintConfig config;
+    config.lightTextColour = maskEnabled;
+    config.hintPosition = buttonIsSelectedWithID(101) ? FPHintPositionBottom : FPHintPositionTop;
+    auto with = [&](std::optional<std::string> text) -> std::optional<FPHintConfig> {
+        if (!text)
+            return std::nullopt;
+        config.hintText = std::move(text);
+        return config;
+    };
+
+    if (std::shared_ptr<FPButton> hintButton = buttonGroupHINTLABEL_.firstSelectedButton()) {
+        if (hintButton->buttonID() != 100)
+            return with(hintOfHintGroupButton(hintButton->buttonID()));
+        if (!hintButton->anyChildrenAreSelected()) {
+            config.hintPosition = FPHintPositionBottom;
+            return with("HINT: While editing, double tap to auto zoom.\nTap once with two fingers simultaneously to "
+                        "hide the buttons.");
+        }
+        // An open option (a wall or ceiling slider, the colour wheel) explains itself with the
+        // tool hints below.
+    }
+    if (std::optional<std::string> tool = hintOfSelectedTool(*this))
+        return with(tool);
+
+    bool inTransit = parentDesignScene_ && parentDesignScene_->objectsAreInTransit();
+    FPBlock* block = parentDesignScene_ ? parentDesignScene_->block() : nullptr;
+    FPFloor* floor = block ? block->floorBeingEdited() : nullptr;
+    if (menuIsOpenWithoutChild(*this, 20)) {
+        if (!inTransit)
+            return with("HINT: Drag & drop to move the room.\nTap 'Stretch Walls' to adjust the room's size and "
+                        "shape.\nUse 'FITOUT' to add doors, windows and furnishings.");
+        if (floor && !floor->rooms().empty())
+            return with("HINT: Move the room to position it. Release to place.\nPlace rooms against each other; their "
+                        "outer walls snap together.\nNote: rooms cannot be placed on top of other rooms.");
+        return with("HINT: Move the room to position it. Release to place.");
+    }
+    if (menuIsOpenWithoutChild(*this, 30))
+        return with(inTransit ? "HINT: Move the fitout item to position it. Release to place."
+                              : "HINT: Drag & drop to move the fitout item.");
+    if (menuIsOpenWithoutChild(*this, 40))
+        return with(inTransit ? "HINT: Move the opening along a wall to position it. Release to place.\nNote: openings "
+                                "can only be placed on a room's wall."
+                              : "HINT: Drag & drop along any wall to move the opening.");
+    if (buttonIsSelectedWithID(108) && block) {
+        if (block->floorBeingEditedIsABuildingFloor())
+            return with("HINT: Add, copy and edit floors here.\nTap a floor to select it.");
+        if (block->floorBeingEditedIsTheLandFloor())
+            return with("HINT: Add a block of land here.");
+        if (block->floorBeingEditedIsTheSketchFloor())
+            return with("HINT: Sketches allow you to trace any image.");
+    }
+    if (menuIsOpenWithoutChild(*this, 10) && block && floor) {
+        config.hintPosition = FPHintPositionMiddle;
+        if (block->floorBeingEditedIsABuildingFloor() && block->blockIsCompletelyEmpty())
+            return with("Welcome to " + FPUtilities::appName() +
+                        "!\nReady to create your dream home?\nTap 'ROOMS' to get started.");
+        if (block->floorBeingEditedIsTheLandFloor() && floor->isEmpty())
+            return with("Tap 'LAND' to add land.");
+        if (block->floorBeingEditedIsTheSketchFloor() && floor->isEmpty())
+            return with("Tap 'SKETCHES' to import a sketch.\nImported sketches can be traced on all floors.");
+    }
+    return std::nullopt;
+}
+
+// ---- Catalogue -------------------------------------------------------------------------------
+
+std::shared_ptr<FPMoveablePolygon> FPButtonManager::newItemFromButtonID(std::int64_t buttonID) const
+{
+    FPBlock* block = parentDesignScene_ ? parentDesignScene_->block() : nullptr;
+    FPFloor* floor = block ? block->floorBeingEdited() : nullptr;
+    QVVector2 point = parentDesignScene_ ? parentDesignScene_->initialPanPointOpenGL() : QVVector2{};
+    return FPItemCatalogue::newItemFromButtonID(buttonID, point, floor, FPUserUnits::units());
+}
+
+std::vector<std::shared_ptr<FPMoveablePolygon>> FPButtonManager::newSecondaryItemsFromButtonID(
+    std::int64_t, const FPMoveablePolygon*) const
+{
+    return {};
+}
+
+std::shared_ptr<FPFreedrawShapeBox> FPButtonManager::kitchenBenchWithButtonID(std::int64_t buttonID) const
+{
+    FPBlock* block = parentDesignScene_ ? parentDesignScene_->block() : nullptr;
+    FPFloor* floor = block ? block->floorBeingEdited() : nullptr;
+    QVVector2 point = parentDesignScene_ ? parentDesignScene_->initialPanPointOpenGL() : QVVector2{};
+    return FPItemCatalogue::kitchenBenchWithButtonID(buttonID, point, floor);
 }
 
 // ---- Layout ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "controls/FPButton.hpp"
 #include "controls/FPButtonGroup.hpp"
+#include "controls/FPHintConfig.hpp"
 #include "controls/KTNodeManager.hpp"
 #include "rendering/KTPath.hpp"
 #include "rendering/KTVerts.hpp"
@@ -14,6 +15,8 @@
 
 class FPBlock;
 class FPButtonSceneInterface;
+class FPFreedrawShapeBox;
+class FPMoveablePolygon;
 class FPSelectablePolygon;
 
 // Builds the three button trees of "ButtonsData.plist" (the main menu, the floor edit menu and
@@ -75,6 +78,20 @@ public:
     void updateFloorButtons(FPBlock& block);
     // The selected item's menu follows its flags (labels, snapping, fill, arrowheads).
     void updateRelevantButtonsWithItem(const FPSelectablePolygon& item);
+
+    // ---- Hint -----------------------------------------------------------------------------
+    // The hint for the buttons' state (first rule that matches), or none: with hints disabled,
+    // when nothing needs explaining, or when the one explanation would not fit the view.
+    std::optional<FPHintConfig> currentHintLabelConfigWithMaskEnabled(bool maskEnabled) const;
+
+    // ---- Catalogue ------------------------------------------------------------------------
+    // A new item, not inserted, for a catalogue button, at the scene's initial pan point on the
+    // floor being edited (FPItemCatalogue); none for any other ID.
+    std::shared_ptr<FPMoveablePolygon> newItemFromButtonID(std::int64_t buttonID) const;
+    // No catalogue button makes more than one item: always none.
+    std::vector<std::shared_ptr<FPMoveablePolygon>> newSecondaryItemsFromButtonID(
+        std::int64_t buttonID, const FPMoveablePolygon* primaryItem) const;
+    std::shared_ptr<FPFreedrawShapeBox> kitchenBenchWithButtonID(std::int64_t buttonID) const;
 
     // ---- Layout (class operations) --------------------------------------------------------
     // Places the buttons by their parent's childrenDistributionMethod.

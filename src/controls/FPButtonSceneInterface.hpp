@@ -1,6 +1,9 @@
 #pragma once
 
 #include "library/base/CGTypes.hpp"
+#include "library/geometry/QVVector2.hpp"
+
+class FPBlock;
 
 // What the button manager asks of the design scene that hosts it. The scene owns the manager and
 // outlives it. Every operation has a neutral default, so the buttons work in a bare scene (tests,
@@ -19,4 +22,13 @@ public:
     // The floor information and the hint follow the buttons after every handled tap.
     virtual void updateFloorInfoUI() {}
     virtual void updateHintWithMaskEnabled(bool maskEnabled) {}
+
+    // The block being edited, or none.
+    virtual FPBlock* block() const { return nullptr; }
+    // Where the current pan began, in plan units: new catalogue items are placed there.
+    virtual QVVector2 initialPanPointOpenGL() const { return {}; }
+    // The user's setting (button 301).
+    virtual bool hintsDisabled() const { return false; }
+    // Items are being dragged (a new one out of a catalogue, or existing ones).
+    virtual bool objectsAreInTransit() const { return false; }
 };

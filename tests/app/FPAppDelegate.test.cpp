@@ -4,6 +4,7 @@
 #include "app/AppManager.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
+#include "controls/FPPopupManager.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHDirector.hpp"
 
@@ -87,6 +88,39 @@ TEST_F(FPAppDelegateTest, KeysReachTheKeyInputOnlyWhileItShows)
     EXPECT_EQ(log, "text:Loft text:Lof ");
     delegate.applicationKeyDown(SHKey::Return, {});
     EXPECT_FALSE(keyInput.isShowing());
+}
+
+TEST_F(FPAppDelegateTest, AConfirmationOnScreenTakesEveryTapAndAnswersReturnAndEscape)
+{
+    FPAppDelegate delegate;
+    std::string log;
+    auto scene = FPScene::create<LifecycleScene>(&log);
+    SHDirector::sharedDirector().runWithScene(scene);
+    std::string answers;
+    auto ask = [&] {
+        FPPopupManager::presentActionSheetWithTitle("Delete Project", "", std::string("Delete"),
+                                                    [&] { answers += "delete "; }, [&] { answers += "cancel "; });
+    };
+    ask();
+    ASSERT_TRUE(FPPopupManager::popupIsShowing());
+    // A tap beside the choices is the popup's and answers nothing.
+    EXPECT_TRUE(scene->singleTapOneFingerAtScreenPoint({1, 1}, {1, 1}));
+    EXPECT_EQ(answers, "");
+    delegate.applicationKeyDown(SHKey::Escape, {});
+    EXPECT_EQ(answers, "cancel ");
+    ask();
+    delegate.applicationKeyDown(SHKey::Return, {});
+    EXPECT_EQ(answers, "cancel delete ");
+    ask();
+    FPPopup* popup = FPPopupManager::presentedPopup();
+    CGRect cancel = popup->frameOfActionAtIndex(1);
+    CGPoint middle{cancel.origin.x + cancel.size.width / 2, cancel.origin.y + cancel.size.height / 2};
+    EXPECT_TRUE(scene->singleTapOneFingerAtScreenPoint(middle, middle));
+    EXPECT_EQ(answers, "cancel delete cancel ");
+    // Answered: taps reach the scene again.
+    EXPECT_FALSE(FPPopupManager::popupIsShowing());
+    EXPECT_FALSE(scene->singleTapOneFingerAtScreenPoint({1, 1}, {1, 1}));
+    FPPopupManager::reset();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ButtonTestSupport.hpp"
 
+#include "controls/FPButtonRoles.hpp"
 #include "library/device/KTDevice.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFitout.hpp"
@@ -19,43 +20,6 @@
 #include <string>
 
 namespace {
-
-// Every button ID the code gives a role to, by the menus they belong to.
-const std::vector<std::int64_t>& idsWithRoles()
-{
-    static const std::vector<std::int64_t> ids = [] {
-        std::vector<std::int64_t> all = {1,   10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 101, 102, 103, 104,
-                                         105, 106, 107, 108, 200, 300, 301, 302, 303, 304, 305, 306, 460, 470, 600,
-                                         601, 602, 603, 604, 605, 606, 607, 700, 701, 702, 703, 704, 705, 706, 800,
-                                         801, 802, 803, 804, 805, 806, 807, 1500, 1501, 30010};
-        for (std::int64_t id = 1000; id <= 1007; ++id)
-            all.push_back(id);
-        for (std::int64_t id = 1700; id <= 1704; ++id)
-            all.push_back(id);
-        auto range = [&](std::int64_t first, std::int64_t last) {
-            for (std::int64_t id = first; id <= last; ++id)
-                all.push_back(id);
-        };
-        range(29000, 29007);
-        range(40000, 40005);
-        range(50000, 50009);
-        range(60000, 60008);
-        range(70000, 70008);
-        range(80000, 80005);
-        range(90000, 90003);
-        // The catalogue.
-        for (std::int64_t id : {2001, 2002, 2003, 2004, 2005, 2007, 20010, 20011, 20020, 20021, 20022, 20030, 20031,
-                                20032, 20040, 33000, 33001, 33002, 33010, 33011, 33012, 33013, 33100, 33101, 33102,
-                                33200, 33201, 33202, 33203, 33210, 33211, 33220, 33221, 33230, 33231, 33240, 33241,
-                                33242, 33300, 33301, 33302, 33303, 33330, 33331, 33410, 33411, 33420, 33421, 33430,
-                                33431, 33432, 33500, 33501, 33502, 33503, 33504, 33505, 33600, 33601, 33602, 33603,
-                                33610, 33700, 33701, 33710, 33711, 33712, 49001, 49002, 49003, 49013, 49004, 49014,
-                                49005, 49020, 49021, 49022, 49010, 49011, 49012})
-            all.push_back(id);
-        return all;
-    }();
-    return ids;
-}
 
 void countIDs(const KTPlistDictionary& button, std::map<std::int64_t, int>& counts)
 {
@@ -95,8 +59,8 @@ TEST(ButtonsDataFile, HoldsEveryButtonIDWithARoleExactlyOnce)
         ASSERT_TRUE(data->dictionary(root)) << root;
         countIDs(*data->dictionary(root), counts);
     }
-    for (std::int64_t id : idsWithRoles())
-        EXPECT_EQ(counts[id], 1) << "button " << id;
+    for (const FPButtonRole& role : FPButtonRoles::allRoles())
+        EXPECT_EQ(counts[role.buttonID], 1) << "button " << role.buttonID;
     for (const auto& [id, count] : counts)
         EXPECT_EQ(count, 1) << "button " << id << " is in the file more than once";
 }
