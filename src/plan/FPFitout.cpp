@@ -42,10 +42,25 @@ void FPFitout::generateSecondaryVerts()
     secondaryVertGroupStorage() = std::make_unique<KTVertGroup>(std::move(verts));
 }
 
-bool FPFitout::calculateStretchValidity() const
+void FPFitout::calculateStretchValidity()
 {
+    FPStretchablePolygon::calculateStretchValidity();
     const auto& bounds = polygon().boundingRect();
-    return bounds && bounds->width() >= kMinimumStretchSize && bounds->height() >= kMinimumStretchSize;
+    if (!bounds || bounds->width() < kMinimumStretchSize || bounds->height() < kMinimumStretchSize)
+        setValidStretch(false);
+}
+
+void FPFitout::endStretch()
+{
+    if (!stretchInProgress())
+        return;
+    const bool applied = validStretch();
+    FPStretchablePolygon::endStretch();
+    if (!applied)
+        return;
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
+            floor->reinsertFitoutIntoFloor(self);
 }
 
 std::vector<KTVector2> FPFitout::getAllReferenceVerticesInBlockForMeToSnapTo() const

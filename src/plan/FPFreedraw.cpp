@@ -69,3 +69,16 @@ void FPFreedraw::endRotation()
         if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
             floor->reinsertFreedrawIntoFloor(self);
 }
+
+void FPFreedraw::endStretch()
+{
+    if (!stretchInProgress())
+        return;
+    const bool applied = validStretch();
+    FPStretchablePolygon::endStretch();
+    if (!applied)
+        return;
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
+            floor->reinsertFreedrawIntoFloor(self);
+}

@@ -12,6 +12,7 @@ public:
     std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
     void endMove() override;
     void endRotation() override;
+    void endStretch() override;
 
     // Shown only while selected and not being moved, rotated or stretched.
     void openglDrawSelectionDonutVertsRaw() override;
