@@ -1045,15 +1045,21 @@ void FPRoom::prepareFloorForStretch()
             preStretchFloorBackup_.emplace_back(room, room->outlineBackup());
 }
 
+FPFloor::RoomGroup FPRoom::stretchGroup()
+{
+    FPFloor::RoomGroup group {asGroupMember()};
+    for (const auto& slave : liveSlaves())
+        if (auto room = std::dynamic_pointer_cast<FPRoom>(slave))
+            group.push_back(room);
+    return group;
+}
+
 void FPRoom::standApartForStretch()
 {
     FPFloor* floor = parentFloor();
     if (!floor)
         return;
-    FPFloor::RoomGroup group {asGroupMember()};
-    for (const auto& slave : liveSlaves())
-        if (auto room = std::dynamic_pointer_cast<FPRoom>(slave))
-            group.push_back(room);
+    const FPFloor::RoomGroup group = stretchGroup();
     FPFloor::removeAllRedundantPolygonVerticesFromGroup(floor->getACopyOfAllRoomsExcludingRooms(group));
     floor->generateAllWallVertsWithSeperateRooms(group);
 }
@@ -1071,6 +1077,13 @@ void FPRoom::restoreFloorFromStretchBackup()
             room->restoreOutlineBackup(backup);
     }
     preStretchFloorBackup_.clear();
+}
+
+void FPRoom::progressStretchWithUserTranslation(const QVVector2& userTranslation)
+{
+    FPStretchablePolygon::progressStretchWithUserTranslation(userTranslation);
+    if (stretchInProgress() && master() && parentFloor())
+        FPFloor::generateWallVertsForGroup(stretchGroup(), true);
 }
 
 void FPRoom::calculateStretchValidity()

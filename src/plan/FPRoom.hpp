@@ -158,6 +158,9 @@ public:
     void beginStretchOfEdgeThatContainsPoint(const KTVector2& point, FPStretchablePolygon& masterPolygon,
                                              const StretchCandidates* possibleSlaves) override;
     bool shouldQuantiseBoundingRectSize() const override { return true; }
+    // The master also shapes the walls of itself and its slaves (thin all round, apart from the
+    // other rooms) for every update, so the stretched rooms show their walls as they go.
+    void progressStretchWithUserTranslation(const QVVector2& userTranslation) override;
     // Also invalid when the room overlaps a room that is not being stretched, or a fitout or an
     // opening of the room could no longer be placed where it is.
     void calculateStretchValidity() override;
@@ -241,6 +244,7 @@ private:
     // The backups a master keeps, and the walls of itself and its slaves apart from the others.
     void prepareFloorForStretch();
     void standApartForStretch();
+    std::vector<std::shared_ptr<FPRoom>> stretchGroup();
     void restoreFloorFromStretchBackup();
     // Pass 1 and pass 2 of addRequiredVerticesToParentLand.
     void insertMyCornersIntoWallsOfRoom(FPRoom& other);

@@ -164,8 +164,14 @@ void FPStretchablePolygon::beginStretchOfEdgeThatContainsPoint(const KTVector2& 
     }
     takeSlaves(masterPolygon, possibleSlaves, true, point);
     startStretch(kStretchTypeEdge, edge);
-    setStretchLineWithAngle(polygon().angleOfEdgeTangentWithCounterClockwiseDirectionAtStartingIndex(edge) +
-                            std::numbers::pi / 2);
+    // The edge's counter-clockwise tangent, in double precision so that an axis-aligned edge moves
+    // exactly along its axis.
+    const QVVector2 from = polygon().vertexPositionAtUnregulatedIndex(edge);
+    const QVVector2 to = polygon().vertexPositionAtUnregulatedIndex(edge + 1);
+    double tangent = std::atan2(to.y - from.y, to.x - from.x);
+    if (!polygon().verticesHaveCounterClockwiseDirection())
+        tangent += std::numbers::pi;
+    setStretchLineWithAngle(tangent + std::numbers::pi / 2);
     polygonBeforeStretchTranslation_ = polygon();
     KTPolygon& copy = *polygonBeforeStretchTranslation_;
     // An end of the edge that lies straight between its neighbours is doubled, so the dragged edge

@@ -142,7 +142,13 @@ TEST_F(FPStretchDrawingTest, AValidStretchShowsTheFillWallsMarkersAndLengths)
     const SHPixel fill = at(*image, 3.2, 3.5);
     const SHPixel outside = at(*image, 7.6, 4.6);
     EXPECT_FALSE(pixelNear(fill, outside, 10)) << "the stretched part of the room is filled";
-    EXPECT_TRUE(anyDark(*image, 2.5, 3.9, 3.5, 4.1)) << "the wall along the dragged edge";
+    // The stretched room's thin walls, in the darker wall colour of a valid stretch.
+    bool wall = false;
+    for (double y = 3.85; y <= 4.15; y += 0.02) {
+        const SHPixel p = at(*image, 3.0, y);
+        wall = wall || p.r + p.g + p.b + 150 < fill.r + fill.g + fill.b;
+    }
+    EXPECT_TRUE(wall) << "the wall along the dragged edge";
     EXPECT_TRUE(anyDark(*image, 0.6, 0.6, 1.9, 2.4)) << "the room's bed";
     EXPECT_FALSE(reddish(at(*image, 2, 0))) << "no red outline";
     room->cancelStretch();

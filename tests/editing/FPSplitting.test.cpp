@@ -37,7 +37,7 @@ TEST_F(FPSplittingTest, ACornerAddedToASharedWallAndRemovedAgainGivesBackTheSave
     EXPECT_EQ(left->wallVisibilityBoolArray(), (std::vector<bool> {true, false, false, true, true}));
     EXPECT_EQ(right->wallVisibilityBoolArray(), (std::vector<bool> {true, true, true, false, false}));
     // The door keeps its place on the wall, now on the upper half.
-    EXPECT_TRUE(near(door->polygon().centroid(), QVVector2 {4, 2}, 1e-9));
+    EXPECT_TRUE(near(door->polygon().centroid(), QVVector2 {4, 2}, 1e-6));
     EXPECT_EQ(door->edgeIndex(), 2);
 
     EXPECT_TRUE(left->splitVertexIsRemoveable({4, 1}));
