@@ -56,11 +56,8 @@ void FPFitout::endStretch()
         return;
     const bool applied = validStretch();
     FPStretchablePolygon::endStretch();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
-            floor->reinsertFitoutIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 std::vector<KTVector2> FPFitout::getAllReferenceVerticesInBlockForMeToSnapTo() const
@@ -83,11 +80,8 @@ void FPFitout::endMove()
         return;
     const bool applied = validMove();
     FPStretchablePolygon::endMove();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
-            floor->reinsertFitoutIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 void FPFitout::endRotation()
@@ -96,11 +90,8 @@ void FPFitout::endRotation()
         return;
     const bool applied = validRotation();
     FPStretchablePolygon::endRotation();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
-            floor->reinsertFitoutIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 void FPFitout::openglSetUpForDraw()
@@ -117,4 +108,11 @@ void FPFitout::openglDrawSelectionDonutVertsRaw()
 {
     if (selected() || moveInProgress() || rotationInProgress())
         FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
+}
+
+void FPFitout::placeAgainOnFloor()
+{
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
+            floor->reinsertFitoutIntoFloor(self);
 }

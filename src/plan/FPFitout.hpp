@@ -35,4 +35,8 @@ public:
     void openglSetUpForDraw() override;
     // The ring shows only while selected, moved or rotated.
     void openglDrawSelectionDonutVertsRaw() override;
+
+private:
+    // Into the room it now lies in, else onto the floor: after a move, turn or stretch was applied.
+    void placeAgainOnFloor();
 };

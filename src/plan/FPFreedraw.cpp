@@ -50,11 +50,8 @@ void FPFreedraw::endMove()
         return;
     const bool applied = validMove();
     FPStretchablePolygon::endMove();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
-            floor->reinsertFreedrawIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 void FPFreedraw::endRotation()
@@ -63,11 +60,8 @@ void FPFreedraw::endRotation()
         return;
     const bool applied = validRotation();
     FPStretchablePolygon::endRotation();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
-            floor->reinsertFreedrawIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 void FPFreedraw::endStretch()
@@ -76,8 +70,12 @@ void FPFreedraw::endStretch()
         return;
     const bool applied = validStretch();
     FPStretchablePolygon::endStretch();
-    if (!applied)
-        return;
+    if (applied)
+        placeAgainOnFloor();
+}
+
+void FPFreedraw::placeAgainOnFloor()
+{
     if (FPFloor* floor = parentFloor())
         if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
             floor->reinsertFreedrawIntoFloor(self);

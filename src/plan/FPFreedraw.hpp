@@ -22,4 +22,8 @@ protected:
     FPFreedraw(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
     explicit FPFreedraw(const FPFreedraw& other);
     FPFreedraw(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+private:
+    // Into the room it now lies in, else onto the floor: after a move, turn or stretch was applied.
+    void placeAgainOnFloor();
 };
