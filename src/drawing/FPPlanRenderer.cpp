@@ -1,5 +1,7 @@
 #include "drawing/FPPlanRenderer.hpp"
 
+#include "drawing/FPDistanceAnnotation.hpp"
+#include "drawing/FPSymbols.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFitout.hpp"
@@ -9,6 +11,7 @@
 #include "plan/FPRoom.hpp"
 #include "plan/FPRoomLabel.hpp"
 #include "plan/FPSketch.hpp"
+#include "plan/FPStretchablePolygon.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/SHDrawing.hpp"
 #include "rendering/SHMatrixStack.hpp"
@@ -186,6 +189,39 @@ void FPPlanRenderer::drawConstructionGuides()
         drawAt(block_.constructionVertsVertical(), x, 0);
     for (const QVVector2& centre : block_.constructionCircles())
         drawAt(block_.constructionCircleVerts(), centre.x, centre.y);
+}
+
+void FPPlanRenderer::drawStretchAnnotations(const FPStretchablePolygon& item,
+                                            const std::vector<FPStretchPoint>& stretchPoints, FPSymbols& symbols,
+                                            FPDistanceAnnotation& annotation, const KTOpenGLCamera& camera)
+{
+    const bool valid = !item.stretchIsInvalid();
+    const double scaler = item.symbolsSizeScalingFactor();
+    for (const FPStretchPoint& point : stretchPoints) {
+        const QVVector2 at = camera.cartesianViewportPointFromOpenGLPoint(point.displayPosition()).vector2();
+        if (point.stretchType() == FPStretchPoint::kEdge)
+            symbols.openGLDrawStretchEdgeAtScreenPoint(at, scaler, point.tangentAngle(), valid);
+        else
+            symbols.openGLDrawStretchCornerAtScreenPoint(at, scaler, valid);
+    }
+    const FPBlock* block = item.parentBlock();
+    const KTPolygon& outline = item.polygon();
+    if (!block || !item.showStretchDistanceAnnotations() || outline.numberOfSides() < 2)
+        return;
+    camera.openglSetupCamera();
+    SHMatrixStack& stack = SHMatrixStack::shared();
+    stack.push();
+    if (const FPFloor* floor = item.parentFloor())
+        stack.translate(static_cast<float>(floor->floorMoveTranslation().x), static_cast<float>(floor->floorMoveTranslation().y));
+    const bool counterClockwise = outline.verticesHaveCounterClockwiseDirection();
+    for (std::int64_t i = 0; i < outline.numberOfSides(); ++i) {
+        const KTPointLine line1 = outline.lineOfEdgeAtStartingIndex(i);
+        const KTPointLine line2 = outline.lineOfEdgeAtStartingIndex(i + 1);
+        annotation.openglDrawDistanceAnnotationAsPointAngleMeasurement(*block, line1, line2, counterClockwise);
+        annotation.openglDrawDistanceAnnotationAsEdgeMeasurement(*block, line1, counterClockwise);
+    }
+    stack.pop();
+    camera.openglPulldownCamera();
 }
 
 void FPPlanRenderer::openglDrawRoomLabel(FPRoom& room, bool haze)

@@ -8,7 +8,11 @@
 #include <vector>
 
 class FPBlock;
+class FPDistanceAnnotation;
 class FPFloor;
+class FPStretchablePolygon;
+class FPStretchPoint;
+class FPSymbols;
 class FPPolygon;
 class FPRoom;
 
@@ -55,6 +59,12 @@ public:
     void drawGroundMaskingVertsWithAlpha(double alpha, const KTOpenGLCamera& camera);
     // The block's construction guides, in screen points (outside the camera).
     void drawConstructionGuides();
+    // The stretch tool on the selected item: each marker in viewport points (a corner or an edge
+    // symbol, in its invalid form while the item's stretch is invalid), then, when the item shows
+    // them, the length of every edge and every corner angle that is not a multiple of 90 degrees.
+    static void drawStretchAnnotations(const FPStretchablePolygon& item, const std::vector<FPStretchPoint>& stretchPoints,
+                                       FPSymbols& symbols, FPDistanceAnnotation& annotation,
+                                       const KTOpenGLCamera& camera);
     // Name, dimensions and ceiling height centred on the room's label point, at label size in the plan.
     static void openglDrawRoomLabel(FPRoom& room, bool haze);
     // A page of the export: the floor and the floor below, with the grid, the sketches and a

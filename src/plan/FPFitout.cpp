@@ -42,10 +42,22 @@ void FPFitout::generateSecondaryVerts()
     secondaryVertGroupStorage() = std::make_unique<KTVertGroup>(std::move(verts));
 }
 
-bool FPFitout::calculateStretchValidity() const
+void FPFitout::calculateStretchValidity()
 {
+    FPStretchablePolygon::calculateStretchValidity();
     const auto& bounds = polygon().boundingRect();
-    return bounds && bounds->width() >= kMinimumStretchSize && bounds->height() >= kMinimumStretchSize;
+    if (!bounds || bounds->width() < kMinimumStretchSize || bounds->height() < kMinimumStretchSize)
+        setValidStretch(false);
+}
+
+void FPFitout::endStretch()
+{
+    if (!stretchInProgress())
+        return;
+    const bool applied = validStretch();
+    FPStretchablePolygon::endStretch();
+    if (applied)
+        placeAgainOnFloor();
 }
 
 std::vector<KTVector2> FPFitout::getAllReferenceVerticesInBlockForMeToSnapTo() const
@@ -68,11 +80,8 @@ void FPFitout::endMove()
         return;
     const bool applied = validMove();
     FPStretchablePolygon::endMove();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
-            floor->reinsertFitoutIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 void FPFitout::endRotation()
@@ -81,11 +90,8 @@ void FPFitout::endRotation()
         return;
     const bool applied = validRotation();
     FPStretchablePolygon::endRotation();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
-            floor->reinsertFitoutIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 void FPFitout::openglSetUpForDraw()
@@ -102,4 +108,11 @@ void FPFitout::openglDrawSelectionDonutVertsRaw()
 {
     if (selected() || moveInProgress() || rotationInProgress())
         FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
+}
+
+void FPFitout::placeAgainOnFloor()
+{
+    if (FPFloor* floor = parentFloor())
+        if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
+            floor->reinsertFitoutIntoFloor(self);
 }

@@ -18,11 +18,12 @@ public:
     FPFitout(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
 
     // Only edges can be dragged.
-    bool cornersStretchable() const { return false; }
+    bool cornersStretchable() const override { return false; }
     void generateSecondaryVerts() override;
     // The fitout's own rule for a stretch: its bounds stay at least kMinimumStretchSize wide and
     // high. (The stretch itself joins with the editing of stretches.)
-    bool calculateStretchValidity() const;
+    void calculateStretchValidity() override;
+    void endStretch() override;
 
     // Fitouts snap to the fitouts of the floor's rooms and of the floor; once moved or turned a
     // fitout joins the room it now lies in, or the floor.
@@ -34,4 +35,8 @@ public:
     void openglSetUpForDraw() override;
     // The ring shows only while selected, moved or rotated.
     void openglDrawSelectionDonutVertsRaw() override;
+
+private:
+    // Into the room it now lies in, else onto the floor: after a move, turn or stretch was applied.
+    void placeAgainOnFloor();
 };

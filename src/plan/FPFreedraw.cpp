@@ -50,11 +50,8 @@ void FPFreedraw::endMove()
         return;
     const bool applied = validMove();
     FPStretchablePolygon::endMove();
-    if (!applied)
-        return;
-    if (FPFloor* floor = parentFloor())
-        if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
-            floor->reinsertFreedrawIntoFloor(self);
+    if (applied)
+        placeAgainOnFloor();
 }
 
 void FPFreedraw::endRotation()
@@ -63,8 +60,22 @@ void FPFreedraw::endRotation()
         return;
     const bool applied = validRotation();
     FPStretchablePolygon::endRotation();
-    if (!applied)
+    if (applied)
+        placeAgainOnFloor();
+}
+
+void FPFreedraw::endStretch()
+{
+    if (!stretchInProgress())
         return;
+    const bool applied = validStretch();
+    FPStretchablePolygon::endStretch();
+    if (applied)
+        placeAgainOnFloor();
+}
+
+void FPFreedraw::placeAgainOnFloor()
+{
     if (FPFloor* floor = parentFloor())
         if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))
             floor->reinsertFreedrawIntoFloor(self);

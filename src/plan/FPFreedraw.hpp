@@ -12,6 +12,7 @@ public:
     std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
     void endMove() override;
     void endRotation() override;
+    void endStretch() override;
 
     // Shown only while selected and not being moved, rotated or stretched.
     void openglDrawSelectionDonutVertsRaw() override;
@@ -21,4 +22,8 @@ protected:
     FPFreedraw(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
     explicit FPFreedraw(const FPFreedraw& other);
     FPFreedraw(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
+
+private:
+    // Into the room it now lies in, else onto the floor: after a move, turn or stretch was applied.
+    void placeAgainOnFloor();
 };

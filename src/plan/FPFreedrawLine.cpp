@@ -149,3 +149,10 @@ void FPFreedrawLine::toggleArrowheadBack()
     generateFPPolygonVerts();
     refreshRelevantButtons();
 }
+
+void FPFreedrawLine::updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const
+{
+    array.clear();
+    for (const KTVector2& vertex : polygon().polygonVertices())
+        array.push_back(FPStretchPoint::stretchCornerWithPosition(vertex, false));
+}

@@ -43,6 +43,12 @@ public:
     // The middle of the curve.
     QVVector2 coordsOfCentreOpenGL() const override;
 
+    // A free corner marker at each vertex; every shape of a line is a valid stretch, and its
+    // lengths are not annotated.
+    void updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const override;
+    void calculateStretchValidity() override { setValidStretch(true); }
+    bool showStretchDistanceAnnotations() const override { return false; }
+
     void toggleArrowheadFront();
     void toggleArrowheadBack();
 

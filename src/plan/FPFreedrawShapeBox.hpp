@@ -13,6 +13,11 @@ public:
 
     void generateSecondaryVerts() override;
 
+    // Corners are added to and removed from the box alone, nearer to its edges than a room's.
+    bool splittable() const override { return true; }
+    double splitPointTouchRadiusUnscaled() const override { return 0.25; }
+    double splitTouchMaxErrorDistanceUnscaled() const override { return 0.5; }
+
 protected:
     FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor, AsBaseOfSubclass);
     FPFreedrawShapeBox(const FPFreedrawShapeBox& other, AsBaseOfSubclass);

@@ -31,9 +31,9 @@ public:
     void unitsHaveChanged() override { redrawSizeLabels(); }
     void redrawSizeLabels();
 
-    bool shouldQuantiseBoundingRectSize() const { return true; }
+    bool shouldQuantiseBoundingRectSize() const override { return true; }
     // The step that stretching rounds the box's size to: 5 cm, or 1.8 inches in imperial units.
-    double quantiseBoundingRectRoundingFactor() const;
+    double quantiseBoundingRectRoundingFactor() const override;
     double symbolsSizeScalingFactor() const override { return 4; }
 
 private:

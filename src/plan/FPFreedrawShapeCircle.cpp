@@ -102,3 +102,10 @@ std::vector<KTVector2> FPFreedrawShapeCircle::getMySnappingReferenceVertices() c
 }
 
 std::vector<KTVector2> FPFreedrawShapeCircle::verticesToSnapInMovingPolygon() const { return edgeMidpoints(polygon()); }
+
+void FPFreedrawShapeCircle::updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const
+{
+    array.clear();
+    for (const KTVector2& vertex : polygon().polygonVertices())
+        array.push_back(FPStretchPoint::stretchCornerWithPosition(vertex, true));
+}

@@ -20,6 +20,8 @@ public:
     void generateSecondaryVerts() override;
 
     // A circle lines up by the middles of its rectangle's sides, both ways.
+    // A locked-aspect corner marker at each vertex: a circle stays a circle.
+    void updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const override;
     std::vector<KTVector2> getMySnappingReferenceVertices() const override;
     std::vector<KTVector2> verticesToSnapInMovingPolygon() const override;
 

@@ -19,3 +19,11 @@ FPFreedrawShapeCircleOval::FPFreedrawShapeCircleOval(const KTPlistDictionary& di
     setClassString("FPFreedrawShapeCircleOval");
     generateFPPolygonVerts();
 }
+
+void FPFreedrawShapeCircleOval::updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const
+{
+    array.clear();
+    for (std::int64_t i = 0; i < polygon().numberOfSides(); ++i)
+        array.push_back(FPStretchPoint::stretchEdgeWithPosition(
+            polygon().midpointOfEdgeAtStartingIndex(i), polygon().angleOfEdgeTangentWithCounterClockwiseDirectionAtStartingIndex(i)));
+}

@@ -261,11 +261,12 @@ void FPOpening::setOwningRoom(FPRoom* room, double wallTangentAngle, double wall
 void FPOpening::recalculatePositionFromEdgeCoordinates()
 {
     // A room outline without an edge has no wall to stand on.
-    if (!owningRoom_ || owningRoom_->polygon().numberOfSides() < 2) {
+    if (!owningRoom_ || owningRoom_->polygonOfOpeningEdgeCoordinates().numberOfSides() < 2) {
         KTLog::print("WARNING: Cannot recalculate position from edge coordinates.");
         return;
     }
-    const KTPolygon& roomPolygon = owningRoom_->polygon();
+    // While the room is stretched the coordinates refer to its outline before the clean-up.
+    const KTPolygon& roomPolygon = owningRoom_->polygonOfOpeningEdgeCoordinates();
     polygon().moveCentroidToPosition(roomPolygon.normalisedEdgePoint(normalisedEdgePosition_, edgeIndex_).vector2());
     setEdgeAngle(roomPolygon.angleOfLineToNextVertexFromVertexWithIndex(edgeIndex_));
 }
@@ -404,4 +405,68 @@ void FPOpening::openglPullDownAfterDraw()
 {
     SHMatrixStack::shared().pop();
     FPStretchablePolygon::openglPullDownAfterDraw();
+}
+
+// ---- Stretch ------------------------------------------------------------------------------------
+
+void FPOpening::updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const
+{
+    array.clear();
+    if (polygon().numberOfSides() != 4)
+        return;
+    const QVVector2 shift = openingWallOffset();
+    for (std::int64_t edge : {1, 3}) {
+        const KTVector2 middle = polygon().midpointOfEdgeAtStartingIndex(edge);
+        array.push_back(FPStretchPoint::stretchEdgeWithDisplayPosition(
+            KTVector2(middle.vector2() + shift), middle,
+            polygon().angleOfEdgeTangentWithCounterClockwiseDirectionAtStartingIndex(edge)));
+    }
+}
+
+void FPOpening::editVerticesDuringStretch()
+{
+    FPStretchablePolygon::editVerticesDuringStretch();
+    if (polygon().numberOfSides() >= 2)
+        edgeWidth_ = polygon().lengthOfEdgeAtStartingIndex(0);
+}
+
+void FPOpening::calculateStretchValidity()
+{
+    FPStretchablePolygon::calculateStretchValidity();
+    if (!validStretch() || !owningRoom_)
+        return;
+    double angle = 0;
+    std::int64_t index = 0;
+    if (!owningRoom_->roomIsAbleToInsertOpening(*this, angle, index))
+        setValidStretch(false);
+}
+
+void FPOpening::progressStretchWithUserTranslation(const QVVector2& userTranslation)
+{
+    FPStretchablePolygon::progressStretchWithUserTranslation(userTranslation);
+    implementSecondaryColour();
+}
+
+void FPOpening::restoreDueToCancelledStretch()
+{
+    FPStretchablePolygon::restoreDueToCancelledStretch();
+    if (polygon().numberOfSides() >= 2)
+        edgeWidth_ = polygon().lengthOfEdgeAtStartingIndex(0);
+    generateSecondaryVerts();
+}
+
+void FPOpening::endStretch()
+{
+    if (!stretchInProgress())
+        return;
+    const bool applied = validStretch();
+    FPStretchablePolygon::endStretch();
+    if (polygon().numberOfSides() >= 2)
+        edgeWidth_ = polygon().lengthOfEdgeAtStartingIndex(0);
+    generateSecondaryVerts();
+    implementSecondaryColour();
+    // The centre moved along the wall: without new edge coordinates the next change of the room
+    // would put the opening back where it was.
+    if (applied && owningRoom_)
+        recalculateEdgeCoordinatesFromPosition();
 }

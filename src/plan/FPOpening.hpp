@@ -100,6 +100,18 @@ public:
     void backupBeforeRoomStretch();
     void restoreFromBackup();
 
+    // ---- Stretch: the opening resizes along its wall ----------------------------------------
+    // One edge marker at each end of the opening (edges 1 and 3), drawn at the centre of the wall.
+    void updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const override;
+    // The width follows the stretched outline (edge 0).
+    void editVerticesDuringStretch() override;
+    // Also invalid when the owning room could no longer take the opening where it now is.
+    void calculateStretchValidity() override;
+    // The symbol is rebuilt at the new width; the place on the wall is taken from the new centre.
+    void progressStretchWithUserTranslation(const QVVector2& userTranslation) override;
+    void restoreDueToCancelledStretch() override;
+    void endStretch() override;
+
     void toggleFlippedParallel() { flippedParallel_ = !flippedParallel_; }
     void toggleFlippedPerpendicular() { flippedPerpendicular_ = !flippedPerpendicular_; }
 

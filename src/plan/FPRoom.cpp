@@ -319,22 +319,14 @@ void FPRoom::selectObject()
 bool FPRoom::attemptToRemoveVertexAtPoint(const QVVector2& point)
 {
     enforceVisibilityBoolArrayMatchesPolygonVertices();
-    std::int64_t a = polygon().indexOfVertexThatEqualsPoint(point);
-    if (a < 0)
+    const std::int64_t a = polygon().indexOfVertexThatEqualsPoint(point);
+    if (!removalKeepsOutlineUsable(a))
         return false;
-    auto n = static_cast<std::int64_t>(wallVisibilityBoolArray_.size());
+    const auto n = static_cast<std::int64_t>(wallVisibilityBoolArray_.size());
     assert(n == polygon().numberOfSides() && a < n && "one visibility flag per vertex");
-    auto c = static_cast<std::size_t>(((a - 1) % n + n) % n);
-    auto b = static_cast<std::size_t>(a % n);
-    bool merged = wallVisibilityBoolArray_[c] || wallVisibilityBoolArray_[b];
-    wallVisibilityBoolArray_.erase(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(c));
-    wallVisibilityBoolArray_.insert(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(c), merged);
-    wallVisibilityBoolArray_.erase(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(b));
-    if (!polygon().attemptToRemoveVertexAtPoint(point))
-        return false;
-    // The edges after the removed vertex are numbered one lower: openings find their wall again.
-    for (const auto& opening : openings_)
-        opening->recalculateEdgeCoordinatesFromPosition();
+    polygon().forcedRemovalOfVertexAtIndex(a);
+    // Only now that the outline has changed do the flags follow, so the two never disagree.
+    extraStretchVerticeWasRemovedAtIndex(a, MergedWall::Either);
     return true;
 }
 
@@ -532,12 +524,13 @@ void FPRoom::setColourEnumsFromState()
 void FPRoom::openglDrawPrimaryVertsRaw()
 {
     setColourEnumsFromState();
+    // An invalid stretch shows no fill (the base leaves it out) and no walls, only the red outline
+    // of the secondary pass; the room's fitouts still show.
     FPStretchablePolygon::openglDrawPrimaryVertsRaw();
-    if (stretchInProgress() && !validStretch())
-        return;
-    for (const auto& wall : walls_)
-        if (KTVerts* verts = wall->wallVerts())
-            verts->drawVerts();
+    if (!stretchIsInvalid())
+        for (const auto& wall : walls_)
+            if (KTVerts* verts = wall->wallVerts())
+                verts->drawVerts();
     for (const auto& fitout : fitouts_)
         fitout->openglDrawFPPolygon();
 }
@@ -852,12 +845,75 @@ bool FPRoom::attemptToInsertVertexAtPoint(const QVVector2& point)
         return false;
     const auto k = static_cast<std::size_t>(index) % wallVisibilityBoolArray_.size();
     const bool visible = wallVisibilityBoolArray_[k];
-    wallVisibilityBoolArray_.insert(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(k + 1), visible);
+    // The flags follow only once the outline has taken the vertex, so the two never disagree.
     if (!polygon().attemptToInsertVertexOnPolygonEdge(point))
         return false;
+    wallVisibilityBoolArray_.insert(wallVisibilityBoolArray_.begin() + static_cast<std::ptrdiff_t>(k + 1), visible);
     for (const auto& opening : openings_)
         opening->recalculateEdgeCoordinatesFromPosition();
     return true;
+}
+
+// ---- Corners and splits -----------------------------------------------------------------------
+
+bool FPRoom::splitVertexIsRemoveable(const QVVector2& point) const
+{
+    const FPFloor* floor = parentFloor();
+    if (!floor)
+        return FPStretchablePolygon::splitVertexIsRemoveable(point);
+    bool found = false;
+    for (const auto& room : floor->rooms()) {
+        if (!room->polygon().containsVertex(point))
+            continue;
+        if (!room->polygon().angleAtVertexIsPI(point))
+            return false;
+        found = true;
+    }
+    return found;
+}
+
+bool FPRoom::userWantsToInsertSplitVertex(const QVVector2& point)
+{
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return false;
+    bool any = false;
+    for (const auto& room : floor->rooms())
+        if (room->attemptToInsertVertexAtPoint(point)) {
+            room->generateFPPolygonVerts();
+            any = true;
+        }
+    if (any)
+        floor->generateAllWallVerts();
+    return any;
+}
+
+bool FPRoom::userWantsToRemoveSplitVertex(const QVVector2& point)
+{
+    FPFloor* floor = parentFloor();
+    if (!floor || !splitVertexIsRemoveable(point))
+        return false;
+    bool any = false;
+    for (const auto& room : floor->rooms())
+        if (room->attemptToRemoveVertexAtPoint(point)) {
+            room->generateFPPolygonVerts();
+            any = true;
+        }
+    if (any)
+        floor->generateAllWallVerts();
+    return any;
+}
+
+bool FPRoom::toggleVisibilityOfWallThatContainsPoint(const QVVector2& point)
+{
+    bool changed = false;
+    // The toggle rebuilds the flags from the walls, not the walls themselves: the list stays put.
+    for (const auto& wall : walls_)
+        if (wall->wallLine().segmentPassesThroughPoint(point, false)) {
+            wall->toggleVisibility();
+            changed = true;
+        }
+    return changed;
 }
 
 // ---- Rotation and mirror ----------------------------------------------------------------------
@@ -936,4 +992,231 @@ void FPRoom::endRotation()
         if (auto* text = dynamic_cast<FPFreedrawText*>(freedraw.get()))
             text->redrawTextLabel();
     floor->generateAllWallVerts();
+}
+
+// ---- Stretch ----------------------------------------------------------------------------------
+
+FPStretchablePolygon::StretchCandidates FPRoom::roomsOfFloorAsStretchCandidates() const
+{
+    StretchCandidates candidates;
+    if (const FPFloor* floor = parentFloor()) {
+        candidates.reserve(floor->rooms().size());
+        for (const auto& room : floor->rooms())
+            candidates.push_back(room);
+    }
+    return candidates;
+}
+
+void FPRoom::beginStretchOfVertexNearestToPoint(const KTVector2& point, FPStretchablePolygon& masterPolygon,
+                                                const StretchCandidates* possibleSlaves)
+{
+    if (stretchInProgress())
+        return;
+    const bool asMaster = &masterPolygon == this;
+    if (asMaster)
+        prepareFloorForStretch();
+    FPStretchablePolygon::beginStretchOfVertexNearestToPoint(point, masterPolygon, possibleSlaves);
+    if (asMaster && stretchInProgress())
+        standApartForStretch();
+    else if (asMaster)
+        preStretchFloorBackup_.clear();
+}
+
+void FPRoom::beginStretchOfEdgeThatContainsPoint(const KTVector2& point, FPStretchablePolygon& masterPolygon,
+                                                 const StretchCandidates* possibleSlaves)
+{
+    if (stretchInProgress())
+        return;
+    const bool asMaster = &masterPolygon == this;
+    if (asMaster)
+        prepareFloorForStretch();
+    FPStretchablePolygon::beginStretchOfEdgeThatContainsPoint(point, masterPolygon, possibleSlaves);
+    if (asMaster && stretchInProgress())
+        standApartForStretch();
+    else if (asMaster)
+        preStretchFloorBackup_.clear();
+}
+
+void FPRoom::prepareFloorForStretch()
+{
+    preStretchFloorBackup_.clear();
+    if (const FPFloor* floor = parentFloor())
+        for (const auto& room : floor->rooms())
+            preStretchFloorBackup_.emplace_back(room, room->outlineBackup());
+}
+
+FPFloor::RoomGroup FPRoom::stretchGroup()
+{
+    FPFloor::RoomGroup group {asGroupMember()};
+    for (const auto& slave : liveSlaves())
+        if (auto room = std::dynamic_pointer_cast<FPRoom>(slave))
+            group.push_back(room);
+    return group;
+}
+
+void FPRoom::standApartForStretch()
+{
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return;
+    const FPFloor::RoomGroup group = stretchGroup();
+    FPFloor::removeAllRedundantPolygonVerticesFromGroup(floor->getACopyOfAllRoomsExcludingRooms(group));
+    floor->generateAllWallVertsWithSeperateRooms(group);
+}
+
+void FPRoom::restoreFloorFromStretchBackup()
+{
+    FPFloor* floor = parentFloor();
+    if (!floor)
+        return;
+    for (const auto& [weakRoom, backup] : preStretchFloorBackup_) {
+        const auto room = weakRoom.lock();
+        const bool onFloor = room && std::any_of(floor->rooms().begin(), floor->rooms().end(),
+                                                 [&](const auto& entry) { return entry.get() == room.get(); });
+        if (onFloor)
+            room->restoreOutlineBackup(backup);
+    }
+    preStretchFloorBackup_.clear();
+}
+
+void FPRoom::progressStretchWithUserTranslation(const QVVector2& userTranslation)
+{
+    FPStretchablePolygon::progressStretchWithUserTranslation(userTranslation);
+    if (stretchInProgress() && master() && parentFloor())
+        FPFloor::generateWallVertsForGroup(stretchGroup(), true);
+}
+
+void FPRoom::calculateStretchValidity()
+{
+    FPStretchablePolygon::calculateStretchValidity();
+    if (!validStretch())
+        return;
+    if (const FPFloor* floor = parentFloor())
+        for (const auto& room : floor->rooms())
+            if (room.get() != this && !room->stretchInProgress() &&
+                polygon().simplePolygonOverlapsOtherSimplePolygonExcludingEdges(room->polygon())) {
+                setValidStretch(false);
+                return;
+            }
+    for (const auto& fitout : fitouts_)
+        if (!roomIsAbleToInsertFitout(*fitout)) {
+            setValidStretch(false);
+            return;
+        }
+    // An opening whose ends no longer lie on the outline would be dropped by the next load.
+    for (const auto& opening : openings_) {
+        double angle = 0;
+        std::int64_t index = 0;
+        if (!roomIsAbleToInsertOpening(*opening, angle, index)) {
+            setValidStretch(false);
+            return;
+        }
+    }
+}
+
+void FPRoom::cancelStretch()
+{
+    if (!stretchInProgress())
+        return;
+    const bool wasMaster = master();
+    FPStretchablePolygon::cancelStretch();
+    stretchVisibilityBeforeTranslation_.clear();
+    polygonBeforeStretchCleanUp_.reset();
+    if (!wasMaster)
+        return;
+    restoreFloorFromStretchBackup();
+    if (FPFloor* floor = parentFloor())
+        floor->generateAllWallVerts();
+}
+
+void FPRoom::endStretch()
+{
+    if (!stretchInProgress())
+        return;
+    if (!validStretch()) {
+        cancelStretch();
+        return;
+    }
+    const bool wasMaster = master();
+    FPStretchablePolygon::endStretch();
+    stretchVisibilityBeforeTranslation_.clear();
+    polygonBeforeStretchCleanUp_.reset();
+    // Placed on the stretched walls at every update, the openings now find their walls on the
+    // final outline.
+    for (const auto& opening : openings_)
+        opening->recalculateEdgeCoordinatesFromPosition();
+    addRequiredVerticesToParentLand();
+    reinsertRoomAndBlockFreedrawsIntoBlock();
+    if (!wasMaster)
+        return;
+    preStretchFloorBackup_.clear();
+    if (FPFloor* floor = parentFloor())
+        floor->generateAllWallVerts();
+}
+
+void FPRoom::backupBeforeStretch()
+{
+    FPStretchablePolygon::backupBeforeStretch();
+    enforceVisibilityBoolArrayMatchesPolygonVertices();
+    preStretchVisibilityBackup_ = wallVisibilityBoolArray_;
+    stretchVisibilityBeforeTranslation_ = wallVisibilityBoolArray_;
+    polygonBeforeStretchCleanUp_.reset();
+    for (const auto& opening : openings_)
+        opening->backupBeforeRoomStretch();
+}
+
+void FPRoom::restoreDueToCancelledStretch()
+{
+    FPStretchablePolygon::restoreDueToCancelledStretch();
+    wallVisibilityBoolArray_ = preStretchVisibilityBackup_;
+    for (const auto& opening : openings_)
+        opening->restoreFromBackup();
+}
+
+void FPRoom::editVerticesDuringStretch()
+{
+    // Every update starts again from the copy taken at the begin, flags included; the clean-up
+    // then reports each vertex it removes, and the flags follow.
+    wallVisibilityBoolArray_ = stretchVisibilityBeforeTranslation_;
+    polygonBeforeStretchCleanUp_ = polygon();
+    FPStretchablePolygon::editVerticesDuringStretch();
+    for (const auto& opening : openings_)
+        opening->recalculatePositionFromEdgeCoordinates();
+}
+
+void FPRoom::extraStretchVerticeWasAddedAtIndex(std::int64_t index)
+{
+    // Added to the copy taken at the begin: its flags gain the new (visible) wall.
+    auto& flags = stretchVisibilityBeforeTranslation_;
+    const auto at = std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(flags.size()));
+    flags.insert(flags.begin() + at, true);
+    for (const auto& opening : openings_)
+        opening->recalculateEdgeCoordinatesFromPosition();
+}
+
+void FPRoom::extraStretchVerticeWasRemovedAtIndex(std::int64_t index, MergedWall merged)
+{
+    auto& flags = wallVisibilityBoolArray_;
+    const auto n = static_cast<std::int64_t>(flags.size());
+    // The flags describe the outline before the removal: one more than it has now.
+    if (n != polygon().numberOfSides() + 1 || index < 0 || index >= n)
+        return;
+    const auto c = static_cast<std::size_t>((index - 1 + n) % n);
+    const auto b = static_cast<std::size_t>(index);
+    const bool visible = merged == MergedWall::Previous ? flags[c]
+                         : merged == MergedWall::Next   ? flags[b]
+                                                        : flags[c] || flags[b];
+    flags[c] = visible;
+    flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(b));
+    // While the stretch runs, openings keep coordinates on the outline before its clean-up.
+    if (!stretchInProgress())
+        for (const auto& opening : openings_)
+            opening->recalculateEdgeCoordinatesFromPosition();
+}
+
+const KTPolygon& FPRoom::polygonOfOpeningEdgeCoordinates() const
+{
+    if (stretchInProgress() && polygonBeforeStretchCleanUp_)
+        return *polygonBeforeStretchCleanUp_;
+    return polygon();
 }

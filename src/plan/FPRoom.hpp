@@ -55,7 +55,7 @@ public:
     double timeSinceSelected() const { return timeSinceSelected_; }
 
     // ---- Operations -------------------------------------------------------------------------
-    virtual bool splittable() const { return true; }
+    bool splittable() const override { return true; }
     void generatePrimaryVerts() override;
     // Called every frame with the elapsed seconds.
     void update(double deltaSeconds);
@@ -85,8 +85,10 @@ public:
     void selectObject() override;
 
     // Removes the vertex equal to the point, merging the visibility of its two walls (the merged
-    // wall is visible when either was). Walls and vertex data are rebuilt by the caller.
-    bool attemptToRemoveVertexAtPoint(const QVVector2& point);
+    // wall is visible when either was). Refused when the room would keep fewer than three corners
+    // or cross itself; the flags change only once the outline has. Walls and vertex data are rebuilt
+    // by the caller.
+    bool attemptToRemoveVertexAtPoint(const QVVector2& point) override;
 
     // ---- Items placed in the room ------------------------------------------------------------
     // A fitout fits when every corner where it is shown lies within or on the room's outline.
@@ -137,7 +139,43 @@ public:
     void addRequiredVerticesToParentLand();
     // Inserts a vertex where the point lies inside an edge (end points excluded); both halves keep
     // the visibility of the wall split. Walls and vertex data are rebuilt by the caller.
-    bool attemptToInsertVertexAtPoint(const QVVector2& point);
+    bool attemptToInsertVertexAtPoint(const QVVector2& point) override;
+
+    // ---- Corners and splits (on every room of the floor that has the spot) ------------------
+    // Every room of the floor that has the vertex runs straight through it, and at least one has it.
+    bool splitVertexIsRemoveable(const QVVector2& point) const override;
+    bool userWantsToInsertSplitVertex(const QVVector2& point) override;
+    bool userWantsToRemoveSplitVertex(const QVVector2& point) override;
+    // Toggles each wall whose segment passes through the point (ends excluded), with its coincident
+    // wall. Answers whether any wall changed: a point on a corner toggles nothing.
+    bool toggleVisibilityOfWallThatContainsPoint(const QVVector2& point);
+
+    // ---- Stretch ----------------------------------------------------------------------------
+    // The master keeps the floor as it was, so that a stretch called off leaves every room as it
+    // found it; it stands itself and its slaves apart from the other rooms' walls while it runs.
+    void beginStretchOfVertexNearestToPoint(const KTVector2& point, FPStretchablePolygon& masterPolygon,
+                                            const StretchCandidates* possibleSlaves) override;
+    void beginStretchOfEdgeThatContainsPoint(const KTVector2& point, FPStretchablePolygon& masterPolygon,
+                                             const StretchCandidates* possibleSlaves) override;
+    bool shouldQuantiseBoundingRectSize() const override { return true; }
+    // The master also shapes the walls of itself and its slaves (thin all round, apart from the
+    // other rooms) for every update, so the stretched rooms show their walls as they go.
+    void progressStretchWithUserTranslation(const QVVector2& userTranslation) override;
+    // Also invalid when the room overlaps a room that is not being stretched, or a fitout or an
+    // opening of the room could no longer be placed where it is.
+    void calculateStretchValidity() override;
+    void cancelStretch() override;
+    void endStretch() override;
+    void backupBeforeStretch() override;
+    void restoreDueToCancelledStretch() override;
+    void editVerticesDuringStretch() override;
+    void extraStretchVerticeWasAddedAtIndex(std::int64_t index) override;
+    void extraStretchVerticeWasRemovedAtIndex(std::int64_t index, MergedWall merged) override;
+    // The outline that openings' edge coordinates refer to: while a stretch runs, the stretched
+    // outline before its clean-up (numbered like the copy taken at the begin); else the outline.
+    const KTPolygon& polygonOfOpeningEdgeCoordinates() const;
+    // The rooms of the floor, as candidates to follow a stretch.
+    StretchCandidates roomsOfFloorAsStretchCandidates() const;
 
     // ---- Rotation and mirror ----------------------------------------------------------------
     // Carries the fitouts and freedraws round the pivot; openings keep their place on their wall.
@@ -203,6 +241,11 @@ private:
     // This room as a member of a room group (not owning: the floor or the transit list owns it).
     std::shared_ptr<FPRoom> asGroupMember();
     bool overlapsAnyOtherRoom(const KTPolygon& shape) const;
+    // The backups a master keeps, and the walls of itself and its slaves apart from the others.
+    void prepareFloorForStretch();
+    void standApartForStretch();
+    std::vector<std::shared_ptr<FPRoom>> stretchGroup();
+    void restoreFloorFromStretchBackup();
     // Pass 1 and pass 2 of addRequiredVerticesToParentLand.
     void insertMyCornersIntoWallsOfRoom(FPRoom& other);
     void insertCornersOfRoomIntoMyWalls(const FPRoom& other);
@@ -227,4 +270,10 @@ private:
     double extraOpeningThickness_ = 0;
     // The floor's rooms as they were when this room's move began.
     std::vector<std::pair<std::weak_ptr<FPRoom>, OutlineBackup>> preMoveFloorBackup_;
+    // The floor's rooms as they were when this room's stretch (as master) began.
+    std::vector<std::pair<std::weak_ptr<FPRoom>, OutlineBackup>> preStretchFloorBackup_;
+    // While a stretch runs: the flags of the copy taken at the begin (extra vertices included),
+    // and the stretched outline before its clean-up.
+    std::vector<bool> stretchVisibilityBeforeTranslation_;
+    std::optional<KTPolygon> polygonBeforeStretchCleanUp_;
 };

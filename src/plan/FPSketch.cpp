@@ -76,3 +76,10 @@ void FPSketch::openglDrawSelectionDonutVertsRaw()
     if (selected() && !moveInProgress() && !rotationInProgress() && !stretchInProgress())
         FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
 }
+
+void FPSketch::updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const
+{
+    array.clear();
+    for (const KTVector2& vertex : polygon().polygonVertices())
+        array.push_back(FPStretchPoint::stretchCornerWithPosition(vertex, true));
+}

@@ -21,6 +21,8 @@ public:
     void setThickness(double thickness) override;
 
     void generateSecondaryVerts() override;
+    // A locked-aspect corner marker at each vertex: the image keeps its proportions.
+    void updateStretchPointsInArray(std::vector<FPStretchPoint>& array) const override;
 
     // Shown only while selected and not being moved, rotated or stretched.
     void openglDrawSelectionDonutVertsRaw() override;

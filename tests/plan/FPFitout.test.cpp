@@ -125,6 +125,7 @@ TEST_F(FPFitoutTest, StretchesBelowATenthOfAMetreAreRefused)
     };
     for (const auto& [name, size, valid] : rows) {
         FPFitout fitout(CGRect{{3, 4}, size}, floor, "sofa.png");
-        EXPECT_EQ(fitout.calculateStretchValidity(), valid) << name;
+        fitout.calculateStretchValidity();
+        EXPECT_EQ(fitout.validStretch(), valid) << name;
     }
 }
