@@ -669,6 +669,152 @@ void FPBlock::setGridOpacity(double opacity)
     grid_->generateVerts();
 }
 
+// ---- Colour wheel and width slider -------------------------------------------------------------
+
+namespace {
+
+void warnUnknownColourTag() { KTLog::print("WARNING: Unknown colour selector tag..."); }
+void warnUnknownWidthTag() { KTLog::print("WARNING: Unknown width selector tag..."); }
+
+} // namespace
+
+KTColourHSLA FPBlock::getResetColourHSLA(const FPUserSelectorInterface& selector)
+{
+    if (selector.tag() == kFitoutDefaultColourTag)
+        return fitoutDefaultColourHSLA_;
+    warnUnknownColourTag();
+    return KTColourHSLA::initWithWhite(1, 1);
+}
+
+double FPBlock::minimumPaletteAlpha(const FPUserSelectorInterface& selector)
+{
+    if (selector.tag() != kFitoutDefaultColourTag)
+        warnUnknownColourTag();
+    return 1.0;
+}
+
+double FPBlock::maximumPaletteAlpha(const FPUserSelectorInterface& selector)
+{
+    if (selector.tag() != kFitoutDefaultColourTag)
+        warnUnknownColourTag();
+    return 1.0;
+}
+
+double FPBlock::minimumPaletteLightness(const FPUserSelectorInterface& selector)
+{
+    if (selector.tag() != kFitoutDefaultColourTag)
+        warnUnknownColourTag();
+    return 0.0;
+}
+
+double FPBlock::maximumPaletteLightness(const FPUserSelectorInterface& selector)
+{
+    if (selector.tag() == kFitoutDefaultColourTag)
+        return 0.9;
+    warnUnknownColourTag();
+    return 1.0;
+}
+
+void FPBlock::colourPanWillStart(const FPUserSelectorInterface& selector)
+{
+    if (parentDesignScene_)
+        parentDesignScene_->blockEditWillBeginWithAction("CHANGE DEFAULT FITOUT COLOUR");
+}
+
+void FPBlock::colourAfterPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA)
+{
+    bool known = selector.tag() == kFitoutDefaultColourTag;
+    if (known)
+        fitoutDefaultColourHSLA_ = colourHSLA;
+    else
+        warnUnknownColourTag();
+    if (parentDesignScene_)
+        parentDesignScene_->blockEditDidEndWithBlockChanged(known);
+}
+
+double FPBlock::getResetWidth(const FPUserSelectorInterface& selector)
+{
+    switch (selector.tag()) {
+    case kInternalWallThicknessTag: return internalWallThickness_;
+    case kExternalWallThicknessTag: return externalWallThickness_;
+    case kDefaultCeilingHeightTag: return defaultCeilingHeight_;
+    case kGridOpacityTag: return gridOpacity_;
+    default: warnUnknownWidthTag(); return 0.0;
+    }
+}
+
+// The wall-thickness limits keep the internal walls no thicker than the external ones; they are
+// worked out in single precision, as the thicknesses are stored.
+double FPBlock::minimumWidth(const FPUserSelectorInterface& selector)
+{
+    switch (selector.tag()) {
+    case kInternalWallThicknessTag: return 0.05;
+    case kExternalWallThicknessTag: return std::max(static_cast<float>(internalWallThickness_), 0.1f);
+    case kDefaultCeilingHeightTag: return 1.0;
+    case kGridOpacityTag: return 0.0;
+    default: warnUnknownWidthTag(); return 0.0;
+    }
+}
+
+double FPBlock::maximumWidth(const FPUserSelectorInterface& selector)
+{
+    switch (selector.tag()) {
+    case kInternalWallThicknessTag: return std::min(static_cast<float>(externalWallThickness_), 0.25f);
+    case kExternalWallThicknessTag: return 0.5;
+    case kDefaultCeilingHeightTag: return 4.0;
+    case kGridOpacityTag: return 1.0;
+    default: warnUnknownWidthTag(); return 0.0;
+    }
+}
+
+void FPBlock::widthPanWillStart(const FPUserSelectorInterface& selector)
+{
+    if (!parentDesignScene_)
+        return;
+    const char* action = "THICKNESS";
+    switch (selector.tag()) {
+    case kInternalWallThicknessTag: action = "INTERNAL WALL THICKNESS"; break;
+    case kExternalWallThicknessTag: action = "EXTERNAL WALL THICKNESS"; break;
+    case kDefaultCeilingHeightTag: action = "DEFAULT CEILING HEIGHT"; break;
+    case kGridOpacityTag: action = "GRID OPACITY"; break;
+    default: break;
+    }
+    parentDesignScene_->blockEditWillBeginWithAction(action);
+}
+
+bool FPBlock::setWidthSettingForTag(std::int64_t tag, double width, bool redrawWalls)
+{
+    switch (tag) {
+    case kInternalWallThicknessTag: setInternalWallThickness(width, redrawWalls); return true;
+    case kExternalWallThicknessTag: setExternalWallThickness(width, redrawWalls); return true;
+    case kDefaultCeilingHeightTag: setDefaultCeilingHeight(width); return true;
+    case kGridOpacityTag: setGridOpacity(width); return true;
+    default: return false;
+    }
+}
+
+void FPBlock::widthDuringPan(const FPUserSelectorInterface& selector, double width)
+{
+    if (!setWidthSettingForTag(selector.tag(), width, false))
+        warnUnknownWidthTag();
+}
+
+void FPBlock::widthAfterPan(const FPUserSelectorInterface& selector, double width)
+{
+    bool known = setWidthSettingForTag(selector.tag(), width, true);
+    if (!known)
+        warnUnknownWidthTag();
+    if (parentDesignScene_)
+        parentDesignScene_->blockEditDidEndWithBlockChanged(known);
+}
+
+void FPBlock::widthPanWasCancelled(const FPUserSelectorInterface& selector, double widthBeforePan)
+{
+    setWidthSettingForTag(selector.tag(), widthBeforePan, true);
+    if (parentDesignScene_)
+        parentDesignScene_->blockEditDidEndWithBlockChanged(false);
+}
+
 void FPBlock::updateGridForCamera(const KTOpenGLCamera& camera) { grid_->updateForCamera(camera); }
 
 void FPBlock::updateScaleBarForCamera(const KTOpenGLCamera& camera, bool horizontal)

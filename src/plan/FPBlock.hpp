@@ -6,6 +6,8 @@
 #include "library/storage/KTPlistValue.hpp"
 #include "measurement/FPGrid.hpp"
 #include "measurement/FPScaleBar.hpp"
+#include "plan/FPColourSelectorDelegate.hpp"
+#include "plan/FPWidthSelectorDelegate.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -36,8 +38,19 @@ enum FPFloorSlot : std::int64_t {
 // Once set up, the block always has a land floor, a sketch floor, at least one building floor and
 // a floor being edited. Floors are owned through std::shared_ptr so that the floor being edited can
 // be a weak reference that notices a deleted floor. The editor owns the block and outlives it.
-class FPBlock {
+//
+// The plan-wide settings are edited with the width slider and the colour wheel; the selector's tag
+// (the identifier of the tool button that opened it) says which setting is meant.
+class FPBlock : public FPColourSelectorDelegate, public FPWidthSelectorDelegate {
 public:
+    enum SelectorTag : std::int64_t {
+        kInternalWallThicknessTag = 302,
+        kExternalWallThicknessTag = 303,
+        kDefaultCeilingHeightTag = 304,
+        kGridOpacityTag = 305,
+        kFitoutDefaultColourTag = 306,
+    };
+
     static constexpr double kDefaultExternalWallThickness = 0.23;
     static constexpr double kDefaultInternalWallThickness = 0.09;
     static constexpr double kDefaultCeilingHeight = 2.8;
@@ -159,6 +172,27 @@ public:
     double openingThickness() const { return externalWallThickness_; }
     void generateAllWallsInAllFloors();
 
+    // ---- Colour wheel (tag 306) and width slider (tags 302 to 305) ---------------------------
+    // Another tag warns and gives opaque white within alpha 1 to 1 and lightness 0 to 1; its end
+    // of a pan changes nothing and leaves no undo step.
+    KTColourHSLA getResetColourHSLA(const FPUserSelectorInterface& selector) override;
+    double minimumPaletteAlpha(const FPUserSelectorInterface& selector) override;
+    double maximumPaletteAlpha(const FPUserSelectorInterface& selector) override;
+    double minimumPaletteLightness(const FPUserSelectorInterface& selector) override;
+    double maximumPaletteLightness(const FPUserSelectorInterface& selector) override;
+    void colourPanWillStart(const FPUserSelectorInterface& selector) override;
+    void colourAfterPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA) override;
+    // Another tag warns and gives 0 for the value and both limits; its pan changes nothing and
+    // leaves no undo step. While a finger moves the wall thicknesses change without regenerating
+    // the walls; the walls of every floor are regenerated once, when the pan (or tap) ends.
+    double getResetWidth(const FPUserSelectorInterface& selector) override;
+    double minimumWidth(const FPUserSelectorInterface& selector) override;
+    double maximumWidth(const FPUserSelectorInterface& selector) override;
+    void widthPanWillStart(const FPUserSelectorInterface& selector) override;
+    void widthDuringPan(const FPUserSelectorInterface& selector, double width) override;
+    void widthAfterPan(const FPUserSelectorInterface& selector, double width) override;
+    void widthPanWasCancelled(const FPUserSelectorInterface& selector, double widthBeforePan) override;
+
     // ---- Construction guides ----------------------------------------------------------------
     // Lines and circles shown while an item snaps, at places in screen points: one horizontal
     // line per y, one vertical line per x, one circle per centre.
@@ -179,6 +213,8 @@ public:
     void updateScaleBarForCamera(const KTOpenGLCamera& camera, bool horizontal);
 
 private:
+    // Sets the setting of a width tag (walls regenerated when asked); false for another tag.
+    bool setWidthSettingForTag(std::int64_t tag, double width, bool redrawWalls);
     void setWallThickness(double& field, double thickness, bool redrawWalls, void (FPPolygon::*implement)());
     void readSettings(const KTPlistDictionary& dictionary);
     void setUp();

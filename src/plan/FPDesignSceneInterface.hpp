@@ -3,6 +3,7 @@
 #include "library/geometry/QVVector2.hpp"
 
 #include <optional>
+#include <string>
 
 class FPButtonManager;
 class FPPolygon;
@@ -42,4 +43,11 @@ public:
     virtual double constructionTolerance() const { return kConstructionTolerance; }
     // Removes the item from the plan, wherever it is (its floor or the transit list).
     virtual void deleteItem(FPPolygon* item) {}
+
+    // ---- Undo -------------------------------------------------------------------------------
+    // One undoable edit made through the colour wheel or the width slider: the scene makes a job
+    // with the action text and no item and begins the edit with it (keeping the block as it is
+    // now); the end files one undo step when the plan changed. Without an editor there is no undo.
+    virtual void blockEditWillBeginWithAction(const std::string& action) {}
+    virtual void blockEditDidEndWithBlockChanged(bool changed) {}
 };

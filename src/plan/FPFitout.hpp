@@ -31,6 +31,11 @@ public:
     void endMove() override;
     void endRotation() override;
 
+    // ---- Colour wheel -------------------------------------------------------------------------
+    // Always opaque, and never lighter than 0.9, so that the symbol on white stays visible.
+    double minimumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 1.0; }
+    double maximumPaletteLightness(const FPUserSelectorInterface& selector) override { return 0.9; }
+
     // Selection ring in its state's colour: plain, or valid / invalid while moved or rotated.
     void openglSetUpForDraw() override;
     // The ring shows only while selected, moved or rotated.

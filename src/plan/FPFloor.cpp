@@ -4,6 +4,7 @@
 #include "library/storage/KTStorage.hpp"
 #include "library/strings/KTStringUtilities.hpp"
 #include "plan/FPBlock.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFitout.hpp"
 #include "plan/FPFreedraw.hpp"
 #include "plan/FPItemFactory.hpp"
@@ -204,6 +205,48 @@ void FPFloor::setFloorWallColourHSLA(const KTColourHSLA& colour)
     floorWallColourHSLA_ = colour;
     for (const auto& room : rooms_)
         room->useCustomSecondaryColourHSLA(floorWallColourHSLA_);
+}
+
+// ---- Colour wheel and width slider -------------------------------------------------------------
+
+namespace {
+
+FPDesignSceneInterface* designSceneOfBlock(const FPBlock* block)
+{
+    return block ? block->parentDesignScene() : nullptr;
+}
+
+} // namespace
+
+void FPFloor::colourPanWillStart(const FPUserSelectorInterface& selector)
+{
+    if (FPDesignSceneInterface* scene = designSceneOfBlock(parentBlock_))
+        scene->blockEditWillBeginWithAction("CHANGE WALL COLOUR");
+}
+
+void FPFloor::colourAfterPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA)
+{
+    if (FPDesignSceneInterface* scene = designSceneOfBlock(parentBlock_))
+        scene->blockEditDidEndWithBlockChanged(true);
+}
+
+void FPFloor::widthPanWillStart(const FPUserSelectorInterface& selector)
+{
+    if (FPDesignSceneInterface* scene = designSceneOfBlock(parentBlock_))
+        scene->blockEditWillBeginWithAction("LOWER FLOOR OPACITY");
+}
+
+void FPFloor::widthAfterPan(const FPUserSelectorInterface& selector, double width)
+{
+    if (FPDesignSceneInterface* scene = designSceneOfBlock(parentBlock_))
+        scene->blockEditDidEndWithBlockChanged(true);
+}
+
+void FPFloor::widthPanWasCancelled(const FPUserSelectorInterface& selector, double widthBeforePan)
+{
+    setFloorBelowOpacity(widthBeforePan);
+    if (FPDesignSceneInterface* scene = designSceneOfBlock(parentBlock_))
+        scene->blockEditDidEndWithBlockChanged(false);
 }
 
 // ---- Bounds -----------------------------------------------------------------------------------

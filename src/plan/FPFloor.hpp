@@ -1,6 +1,8 @@
 #pragma once
 
 #include "library/colour/KTColourHSLA.hpp"
+#include "plan/FPColourSelectorDelegate.hpp"
+#include "plan/FPWidthSelectorDelegate.hpp"
 #include "library/geometry/KTBoundingRect.hpp"
 #include "library/storage/KTPlistValue.hpp"
 #include "rendering/KTVerts.hpp"
@@ -25,8 +27,12 @@ class FPSketch;
 //
 // The block owns its floors and outlives them (plain back pointer). Items are owned through
 // std::shared_ptr so that weak references notice when one is deleted.
-class FPFloor {
+// The colour wheel edits the floor's wall colour (tag 704) and the width slider the opacity of the
+// floor below (tag 705); the floor takes no notice of the tag.
+class FPFloor : public FPColourSelectorDelegate, public FPWidthSelectorDelegate {
 public:
+    static constexpr std::int64_t kWallColourTag = 704;
+    static constexpr std::int64_t kFloorBelowOpacityTag = 705;
     static constexpr double kDefaultFloorBelowOpacity = 0.333;
     // At or below this opacity the floor below is not shown.
     static constexpr double kHiddenFloorBelowOpacity = 0.001;
@@ -94,6 +100,26 @@ public:
     void setFloorBelowOpacity(double opacity);
     // Every room of the floor takes the colour for its walls.
     void setFloorWallColourHSLA(const KTColourHSLA& colour);
+
+    // ---- Colour wheel and width slider --------------------------------------------------------
+    KTColourHSLA getResetColourHSLA(const FPUserSelectorInterface& selector) override { return floorWallColourHSLA_; }
+    double minimumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 1.0; }
+    double maximumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 1.0; }
+    double minimumPaletteLightness(const FPUserSelectorInterface& selector) override { return 0.0; }
+    double maximumPaletteLightness(const FPUserSelectorInterface& selector) override { return 0.9; }
+    void colourPanWillStart(const FPUserSelectorInterface& selector) override;
+    void colourDuringPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA) override
+    {
+        setFloorWallColourHSLA(colourHSLA);
+    }
+    void colourAfterPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA) override;
+    double getResetWidth(const FPUserSelectorInterface& selector) override { return floorBelowOpacity_; }
+    double minimumWidth(const FPUserSelectorInterface& selector) override { return 0.0; }
+    double maximumWidth(const FPUserSelectorInterface& selector) override { return 1.0; }
+    void widthPanWillStart(const FPUserSelectorInterface& selector) override;
+    void widthDuringPan(const FPUserSelectorInterface& selector, double width) override { setFloorBelowOpacity(width); }
+    void widthAfterPan(const FPUserSelectorInterface& selector, double width) override;
+    void widthPanWasCancelled(const FPUserSelectorInterface& selector, double widthBeforePan) override;
 
     // ---- Bounds -----------------------------------------------------------------------------
     void calculateBoundingRects();

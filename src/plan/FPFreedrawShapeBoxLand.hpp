@@ -29,6 +29,8 @@ public:
     // The box, then the area label and each side's length.
     void openglDrawPrimaryVertsRaw() override;
     void unitsHaveChanged() override { redrawSizeLabels(); }
+    // The colour wheel gives only opaque colours.
+    double minimumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 1.0; }
     void redrawSizeLabels();
 
     bool shouldQuantiseBoundingRectSize() const override { return true; }

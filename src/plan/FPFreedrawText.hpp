@@ -36,6 +36,8 @@ public:
 
     double minimumWidth() const override { return 16; }
     double maximumWidth() const override { return 160; }
+    // The colour wheel gives only opaque colours.
+    double minimumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 1.0; }
     void setThickness(double thickness) override;
     void implementPrimaryColour() override;
     // The label at the item's centre, at label scale, over a haze in the ground colour.

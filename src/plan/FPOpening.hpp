@@ -119,6 +119,11 @@ public:
     // largest of the texture width, half the texture height and the width.
     bool touchedByPoint(const QVVector2& point) const override;
 
+    // ---- Colour wheel -------------------------------------------------------------------------
+    // Always opaque, and never lighter than 0.9, so that the symbol on white stays visible.
+    double minimumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 1.0; }
+    double maximumPaletteLightness(const FPUserSelectorInterface& selector) override { return 0.9; }
+
     // ---- Drawing (needs a GL context) -------------------------------------------------------
     // Fill, selection ring, then the symbol on top: the ring is drawn with the symbol, while the
     // opening is selected or dragged.

@@ -8,7 +8,9 @@
 #include "plan/FPBlock.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPFreedrawText.hpp"
 #include "plan/FPItemFactory.hpp"
+#include "plan/FPRoom.hpp"
 #include "plan/FPUtilities.hpp"
 
 #include <algorithm>
@@ -136,6 +138,65 @@ FPDesignSceneInterface* FPPolygon::designScene() const
 {
     FPBlock* block = parentBlock();
     return block ? block->parentDesignScene() : nullptr;
+}
+
+// ---- Colour wheel and width slider -------------------------------------------------------------
+
+KTColourHSLA FPPolygon::getResetColourHSLA(const FPUserSelectorInterface& selector)
+{
+    return paletteTargetsPrimaryColour_ ? primaryColourHSLA_ : secondaryColourHSLA_;
+}
+
+void FPPolygon::colourPanWillStart(const FPUserSelectorInterface& selector)
+{
+    if (FPDesignSceneInterface* scene = designScene())
+        scene->blockEditWillBeginWithAction("CHANGE COLOUR");
+}
+
+void FPPolygon::colourDuringPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA)
+{
+    if (paletteTargetsPrimaryColour_)
+        useCustomPrimaryColourHSLA(colourHSLA);
+    else
+        useCustomSecondaryColourHSLA(colourHSLA);
+}
+
+void FPPolygon::colourAfterPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA)
+{
+    if (FPDesignSceneInterface* scene = designScene())
+        scene->blockEditDidEndWithBlockChanged(true);
+}
+
+void FPPolygon::widthPanWillStart(const FPUserSelectorInterface& selector)
+{
+    FPDesignSceneInterface* scene = designScene();
+    if (!scene)
+        return;
+    if (dynamic_cast<const FPFreedrawText*>(this))
+        scene->blockEditWillBeginWithAction("FONT SIZE");
+    else if (dynamic_cast<const FPRoom*>(this))
+        scene->blockEditWillBeginWithAction("CEILING HEIGHT");
+    else
+        scene->blockEditWillBeginWithAction("LINE WIDTH");
+}
+
+void FPPolygon::widthAfterPan(const FPUserSelectorInterface& selector, double width)
+{
+    if (FPDesignSceneInterface* scene = designScene())
+        scene->blockEditDidEndWithBlockChanged(true);
+}
+
+// The value goes back through the class's own setter; a width made beyond the slider's limits (a
+// line may be drawn wider than its slider allows) is put back exactly as it was.
+void FPPolygon::widthPanWasCancelled(const FPUserSelectorInterface& selector, double widthBeforePan)
+{
+    setThickness(widthBeforePan);
+    if (std::isfinite(widthBeforePan) && thickness_ != widthBeforePan) {
+        thickness_ = widthBeforePan;
+        generateFPPolygonVerts();
+    }
+    if (FPDesignSceneInterface* scene = designScene())
+        scene->blockEditDidEndWithBlockChanged(false);
 }
 
 void FPPolygon::generateNewReferenceID() { referenceID_ = FPUtilities::generateReferenceID(); }

@@ -6,6 +6,8 @@
 #include "library/geometry/KTPolygon.hpp"
 #include "library/storage/KTPlistValue.hpp"
 #include "plan/FPColour.hpp"
+#include "plan/FPColourSelectorDelegate.hpp"
+#include "plan/FPWidthSelectorDelegate.hpp"
 #include "rendering/KTVertGroup.hpp"
 #include "rendering/KTVerts.hpp"
 
@@ -37,7 +39,13 @@ class FPDesignSceneInterface;
 //
 // An item can find its own owning pointer (weak_from_this) so that the editor can hold it while it
 // is dragged out of its floor; an item not owned through std::shared_ptr has none.
-class FPPolygon : public std::enable_shared_from_this<FPPolygon> {
+//
+// Every item can be edited by the colour wheel (its fill or its outline, by
+// paletteTargetsPrimaryColour) and by the width slider (its width value); each pan of either is
+// one undoable edit of the editor the item's floor and block belong to.
+class FPPolygon : public std::enable_shared_from_this<FPPolygon>,
+                  public FPColourSelectorDelegate,
+                  public FPWidthSelectorDelegate {
 public:
     // Outlines are drawn by touch, so real ones have tens of corners; a traced land outline may have
     // hundreds. Loading one (triangulation, vertex data, walls) grows with about the square of its
@@ -164,6 +172,26 @@ public:
                                     double roundingFactor);
     QVVector2 adjustUserTranslation(const QVVector2& userTranslation, std::span<const KTVector2> snapVertices,
                                     std::span<const KTVector2> referenceVertices, double vertexSnapDistance);
+
+    // ---- Colour wheel and width slider --------------------------------------------------------
+    // The wheel starts from the colour it edits; alpha 0.15 to 1 and lightness 0 to 1 unless a
+    // class bounds them further. The selector's tag is not used.
+    KTColourHSLA getResetColourHSLA(const FPUserSelectorInterface& selector) override;
+    double minimumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 0.15; }
+    double maximumPaletteAlpha(const FPUserSelectorInterface& selector) override { return 1.0; }
+    double minimumPaletteLightness(const FPUserSelectorInterface& selector) override { return 0.0; }
+    double maximumPaletteLightness(const FPUserSelectorInterface& selector) override { return 1.0; }
+    void colourPanWillStart(const FPUserSelectorInterface& selector) override;
+    void colourDuringPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA) override;
+    void colourAfterPan(const FPUserSelectorInterface& selector, const KTColourHSLA& colourHSLA) override;
+    // The slider edits the width value between the class's own width limits.
+    double getResetWidth(const FPUserSelectorInterface& selector) override { return thickness(); }
+    double minimumWidth(const FPUserSelectorInterface& selector) override { return minimumWidth(); }
+    double maximumWidth(const FPUserSelectorInterface& selector) override { return maximumWidth(); }
+    void widthPanWillStart(const FPUserSelectorInterface& selector) override;
+    void widthDuringPan(const FPUserSelectorInterface& selector, double width) override { setThickness(width); }
+    void widthAfterPan(const FPUserSelectorInterface& selector, double width) override;
+    void widthPanWasCancelled(const FPUserSelectorInterface& selector, double widthBeforePan) override;
 
     virtual void unitsHaveChanged() {}
     virtual void implementInternalWallThickness() {}

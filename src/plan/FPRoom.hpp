@@ -211,6 +211,8 @@ public:
 
     double minimumWidth() const override { return 1.0; }
     double maximumWidth() const override { return 4.0; }
+    // The width slider edits the ceiling height.
+    double getResetWidth(const FPUserSelectorInterface& selector) override { return ceilingHeight(); }
     double getResetWidth() const { return ceilingHeight_; }
     // Also the ceiling height.
     void setThickness(double thickness) override;
