@@ -230,7 +230,7 @@ TEST_F(FPWidthSelectorTest, TheHandleStartsWhereTheValueLiesBetweenTheLimits)
     slider.setDelegate(&scene.block(), 302);
     EXPECT_EQ(slider.minimum(), 0.05);
     EXPECT_EQ(slider.maximum(), static_cast<double>(0.23f));
-    const double t = (static_cast<double>(0.09f) - 0.05) / (static_cast<double>(0.23f) - 0.05);
+    const double t = (0.09 - 0.05) / (static_cast<double>(0.23f) - 0.05);
     EXPECT_NEAR(slider.markerPosition().x, -100 + 200 * t, 1e-9);
     EXPECT_EQ(slider.markerPosition().y, 0);
 
@@ -299,6 +299,10 @@ TEST_F(FPWidthSelectorTest, ACancelledPanGivesBackTheValueFromBeforeThePan)
 
 TEST_F(FPWidthSelectorTest, AWallThicknessPanRegeneratesWallsAndOpeningsAndUndoesInOneStep)
 {
+    // The thicknesses as a saved plan holds them (single precision), as the block that an undo
+    // loads has them.
+    scene.block().setInternalWallThickness(static_cast<float>(FPBlock::kDefaultInternalWallThickness), false);
+    scene.block().setExternalWallThickness(static_cast<float>(FPBlock::kDefaultExternalWallThickness), false);
     addRoom();
     auto door = std::make_shared<FPOpening>(QVVector2 {2, 0}, 0.82, CGSize {0.82, 1.64}, &scene.floor(),
                                             "door-single.png", FPOpeningTypeScaled);

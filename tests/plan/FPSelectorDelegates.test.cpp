@@ -193,10 +193,10 @@ TEST_F(FPSelectorDelegatesTest, TheBlocksWidthTagsGiveTheirValuesLimitsAndAction
     block->setDefaultCeilingHeight(2.6);
     block->setGridOpacity(0.45);
     const BlockWidthRow rows[] = {
-        {"internal wall", 302, 0.09, 0.23, 0.09f, 0.05, 0.23f, "INTERNAL WALL THICKNESS"},
-        {"internal wall below its cap", 302, 0.09, 0.4, 0.09f, 0.05, 0.25f, "INTERNAL WALL THICKNESS"},
-        {"external wall", 303, 0.05, 0.23, 0.23f, 0.1f, 0.5, "EXTERNAL WALL THICKNESS"},
-        {"external wall above a thick internal", 303, 0.2, 0.3, 0.3f, 0.2f, 0.5, "EXTERNAL WALL THICKNESS"},
+        {"internal wall", 302, 0.09, 0.23, 0.09, 0.05, 0.23f, "INTERNAL WALL THICKNESS"},
+        {"internal wall below its cap", 302, 0.09, 0.4, 0.09, 0.05, 0.25f, "INTERNAL WALL THICKNESS"},
+        {"external wall", 303, 0.05, 0.23, 0.23, 0.1f, 0.5, "EXTERNAL WALL THICKNESS"},
+        {"external wall above a thick internal", 303, 0.2, 0.3, 0.3, 0.2f, 0.5, "EXTERNAL WALL THICKNESS"},
         {"default ceiling height", 304, 0.09, 0.23, 2.6, 1, 4, "DEFAULT CEILING HEIGHT"},
         {"grid opacity", 305, 0.09, 0.23, 0.45, 0, 1, "GRID OPACITY"},
     };
@@ -274,7 +274,7 @@ TEST_F(FPSelectorDelegatesTest, AWallThicknessPanRegeneratesWallsAndOpeningDepth
     const TaggedSelector selector(303);
     block->widthPanWillStart(selector);
     block->widthDuringPan(selector, 0.4);
-    EXPECT_DOUBLE_EQ(block->externalWallThickness(), 0.4f);
+    EXPECT_DOUBLE_EQ(block->externalWallThickness(), 0.4);
     EXPECT_EQ(wallOutline(*room->walls().at(0)), wallsBefore);
     EXPECT_EQ(door->edgeHeight(), depthBefore);
 
