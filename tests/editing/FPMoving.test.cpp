@@ -78,8 +78,8 @@ TEST_F(FPMovingTest, EachKindSnapsOnlyToItsOwnKind)
 {
     auto room = addRect(0, 0, 6, 6);
     auto otherRoom = addRect(6, 0, 4, 4);
-    auto fitout = std::make_shared<FPFitout>(CGRect {{1, 1}, {1, 1}}, &floor(), "bedroom-table.png");
-    auto floorFitout = std::make_shared<FPFitout>(CGRect {{20, 20}, {1, 1}}, &floor(), "bedroom-table.png");
+    auto fitout = std::make_shared<FPFitout>(CGRect {{1, 1}, {1, 1}}, &floor(), "bedroom-bedside.png");
+    auto floorFitout = std::make_shared<FPFitout>(CGRect {{20, 20}, {1, 1}}, &floor(), "bedroom-bedside.png");
     auto box = std::make_shared<FPFreedrawShapeBox>(CGRect {{3, 3}, {1, 1}}, false, &floor());
     auto circle = std::make_shared<FPFreedrawShapeCircle>(CGRect {{30, 30}, {2, 2}}, false, &floor());
     auto sketch = std::make_shared<FPSketch>(CGRect {{40, 40}, {2, 2}}, &floor(), std::nullopt);
@@ -127,7 +127,7 @@ TEST_F(FPMovingTest, AMovingItemIsOutOfItsFloorUntilItIsDropped)
     auto first = addRect(0, 0, 4, 4);
     auto second = addRect(4, 0, 4, 4);
     auto third = addRect(8, 0, 4, 4);
-    auto fitout = std::make_shared<FPFitout>(CGRect {{1, 1}, {1, 1}}, &floor(), "bedroom-table.png");
+    auto fitout = std::make_shared<FPFitout>(CGRect {{1, 1}, {1, 1}}, &floor(), "bedroom-bedside.png");
     ASSERT_TRUE(floor().attemptToInsertFitoutIntoFloor(fitout));
     settle();
     second->beginMove();
@@ -259,7 +259,7 @@ TEST_F(FPMovingTest, CopiedOpeningDroppedOffTheWallsIsDeleted)
 TEST_F(FPMovingTest, CopyDroppedInAFreePlaceStays)
 {
     auto room = addRect(0, 0, 4, 4, "BED 1");
-    auto fitout = std::make_shared<FPFitout>(CGRect {{1, 1}, {1, 1}}, &floor(), "bedroom-table.png");
+    auto fitout = std::make_shared<FPFitout>(CGRect {{1, 1}, {1, 1}}, &floor(), "bedroom-bedside.png");
     ASSERT_TRUE(floor().attemptToInsertFitoutIntoFloor(fitout));
     auto roomCopy = editor.beginMoveOfCopyOfItem(*room);
     roomCopy->progressMoveWithUserTranslation({10, 0});

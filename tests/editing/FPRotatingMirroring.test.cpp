@@ -33,7 +33,7 @@ class RotationSteps : public FPRotatingMirroringTest, public ::testing::WithPara
 TEST_P(RotationSteps, TurnsInWholeStepsOfTheSnapAngle)
 {
     const TurnRow& row = GetParam();
-    auto fitout = std::make_shared<FPFitout>(CGRect {{0, 0}, {2, 1}}, &floor(), "bedroom-table.png");
+    auto fitout = std::make_shared<FPFitout>(CGRect {{0, 0}, {2, 1}}, &floor(), "bedroom-bedside.png");
     ASSERT_DOUBLE_EQ(fitout->snapAngle(), std::numbers::pi / 24);
     fitout->beginRotation();
     fitout->progressRotationWithUserRotation(row.fingerDegrees * kDegree);
@@ -161,7 +161,7 @@ TEST_F(FPRotatingMirroringTest, TextIsMovedByAFloorMirrorButTurnedOverByAFlip)
 
 TEST_F(FPRotatingMirroringTest, NothingIsReflectedWhileItMoves)
 {
-    auto fitout = std::make_shared<FPFitout>(CGRect {{0, 0}, {2, 1}}, &floor(), "bedroom-table.png");
+    auto fitout = std::make_shared<FPFitout>(CGRect {{0, 0}, {2, 1}}, &floor(), "bedroom-bedside.png");
     ASSERT_TRUE(floor().attemptToInsertFitoutIntoFloor(fitout));
     fitout->beginMove();
     const KTPolygon before = fitout->polygon();

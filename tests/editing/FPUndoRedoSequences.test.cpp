@@ -183,7 +183,7 @@ private:
     {
         const QVVector2 at = offset(12);
         return floor().attemptToInsertFitoutIntoFloor(
-            std::make_shared<FPFitout>(CGRect {{at.x, at.y}, {between(0.3, 2), between(0.3, 2)}}, &floor(), "bedroom-table.png"));
+            std::make_shared<FPFitout>(CGRect {{at.x, at.y}, {between(0.3, 2), between(0.3, 2)}}, &floor(), "bedroom-bedside.png"));
     }
     bool insertOpening()
     {

@@ -43,7 +43,7 @@ inline void fillFloor(FPFloor& floor, int rooms, unsigned seed)
         floor.attemptToInsertFitoutIntoFloor(
             std::make_shared<FPFitout>(CGRect {{x + 0.5, y + 0.5}, {1.5, 2.0}}, &floor, "bedroom-kingBed.png"));
         floor.attemptToInsertFitoutIntoFloor(
-            std::make_shared<FPFitout>(CGRect {{x + 2.1, y + 0.5}, {0.3, 0.3}}, &floor, "bedroom-table.png"));
+            std::make_shared<FPFitout>(CGRect {{x + 2.1, y + 0.5}, {0.3, 0.3}}, &floor, "bedroom-bedside.png"));
     }
     floor.sourceBoundingRectsHaveChanged();
     floor.generateAllWallVerts();
