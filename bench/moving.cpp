@@ -2,6 +2,7 @@
 // (snapping against every corner of the floor, validity against every room) and the end of the
 // move (redundant corners, T-junctions, whole-floor walls); and the T-junction pass beside its
 // straightforward form.
+#include "EditedFloor.hpp"
 #include "editing/FPEditorState.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
@@ -17,13 +18,6 @@
 namespace {
 
 constexpr int kRooms = 500;
-
-// The editor's state outlives the block that refers to it.
-struct EditedFloor {
-    FPEditorState editor;
-    std::unique_ptr<FPBlock> block = std::make_unique<FPBlock>(&editor);
-    FPFloor& floor() const { return *block->floorBeingEdited(); }
-};
 
 void settle(FPFloor& floor)
 {

@@ -1,6 +1,7 @@
 // Stretching a room by an edge on a floor of 500 furnished rooms sharing walls: one pan update
 // (snapping, the master and the neighbours that share the wall, validity with the openings check)
 // and the end of the stretch (clean-ups and the whole floor's walls).
+#include "EditedFloor.hpp"
 #include "editing/FPEditorState.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr int kRooms = 500;
-
-// The editor's state outlives the block that refers to it.
-struct EditedFloor {
-    FPEditorState editor;
-    std::unique_ptr<FPBlock> block = std::make_unique<FPBlock>(&editor);
-    FPFloor& floor() const { return *block->floorBeingEdited(); }
-};
 
 // The middle of the right-hand edge of a room in the middle of the floor: a wall it shares with
 // its neighbour.

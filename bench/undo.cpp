@@ -40,6 +40,15 @@ void moveSomeRoom(UndoTestScene& scene, int step)
     someRoom(scene).moveFPPolygon(QVVector2 {step % 2 ? -0.1 : 0.1, 0});
 }
 
+// The same move as one undoable edit, bracketed as the design scene brackets it.
+void moveSomeRoomAsAnEdit(UndoTestScene& scene, int step)
+{
+    scene.edit(FPUndoRedo::undoJobWithAction("MOVE", "ROOM"), [&] {
+        moveSomeRoom(scene, step);
+        return true;
+    });
+}
+
 // Runs the body with standard output sent nowhere: every edit writes its console lines.
 template <typename Body>
 void quietly(Body body)
@@ -103,10 +112,7 @@ BENCHMARK(BM_UndoRedo_Straightforward)->Unit(benchmark::kMillisecond);
 void BM_UndoRedo_KeepingUnchangedFloors(benchmark::State& state)
 {
     auto scene = sceneWithPlan();
-    quietly([&] { scene->edit(FPUndoRedo::undoJobWithAction("MOVE", "ROOM"), [&] {
-        moveSomeRoom(*scene, 0);
-        return true;
-    }); });
+    quietly([&] { moveSomeRoomAsAnEdit(*scene, 0); });
     for (auto _ : state) {
         quietly([&] {
             scene->undoRedo().undo();
@@ -143,10 +149,7 @@ void BM_HistoryMemory_Shared(benchmark::State& state)
         const double before = heapInUse();
         quietly([&] {
             for (int step = 0; step < 500; ++step)
-                scene->edit(FPUndoRedo::undoJobWithAction("MOVE", "ROOM"), [&] {
-                    moveSomeRoom(*scene, step);
-                    return true;
-                });
+                moveSomeRoomAsAnEdit(*scene, step);
         });
         state.counters["MB_for_500_steps"] = (heapInUse() - before) / 1e6;
         state.counters["steps"] = static_cast<double>(scene->undoRedo().undoManager().undoCount());

@@ -50,16 +50,6 @@ void FPFitout::calculateStretchValidity()
         setValidStretch(false);
 }
 
-void FPFitout::endStretch()
-{
-    if (!stretchInProgress())
-        return;
-    const bool applied = validStretch();
-    FPStretchablePolygon::endStretch();
-    if (applied)
-        placeAgainOnFloor();
-}
-
 std::vector<KTVector2> FPFitout::getAllReferenceVerticesInBlockForMeToSnapTo() const
 {
     std::vector<KTVector2> references = FPStretchablePolygon::getAllReferenceVerticesInBlockForMeToSnapTo();
@@ -72,26 +62,6 @@ std::vector<KTVector2> FPFitout::getAllReferenceVerticesInBlockForMeToSnapTo() c
     for (const auto& fitout : floor->floorFitouts())
         fitout->addMyReferenceVerticesForSnappingToArray(references);
     return references;
-}
-
-void FPFitout::endMove()
-{
-    if (!moveInProgress())
-        return;
-    const bool applied = validMove();
-    FPStretchablePolygon::endMove();
-    if (applied)
-        placeAgainOnFloor();
-}
-
-void FPFitout::endRotation()
-{
-    if (!rotationInProgress())
-        return;
-    const bool applied = validRotation();
-    FPStretchablePolygon::endRotation();
-    if (applied)
-        placeAgainOnFloor();
 }
 
 void FPFitout::openglSetUpForDraw()
@@ -110,7 +80,7 @@ void FPFitout::openglDrawSelectionDonutVertsRaw()
         FPStretchablePolygon::openglDrawSelectionDonutVertsRaw();
 }
 
-void FPFitout::placeAgainOnFloor()
+void FPFitout::editWasApplied()
 {
     if (FPFloor* floor = parentFloor())
         if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))

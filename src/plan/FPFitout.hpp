@@ -23,13 +23,10 @@ public:
     // The fitout's own rule for a stretch: its bounds stay at least kMinimumStretchSize wide and
     // high. (The stretch itself joins with the editing of stretches.)
     void calculateStretchValidity() override;
-    void endStretch() override;
 
     // Fitouts snap to the fitouts of the floor's rooms and of the floor; once moved or turned a
     // fitout joins the room it now lies in, or the floor.
     std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
-    void endMove() override;
-    void endRotation() override;
 
     // ---- Colour wheel -------------------------------------------------------------------------
     // Always opaque, and never lighter than 0.9, so that the symbol on white stays visible.
@@ -41,7 +38,7 @@ public:
     // The ring shows only while selected, moved or rotated.
     void openglDrawSelectionDonutVertsRaw() override;
 
-private:
-    // Into the room it now lies in, else onto the floor: after a move, turn or stretch was applied.
-    void placeAgainOnFloor();
+protected:
+    // Into the room it now lies in, else onto the floor.
+    void editWasApplied() override;
 };

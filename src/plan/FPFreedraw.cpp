@@ -44,37 +44,7 @@ std::vector<KTVector2> FPFreedraw::getAllReferenceVerticesInBlockForMeToSnapTo()
     return references;
 }
 
-void FPFreedraw::endMove()
-{
-    if (!moveInProgress())
-        return;
-    const bool applied = validMove();
-    FPStretchablePolygon::endMove();
-    if (applied)
-        placeAgainOnFloor();
-}
-
-void FPFreedraw::endRotation()
-{
-    if (!rotationInProgress())
-        return;
-    const bool applied = validRotation();
-    FPStretchablePolygon::endRotation();
-    if (applied)
-        placeAgainOnFloor();
-}
-
-void FPFreedraw::endStretch()
-{
-    if (!stretchInProgress())
-        return;
-    const bool applied = validStretch();
-    FPStretchablePolygon::endStretch();
-    if (applied)
-        placeAgainOnFloor();
-}
-
-void FPFreedraw::placeAgainOnFloor()
+void FPFreedraw::editWasApplied()
 {
     if (FPFloor* floor = parentFloor())
         if (auto self = std::dynamic_pointer_cast<FPFreedraw>(weak_from_this().lock()))

@@ -10,9 +10,6 @@ public:
     // Freedraws snap to the freedraws of the floor's rooms and of the floor; once moved or turned
     // a freedraw joins the room that now holds its reference point, or the floor.
     std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
-    void endMove() override;
-    void endRotation() override;
-    void endStretch() override;
 
     // Shown only while selected and not being moved, rotated or stretched.
     void openglDrawSelectionDonutVertsRaw() override;
@@ -23,7 +20,6 @@ protected:
     explicit FPFreedraw(const FPFreedraw& other);
     FPFreedraw(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
 
-private:
-    // Into the room it now lies in, else onto the floor: after a move, turn or stretch was applied.
-    void placeAgainOnFloor();
+    // Into the room that now holds its reference point, else onto the floor.
+    void editWasApplied() override;
 };

@@ -117,6 +117,7 @@ void FPMoveablePolygon::endMove()
     if (FPFloor* floor = parentFloor())
         floor->sourceBoundingRectsHaveChanged();
     releaseSnappingReferenceVertices();
+    editWasApplied();
 }
 
 void FPMoveablePolygon::clearConstructionGuides()

@@ -75,6 +75,10 @@ protected:
     explicit FPMoveablePolygon(const FPMoveablePolygon& other);
     FPMoveablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
 
+    // Called once a move, a turn or a stretch has been applied to the item (never when one is called
+    // off): items held by whatever they lie in go where they now lie. Nothing by default.
+    virtual void editWasApplied() {}
+
     // For subclasses whose new items snap by default.
     void initialiseSnapDuringMove(bool snap) { snapDuringMove_ = snap; }
     void setMoveTranslation(const QVVector2& translation) { moveTranslation_ = translation; }

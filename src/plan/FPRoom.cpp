@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -872,36 +873,36 @@ bool FPRoom::splitVertexIsRemoveable(const QVVector2& point) const
     return found;
 }
 
-bool FPRoom::userWantsToInsertSplitVertex(const QVVector2& point)
+namespace {
+
+// A corner edit made at the point on every room of the floor that takes it (rooms sharing a wall
+// share its corners), then the floor's walls once; answers whether any room changed.
+bool editCornerOfEveryRoomAt(FPFloor& floor, const std::function<bool(FPRoom&)>& edit)
 {
-    FPFloor* floor = parentFloor();
-    if (!floor)
-        return false;
     bool any = false;
-    for (const auto& room : floor->rooms())
-        if (room->attemptToInsertVertexAtPoint(point)) {
+    for (const auto& room : floor.rooms())
+        if (edit(*room)) {
             room->generateFPPolygonVerts();
             any = true;
         }
     if (any)
-        floor->generateAllWallVerts();
+        floor.generateAllWallVerts();
     return any;
+}
+
+} // namespace
+
+bool FPRoom::userWantsToInsertSplitVertex(const QVVector2& point)
+{
+    FPFloor* floor = parentFloor();
+    return floor && editCornerOfEveryRoomAt(*floor, [&](FPRoom& room) { return room.attemptToInsertVertexAtPoint(point); });
 }
 
 bool FPRoom::userWantsToRemoveSplitVertex(const QVVector2& point)
 {
     FPFloor* floor = parentFloor();
-    if (!floor || !splitVertexIsRemoveable(point))
-        return false;
-    bool any = false;
-    for (const auto& room : floor->rooms())
-        if (room->attemptToRemoveVertexAtPoint(point)) {
-            room->generateFPPolygonVerts();
-            any = true;
-        }
-    if (any)
-        floor->generateAllWallVerts();
-    return any;
+    return floor && splitVertexIsRemoveable(point) &&
+           editCornerOfEveryRoomAt(*floor, [&](FPRoom& room) { return room.attemptToRemoveVertexAtPoint(point); });
 }
 
 bool FPRoom::toggleVisibilityOfWallThatContainsPoint(const QVVector2& point)

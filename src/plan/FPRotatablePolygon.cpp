@@ -78,6 +78,7 @@ void FPRotatablePolygon::endRotation()
     rotationAngle_ = 0;
     if (FPFloor* floor = parentFloor())
         floor->sourceBoundingRectsHaveChanged();
+    editWasApplied();
 }
 
 void FPRotatablePolygon::rotateFPPolygon(double angle, const QVVector2& pivot)

@@ -394,6 +394,7 @@ void FPStretchablePolygon::endStretch()
         if (FPFloor* floor = parentFloor())
             floor->sourceBoundingRectsHaveChanged();
     finishStretch();
+    editWasApplied();
 }
 
 // ---- Stretch hooks ------------------------------------------------------------------------------

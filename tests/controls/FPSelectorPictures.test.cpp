@@ -17,12 +17,6 @@
 
 namespace {
 
-class DrawingNode : public SHNode {
-public:
-    std::function<void()> drawing;
-    void draw() override { drawing(); }
-};
-
 // Draws the selector with its centre at the middle of a picture of the size.
 std::shared_ptr<SHImage> picture(FPUserSelector& selector, int width, int height, const std::string& name)
 {

@@ -20,12 +20,6 @@
 
 namespace {
 
-class DrawingNode : public SHNode {
-public:
-    std::function<void()> drawing;
-    void draw() override { drawing(); }
-};
-
 // A 4 x 3 room with a door in its bottom wall and a text inside, a bed outside every room, and a
 // sketch on the sketch floor to the right; seen at 50 pixels per metre with (4, 2.5) in the middle
 // of a 400 x 300 view.

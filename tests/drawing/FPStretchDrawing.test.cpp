@@ -65,12 +65,6 @@ TEST(FPDistanceAnnotationTexts, EdgesReadInSmallUnitsAtTheirCentreAndLabelsNever
         EXPECT_EQ(FPDistanceAnnotation::labelIsTurnedOver(angle), over) << angle;
 }
 
-class DrawingNode : public SHNode {
-public:
-    std::function<void()> drawing;
-    void draw() override { drawing(); }
-};
-
 // A 4 x 3 room with a bed inside and a neighbour to its right, at 50 pixels per metre with (4, 2.5)
 // in the middle of a 400 x 300 view.
 class FPStretchDrawingTest : public ::testing::Test {

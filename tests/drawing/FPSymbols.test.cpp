@@ -9,16 +9,6 @@
 #include <cstdlib>
 #include <functional>
 
-namespace {
-
-class DrawingNode : public SHNode {
-public:
-    std::function<void()> drawing;
-    void draw() override { drawing(); }
-};
-
-} // namespace
-
 TEST(FPSymbols, ArraysAreBuiltOnceAtTheirSizes)
 {
     FPSymbols symbols;

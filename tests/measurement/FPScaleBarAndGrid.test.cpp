@@ -136,16 +136,6 @@ TEST(FPGrid, ImperialIntervalsAreYards)
 #include "rendering/SceneHostTestSupport.hpp"
 #include "rendering/SHNode.hpp"
 
-namespace {
-
-class DrawingNode : public SHNode {
-public:
-    std::function<void()> drawing;
-    void draw() override { drawing(); }
-};
-
-} // namespace
-
 TEST(FPScaleBarAndGridDrawing, StripesTicksAndGridLinesReachTheScreen)
 {
     if (!ensureOffscreenGL())

@@ -17,12 +17,6 @@
 
 namespace {
 
-class DrawingNode : public SHNode {
-public:
-    std::function<void()> drawing;
-    void draw() override { drawing(); }
-};
-
 // Plan metres to pixels.
 constexpr float kScale = 40;
 

@@ -2,13 +2,20 @@
 
 #include "rendering/SHColour.hpp"
 #include "rendering/SHImage.hpp"
+#include "rendering/SHNode.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
-class SHNode;
+// A node that draws whatever the test gives it.
+class DrawingNode : public SHNode {
+public:
+    std::function<void()> drawing;
+    void draw() override { drawing(); }
+};
 
 // One offscreen window with a GLES2 context for the whole test run (SDL_VIDEODRIVER=offscreen is
 // set unless the environment chose a driver). Answers whether the context is there.
