@@ -97,6 +97,12 @@ bool AppManager::hasUserRecentlySavedAndClosedProject()
     return flag;
 }
 
+KTOpenGLCamera* AppManager::currentScreenCamera() const
+{
+    auto scene = currentScene();
+    return scene ? scene->screenCamera() : nullptr;
+}
+
 void AppManager::setTouchManager(std::unique_ptr<SHInputListener> touchManager) { touchManager_ = std::move(touchManager); }
 
 void AppManager::replaceSceneWithDesignScene()

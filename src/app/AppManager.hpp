@@ -12,6 +12,7 @@
 class FPProject;
 class FPScene;
 class KTImage;
+class KTOpenGLCamera;
 class SHInputListener;
 
 // The application-wide state, one instance for the whole run: settings, the open project, the
@@ -94,6 +95,8 @@ public:
     // Every scene sets itself as current when it is made; the manager never keeps it alive.
     std::shared_ptr<FPScene> currentScene() const { return currentScene_.lock(); }
     void setCurrentScene(const std::shared_ptr<FPScene>& scene) { currentScene_ = scene; }
+    // The current scene's screen camera, or none (no scene, or a scene without a plan).
+    KTOpenGLCamera* currentScreenCamera() const;
 
     // ---- Scene switching --------------------------------------------------------------------
     // How the plan editor is made: the editor registers its scene here. Until one is registered,

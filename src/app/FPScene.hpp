@@ -9,6 +9,21 @@
 #include <string>
 #include <utility>
 
+class KTOpenGLCamera;
+
+// The desktop's shortcuts, in the scene's own terms: the application delegate turns keys into
+// these, after an open popup and the key input have had their turn.
+enum class FPDesktopCommand {
+    Undo,            // Ctrl+Z
+    Redo,            // Ctrl+Shift+Z, Ctrl+Y
+    DeleteSelection, // Delete, Backspace: asks first
+    Cancel,          // Escape: the gesture in progress, else an open selector, else the selection
+    Save,            // Ctrl+S
+    ShowWholePlan,   // Ctrl+0, Home
+    ZoomIn,          // Ctrl+plus
+    ZoomOut,         // Ctrl+minus
+};
+
 // The base of every scene of the application: the two node layers the controls live in, the
 // touch entry points the gesture recognisers call, the keyboard and lifecycle hooks, and the
 // per-frame watch for window resizes.
@@ -52,6 +67,17 @@ public:
     virtual void pinchBegan() { pinchActive_ = true; }
     virtual void pinchEnded() { pinchActive_ = false; }
     void enableTouch() { touchDisabled_ = false; }
+
+    // ---- Desktop input --------------------------------------------------------------------------
+    // The camera that maps screen points to plan points, or none (scenes without a plan). The
+    // gesture recognisers zoom and move it directly for the wheel, the pinch and the middle button.
+    virtual KTOpenGLCamera* screenCamera() { return nullptr; }
+    // After the camera's zoom changed: the range its centre may take follows the visible size.
+    virtual void calculateCameraCentreBoundingRect() {}
+    // A shortcut key; answers whether the scene used it.
+    virtual bool desktopCommand(FPDesktopCommand command) { return false; }
+    // A file dropped onto the window at the screen point; answers whether the scene took it.
+    virtual bool fileWasDropped(const std::string& path, CGPoint screenPoint) { return false; }
     void disableTouch() { touchDisabled_ = true; }
 
     // ---- Hooks for subclasses -------------------------------------------------------------------
