@@ -1,5 +1,7 @@
 #include "app/FPAppDelegate.hpp"
 
+#include "app/FPDesignScene.hpp"
+
 #include "app/AppManager.hpp"
 #include "app/FPHomeMenuScene.hpp"
 #include "app/FPScene.hpp"
@@ -20,6 +22,7 @@ void FPAppDelegate::applicationDidFinishLaunching()
     // Saves cut short by a crash or a kill leave their temporary files behind; nothing else would
     // ever remove them.
     KTStorage::removeStaleTemporaryFilesFromApplicationFolders();
+    FPDesignScene::registerDesignSceneFactory();
 }
 
 std::shared_ptr<SHScene> FPAppDelegate::startScene() { return FPScene::create<FPSplashScene>(); }

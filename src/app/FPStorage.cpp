@@ -153,16 +153,17 @@ std::optional<KTPlistDictionary> FPStorage::loadMenuSelectedProjectBlockDictiona
     return KTStorage::readPlistWithFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments);
 }
 
-void FPStorage::saveMenuSelectedProjectBlockWithDictionary(const KTPlistDictionary& dictionary)
+bool FPStorage::saveMenuSelectedProjectBlockWithDictionary(const KTPlistDictionary& dictionary)
 {
     const auto& project = AppManager::sharedInstance().menuSelectedProject();
     if (!project) {
         KTLog::print("WARNING: No menu selected project exits - cannot save the block dictionary.");
-        return;
+        return false;
     }
     project->projectWasModified();
     writeProjectToFile(*project);
-    KTStorage::writePlistWithFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments, dictionary);
+    // The plan is what matters: the list only dates it.
+    return KTStorage::writePlistWithFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments, dictionary);
 }
 
 std::shared_ptr<FPPolygon> FPStorage::loadFPObjectFromDictionary(const KTPlistDictionary* dictionary,

@@ -28,7 +28,8 @@ public:
     static void writeProjectToFile(const FPProject& project);
     static void deleteProjectAndAssociatedFiles(FPProject& project);
     static std::optional<KTPlistDictionary> loadMenuSelectedProjectBlockDictionary();
-    static void saveMenuSelectedProjectBlockWithDictionary(const KTPlistDictionary& dictionary);
+    // Answers whether the plan file was written.
+    static bool saveMenuSelectedProjectBlockWithDictionary(const KTPlistDictionary& dictionary);
     static std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary,
                                                                  FPFloor* parentFloor);
 

@@ -60,7 +60,7 @@ bool FPButtonGroup::containsSelectedButtonWithID(std::int64_t buttonID) const
     return false;
 }
 
-void FPButtonGroup::unselectAnySelectedButtonInGroup()
+void FPButtonGroup::unselectAnySelectedButtonInGroup() const
 {
     for (const auto& reference : weakButtonReferences_)
         if (auto button = reference.weakButton())

@@ -25,7 +25,8 @@ public:
     std::int64_t firstSelectedButtonID() const;
     bool containsButton(const FPButton* button) const;
     bool containsSelectedButtonWithID(std::int64_t buttonID) const;
-    void unselectAnySelectedButtonInGroup();
+    // Changes the buttons, not the group.
+    void unselectAnySelectedButtonInGroup() const;
 
     FPButtonManager* buttonManager() const { return buttonManager_; }
     const std::vector<FPWeakButtonReference>& weakButtonReferences() const { return weakButtonReferences_; }

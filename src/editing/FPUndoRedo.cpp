@@ -74,6 +74,7 @@ void FPUndoRedo::blockEditDidEndWithBlockChanged(bool changed)
         BlockDictionary after = snapshotOfBlock();
         registerStep(*pendingUndoJob_, pendingUndoBlockDictCopy_, after, slot);
         scene_.evaluateButtonLogic();
+        scene_.planWasChanged(after);
     }
     pendingUndoBlockDictCopy_.reset();
     pendingUndoJob_.reset();
@@ -116,6 +117,7 @@ void FPUndoRedo::doUndoRedoWithJob(const FPUndoRedoJob& job, const BlockDictiona
 
     // Filed as a redo while undoing and as an undo while redoing, on the same two dictionaries.
     registerStep(job.opposite(), fromBlockDict, undoToBlockDict, slot);
+    scene_.planWasChanged(undoToBlockDict);
 }
 
 void FPUndoRedo::didUndoRedoJob(const std::optional<FPUndoRedoJob>& job)

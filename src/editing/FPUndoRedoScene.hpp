@@ -5,6 +5,7 @@
 #include <string>
 
 class FPBlock;
+class KTPlistDictionary;
 class FPPolygon;
 
 // What undo and redo need of the design scene that owns the block and the undo history: the block
@@ -30,4 +31,7 @@ public:
     // kRedoButtonID), or in the middle of the screen when the scene has no such button. Never
     // called with an empty text.
     virtual void showUndoRedoInfoMessage(const std::string& text, std::int64_t sourceButtonID) {}
+    // The plan changed (an edit, an undo or a redo) and now saves to the dictionary, which the
+    // history keeps and never changes: the scene may write it to the project file.
+    virtual void planWasChanged(const std::shared_ptr<const KTPlistDictionary>& dictionary) {}
 };

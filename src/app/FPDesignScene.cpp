@@ -1,0 +1,1589 @@
+#include "app/FPDesignScene.hpp"
+
+#include "app/AppManager.hpp"
+#include "app/FPCodeUtils.hpp"
+#include "app/FPProject.hpp"
+#include "app/FPStorage.hpp"
+#include "app/KTActivityIndicator.hpp"
+#include "controls/FPButton.hpp"
+#include "controls/FPButtonManager.hpp"
+#include "controls/FPColourSelector.hpp"
+#include "controls/FPPopupManager.hpp"
+#include "controls/FPWidthSelector.hpp"
+#include "controls/KTLabelTTF.hpp"
+#include "controls/KTNodeManager.hpp"
+#include "controls/KTSprite.hpp"
+#include "drawing/FPDistanceAnnotation.hpp"
+#include "drawing/FPPlanRenderer.hpp"
+#include "drawing/FPSymbols.hpp"
+#include "export/FPExportOptions.hpp"
+#include "library/base/KTLog.hpp"
+#include "library/device/KTDevice.hpp"
+#include "library/geometry/KTBezier.hpp"
+#include "library/geometry/KTSpline.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPFitout.hpp"
+#include "plan/FPFloor.hpp"
+#include "plan/FPFreedraw.hpp"
+#include "plan/FPFreedrawLine.hpp"
+#include "plan/FPFreedrawShape.hpp"
+#include "plan/FPFreedrawShapeBox.hpp"
+#include "plan/FPFreedrawShapeCircle.hpp"
+#include "plan/FPFreedrawText.hpp"
+#include "plan/FPOpening.hpp"
+#include "plan/FPRoom.hpp"
+#include "plan/FPSketch.hpp"
+#include "plan/FPUtilities.hpp"
+#include "rendering/KTOpenGLCamera.hpp"
+#include "rendering/SHColourLayer.hpp"
+#include "rendering/SHDirector.hpp"
+#include "rendering/SHMatrixStack.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kTabletZoom = 60;
+constexpr double kPhoneZoom = 40;
+constexpr double kMinimumZoom = 7;
+constexpr double kMaximumZoom = 220;
+// Below this width the floors shown have nothing to fly to.
+constexpr double kMinimumViewableWidth = 0.005;
+// One step of the desktop's zoom keys.
+constexpr double kZoomKeyFactor = 1.25;
+// The message beside the undo and redo buttons.
+constexpr double kUndoMessageFontSize = 20;
+constexpr double kUndoMessageShowSeconds = 1.2;
+constexpr double kUndoMessageFadeSeconds = 0.3;
+constexpr int kUndoMessageZ = 10010;
+
+// Button IDs the dispatch acts on by themselves (the groups come from the button manager).
+enum ButtonID : std::int64_t {
+    kExitButton = 200,
+    kAboutButton = 102,
+    kImportSketchButton = 470,
+    kUnitsButton = 300,
+    kHintsButton = 301,
+    kInternalThicknessButton = 302,
+    kExternalThicknessButton = 303,
+    kCeilingHeightButton = 304,
+    kGridOpacityButton = 305,
+    kFitoutColourButton = 306,
+    kCopyFloorButton = 700,
+    kMoveFloorButton = 701,
+    kMirrorFloorVerticalButton = 702,
+    kMirrorFloorHorizontalButton = 703,
+    kWallColourButton = 704,
+    kFloorBelowOpacityButton = 705,
+    kDeleteFloorButton = 706,
+    kNewFloorButton = 606,
+    kLabelMenuButton = 1005,
+    kRoomSurfaceButton = 1006,
+    kRoomCopyToolButton = 1000,
+    kRoomRotateToolButton = 1001,
+    kRoomNameButton = 1701,
+    kRenameRoomButton = 1702,
+    kRoomSizeButton = 1703,
+    kOpeningFlipParallelButton = 40003,
+    kOpeningFlipPerpendicularButton = 40004,
+    kBoxFillButton = 50005,
+    kBoxPrimaryColourButton = 50006,
+    kCircleFillButton = 60004,
+    kCirclePrimaryColourButton = 60005,
+    kArrowheadFrontButton = 70005,
+    kArrowheadBackButton = 70006,
+    kEditTextButton = 80001,
+};
+
+template <typename T>
+T* as(const std::shared_ptr<FPPolygon>& item)
+{
+    return dynamic_cast<T*>(item.get());
+}
+
+KTVector2 vector(CGPoint point) { return KTVector2(point.x, point.y); }
+
+} // namespace
+
+// ---- Edits ----------------------------------------------------------------------------------------------------------------------------
+
+template <typename Body>
+void FPDesignScene::edit(const FPUndoRedoJob& undoJob, Body body)
+{
+    undoRedo_.blockEditWillBeginWithJob(undoJob);
+    const bool changed = body();
+    if (FPFloor* floor = block_->floorBeingEdited())
+        floor->sourceBoundingRectsHaveChanged();
+    undoRedo_.blockEditDidEndWithBlockChanged(changed);
+    setNeedsRedraw();
+}
+
+FPUndoRedoJob FPDesignScene::job(const std::string& action, const FPEditItem& item) const
+{
+    return FPUndoRedo::undoJobWithAction(action, item);
+}
+
+// ---- Making the editor ----------------------------------------------------------------------------
+
+FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*this)
+{
+    const CGSize view = SHDirector::sharedDirector().winSize();
+    screenCamera_ = std::make_unique<KTOpenGLCamera>(view, KTDevice::isPhone() ? kPhoneZoom : kTabletZoom,
+                                                     KTVector2(0, 0), kMinimumZoom, kMaximumZoom);
+    setCamera(screenCamera_.get());
+
+    AppManager& manager = AppManager::sharedInstance();
+    std::optional<KTPlistDictionary> planDictionary;
+    if (manager.menuSelectedProject())
+        planDictionary = FPStorage::loadMenuSelectedProjectBlockDictionary();
+    planUnreadable_ = manager.menuSelectedProject() && !planDictionary;
+    block_ = planDictionary ? std::make_unique<FPBlock>(*planDictionary, this) : std::make_unique<FPBlock>(this);
+    renderer_ = std::make_unique<FPPlanRenderer>(*block_);
+
+    buttonManager_ = FPButtonManager::withDesignScene(this);
+    addChild(buttonManager_, 500);
+    symbols_ = std::make_unique<FPSymbols>([this] { return zoomForScreen(); });
+
+    updateFloorButtons();
+    // A picture chosen on the home menu to start from is inserted by the sketch import, which
+    // takes this place (menuSelectedSketchFilename).
+    hintAndFloorInfo_ = std::make_unique<FPHintAndFloorInfo>(*nodeManagerBottom(), *this);
+    nodeManagerExcludedFromExport_ = std::make_shared<KTNodeManager>();
+    addChild(nodeManagerExcludedFromExport_, 1001);
+    reusabledDistanceAnnotation_ = std::make_unique<FPDistanceAnnotation>();
+    calculateCameraCentreBoundingRect();
+    updateOptionButtonsText();
+    updateExportButtonsText();
+    FPColourSelector::reuseableColourSelector()->repositionUserSelector();
+    FPWidthSelector::reuseableWidthSelector()->repositionUserSelector();
+    KTActivityIndicator::shared().hideActivityIndictor();
+
+    const KTBoundingRect& extent = block_->minimumBoundingRectOfAllFloors();
+    if (extent.width() > kMinimumPlanSizeToFlyTo && extent.height() > kMinimumPlanSizeToFlyTo)
+        flyToCurrentViewableRegionOfBlock();
+    evaluateButtonLogic();
+}
+
+FPDesignScene::~FPDesignScene()
+{
+    // The shared selectors outlive every editor: they must not point into this one's plan.
+    FPColourSelector::reuseableColourSelector()->removeDelegate();
+    FPWidthSelector::reuseableWidthSelector()->removeDelegate();
+}
+
+void FPDesignScene::didFinishConstruction()
+{
+    FPScene::didFinishConstruction();
+    if (!planUnreadable_)
+        return;
+    // A plan file that cannot be read is never written over by an empty plan: back to the menu.
+    FPPopupManager::showAlertWithTitle("Cannot Open Project",
+                                       "The plan of this project could not be read. It has been left as it is.");
+    FPCodeUtils::runOnMainThreadAfterDelay(0, [] { AppManager::sharedInstance().goToHomeMenu(); });
+}
+
+void FPDesignScene::registerDesignSceneFactory()
+{
+    AppManager::sharedInstance().setDesignSceneFactory([] { return FPScene::create<FPDesignScene>(); });
+}
+
+// ---- Frame -----------------------------------------------------------------------------------------
+
+void FPDesignScene::update(double deltaSeconds)
+{
+    FPScene::update(deltaSeconds);
+    if (cameraFlyPath_) {
+        screenCamera_->offsetCameraPosition(KTVector2(cameraFlyPath_->updateAndGetPathIntegral(deltaSeconds)));
+        if (cameraFlyPath_->pathHasFinished())
+            cameraFlyPath_.reset();
+        setNeedsRedraw();
+    }
+    if (cameraZoomPath_) {
+        cameraZoomPath_->update(deltaSeconds);
+        screenCamera_->setZoom(cameraZoomPath_->pathOutput().x);
+        if (cameraZoomPath_->pathHasFinished())
+            cameraZoomPath_.reset();
+        setNeedsRedraw();
+    }
+    if (FPFloor* floor = block_->floorBeingEdited())
+        for (const auto& room : floor->rooms())
+            room->update(deltaSeconds);
+    reportFailedWrites();
+}
+
+void FPDesignScene::draw()
+{
+    FPPlanRenderer::EditorFrame frame;
+    frame.objectsInTransit = objectsInTransit();
+    frame.drawAnnotationOnSelectedObject = [this] { drawAnnotationOnSelectedObject(); };
+    if (buttonManager_->globalMaskVerts() && buttonManager_->globalMaskAlpha() > 0)
+        frame.drawButtonMask = [this] { drawButtonMask(); };
+    if (FPUserSelector* selector = currentUserSelector())
+        frame.drawUserSelector = [selector] { selector->openglDrawUserSelector(); };
+    frame.hideRoomLabels = buttonManager_->buttonIsSelectedWithID(kRoomCopyToolButton) ||
+                           buttonManager_->buttonIsSelectedWithID(kRoomRotateToolButton);
+    renderer_->drawEditorFrame(*screenCamera_, frame);
+}
+
+// ---- One-finger tap --------------------------------------------------------------------------------
+
+bool FPDesignScene::singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint)
+{
+    if (FPScene::singleTapOneFingerAtScreenPoint(screenPoint, openGLPoint))
+        return true;
+    setNeedsRedraw();
+    // The export page, when it shows, takes every tap here.
+    const bool keyboardWasShowing = AppManager::sharedInstance().keyInput().hideKeyboardIfShowing();
+    if (FPUserSelector* selector = currentUserSelector(); selector && selector->attemptToUseTapAtPoint(vector(screenPoint)))
+        return true;
+    buttonlessViewMode_ = false;
+    mostRecentTouchPoint_ = screenPoint;
+    if (FPButton* button = buttonManager_->attemptToUseTouchAtPoint(screenPoint)) {
+        actOnTappedButton(*button, keyboardWasShowing);
+        return true;
+    }
+    if (buttonManager_->maskIsEnabled()) {
+        unselectEverything();
+        return true;
+    }
+    const QVVector2 point(openGLPoint.x, openGLPoint.y);
+    if (buttonManager_->buttonGroupSPLIT().anyButtonIsSelected() && splitUsedSingleTapAtOpenGLPoint(point)) {
+        updateSplitPoints();
+        return true;
+    }
+    if (buttonManager_->buttonGroupVISIBILITY().anyButtonIsSelected() && toggleWallVisibilityNearOpenGLPoint(point))
+        return true;
+
+    FPFloor* floor = block_->floorBeingEdited();
+    std::shared_ptr<FPPolygon> item = floor ? floor->selectablePolygonThatBoundsOpenGLPoint(point) : nullptr;
+    if (auto* selectable = dynamic_cast<FPSelectablePolygon*>(item.get())) {
+        const bool wasSelected = selectable->selected();
+        floor->unselectEverythingInFloor();
+        if (wasSelected) {
+            setSelectedObject(nullptr);
+        } else {
+            selectable->selectObject();
+            setSelectedObject(item);
+        }
+    } else {
+        unselectEverything();
+    }
+    // Selecting counts towards a double tap.
+    return false;
+}
+
+void FPDesignScene::actOnTappedButton(FPButton& button, bool keyboardWasShowing)
+{
+    if (!actOnButtonByID(button))
+        return;
+    if (!actOnButtonByGroup(button, keyboardWasShowing))
+        actOnButtonBySelectedItem(button);
+    if (button.pannable()) {
+        // A catalogue item is dragged out, not tapped: show how.
+        button.setState(FPButtonStateEnabled);
+        showPannableButtonHintFromStartPoint(button.position());
+    }
+    evaluateButtonLogic();
+}
+
+// Answers false when the editor is being left and nothing more is to be done.
+bool FPDesignScene::actOnButtonByID(FPButton& button)
+{
+    FPFloor* floor = block_->floorBeingEdited();
+    switch (button.buttonID()) {
+    case kExitButton: exitToMenu(); return false;
+    case kAboutButton:
+        // The about page joins the scene base with the home menu.
+        button.unselectIfSelected();
+        break;
+    case kImportSketchButton:
+        // The sketch import's picker opens here.
+        break;
+    case kCopyFloorButton:
+        edit(job("COPY", floor), [&] {
+            const bool copied = block_->attemptToCopyFloor(floor);
+            if (copied) {
+                updateFloorButtons();
+                button.unselectIfSelected();
+            } else {
+                KTLog::print("WARNING: Floor could not be copied.\n");
+            }
+            return copied;
+        });
+        break;
+    case kMoveFloorButton:
+    case kWallColourButton:
+    case kFloorBelowOpacityButton: updateFloorButtons(); break;
+    case kMirrorFloorVerticalButton:
+    case kMirrorFloorHorizontalButton: {
+        const double angle = button.buttonID() == kMirrorFloorVerticalButton ? std::numbers::pi / 2 : 0.0;
+        edit(job("MIRROR", floor), [&] {
+            const bool mirrored = floor && floor->mirrorFloorThroughCentreWithLineAngle(angle);
+            button.unselectIfSelected();
+            updateFloorButtons();
+            return mirrored;
+        });
+        break;
+    }
+    case kLabelMenuButton:
+        if (auto* room = as<FPRoom>(selectedObject()))
+            room->updateRelevantButtonsWithButtonManger(buttonManager_.get());
+        break;
+    case kUnitsButton:
+        button.unselectIfSelected();
+        AppManager::sharedInstance().toggleUnits();
+        updateOptionButtonsText();
+        break;
+    case kHintsButton:
+        button.unselectIfSelected();
+        AppManager::sharedInstance().toggleHintsDisabled();
+        updateOptionButtonsText();
+        break;
+    default: break;
+    }
+    return true;
+}
+
+// Answers whether a group took the button.
+bool FPDesignScene::actOnButtonByGroup(FPButton& button, bool keyboardWasShowing)
+{
+    FPButtonManager& buttons = *buttonManager_;
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    auto* movable = as<FPMoveablePolygon>(selected);
+    if (buttons.buttonGroupDELETE().containsButton(&button) && button.state() == FPButtonStateSelected) {
+        if (button.buttonID() == kDeleteFloorButton) {
+            confirmDeleteFloor(block_->floorBeingEdited());
+            updateFloorButtons();
+        } else if (selected) {
+            flyToFPPolygon(*selected);
+            confirmDeleteItem(selected);
+        }
+    } else if (buttons.buttonGroupSNAP().containsButton(&button)) {
+        if (movable)
+            edit(FPUndoRedo::undoJobWithAction(std::string("TURN ") + (movable->snapDuringMove() ? "OFF" : "ON") + " SNAP",
+                                               nullptr),
+                 [&] {
+                     movable->toggleSnap();
+                     button.unselectIfSelected();
+                     return true;
+                 });
+    } else if (buttons.buttonGroupFLIPHORIZONTAL().containsButton(&button) ||
+               buttons.buttonGroupFLIPVERTICAL().containsButton(&button)) {
+        const bool horizontal = buttons.buttonGroupFLIPHORIZONTAL().containsButton(&button);
+        if (movable)
+            edit(job("MIRROR", selected), [&] {
+                movable->flipPolygonAboutCentroidWithAngle(horizontal ? std::numbers::pi / 2 : 0.0);
+                button.unselectIfSelected();
+                return true;
+            });
+    } else if (buttons.buttonGroupSTRETCH().containsButton(&button)) {
+        updateStretchPoints();
+    } else if (buttons.buttonGroupSPLIT().containsButton(&button)) {
+        updateSplitPoints();
+    } else if (buttons.buttonGroupCOLOUR().containsButton(&button)) {
+        updateColourSelector();
+    } else if (buttons.buttonGroupTHICKNESS().containsButton(&button)) {
+        updateWidthSelector();
+    } else if (buttons.buttonGroupTEXT().containsButton(&button)) {
+        if (keyboardWasShowing)
+            button.unselectIfSelected();
+        else
+            textButtonWasTapped(button);
+    } else if (buttons.buttonGroupFLOORSELECTION().containsButton(&button)) {
+        floorSelectionButtonWasTapped(button);
+    } else if (buttons.buttonGroupEXPORT().containsButton(&button)) {
+        button.unselectIfSelected();
+        if (button.buttonID() != FPExportOptions::kStartExportButtonID) {
+            FPExportOptions options(&block_->exportOptions());
+            options.toggleOptionWithButtonID(button.buttonID());
+            block_->setExportOptions(options.dictionaryCopy());
+            updateExportButtonsText();
+        }
+        // The export starts here (validateExport) once pages can be made.
+    } else if (button.buttonID() == FPUndoRedo::kUndoButtonID || button.buttonID() == FPUndoRedo::kRedoButtonID) {
+        button.unselectIfSelected();
+        if (button.buttonID() == FPUndoRedo::kUndoButtonID && canUndo())
+            undoRedo_.undo();
+        else if (button.buttonID() == FPUndoRedo::kRedoButtonID && canRedo())
+            undoRedo_.redo();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void FPDesignScene::actOnButtonBySelectedItem(FPButton& button)
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (!selected)
+        return;
+    auto itemEdit = [&](const std::string& action, const FPEditItem& noun, auto change) {
+        edit(job(action, noun), [&] {
+            change();
+            button.setState(FPButtonStateEnabled);
+            return true;
+        });
+    };
+    const std::int64_t id = button.buttonID();
+    if (auto* room = as<FPRoom>(selected)) {
+        if (id == kRoomSurfaceButton)
+            itemEdit("CHANGE", "ROOM SURFACE", [&] { room->cycleRoomSurfaceType(); });
+        else if (id == kRoomNameButton)
+            itemEdit(room->showLabelName() ? "HIDE" : "SHOW", "ROOM NAME", [&] { room->toggleLabelNameVisibility(); });
+        else if (id == kRoomSizeButton)
+            itemEdit(room->showLabelDimensions() ? "HIDE" : "SHOW", "ROOM SIZE",
+                     [&] { room->toggleLabelDimensionsVisibility(); });
+    } else if (auto* opening = as<FPOpening>(selected)) {
+        if (id == kOpeningFlipParallelButton)
+            itemEdit("FLIP", selected, [&] { opening->toggleFlippedParallel(); });
+        else if (id == kOpeningFlipPerpendicularButton)
+            itemEdit("FLIP", selected, [&] { opening->toggleFlippedPerpendicular(); });
+    } else if (auto* shape = as<FPFreedrawShape>(selected)) {
+        if (id == kBoxFillButton || id == kCircleFillButton)
+            itemEdit(shape->filled() ? "UNFILL" : "FILL", selected, [&] { shape->toggleFilled(); });
+    } else if (auto* line = as<FPFreedrawLine>(selected)) {
+        if (id == kArrowheadFrontButton)
+            itemEdit(line->arrowheadFront() ? "HIDE" : "SHOW", "ARROWHEAD", [&] { line->toggleArrowheadFront(); });
+        else if (id == kArrowheadBackButton)
+            itemEdit(line->arrowheadBack() ? "HIDE" : "SHOW", "ARROWHEAD", [&] { line->toggleArrowheadBack(); });
+    }
+}
+
+bool FPDesignScene::splitUsedSingleTapAtOpenGLPoint(const QVVector2& point)
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    auto* item = as<FPStretchablePolygon>(selected);
+    if (!item)
+        return false;
+    if (splitPoints_.empty())
+        return true;
+    const FPSplitPoint* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const FPSplitPoint& marker : splitPoints_) {
+        const double distance = marker.position().distanceSquaredToPoint(point);
+        if (!nearest || distance < nearestDistance) {
+            nearest = &marker;
+            nearestDistance = distance;
+        }
+    }
+    const double touchRadius = item->splitPointTouchRadiusScaled();
+    if (nearestDistance < touchRadius * touchRadius) {
+        if (nearest->removable()) {
+            const QVVector2 position = nearest->position().vector2();
+            edit(FPUndoRedo::undoJobWithAction("REMOVE SPLIT", nullptr),
+                 [&] { return item->userWantsToRemoveSplitVertex(position); });
+        }
+        return true;
+    }
+    const QVVector2 projected = item->polygon().projectPointOntoNearestPolygonEdge(point).vector2();
+    const double maxError = item->splitTouchMaxErrorDistanceScaled();
+    if (KTVector2(projected).distanceSquaredToPoint(point) >= maxError * maxError)
+        return false;
+    edit(job("SPLIT", "WALL"), [&] { return item->userWantsToInsertSplitVertex(projected); });
+    return true;
+}
+
+bool FPDesignScene::toggleWallVisibilityNearOpenGLPoint(const QVVector2& point)
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    auto* room = as<FPRoom>(selected);
+    if (!room)
+        return false;
+    const QVVector2 projected = room->polygon().projectPointOntoNearestPolygonEdge(point).vector2();
+    const double reach = kTouchReachScreenPoints / oneMeterOpenGLInScreenPoints();
+    if (KTVector2(projected).distanceSquaredToPoint(point) >= reach * reach)
+        return false;
+    edit(job("TOGGLE", "WALL VISIBILITY"), [&] {
+        room->toggleVisibilityOfWallThatContainsPoint(projected);
+        regenerateWallsOfFloorBeingEdited();
+        return true;
+    });
+    return true;
+}
+
+// ---- Double tap, two-finger tap, pinch ---------------------------------------------------------------
+
+bool FPDesignScene::doubleTapOneFinger()
+{
+    if (FPScene::doubleTapOneFinger())
+        return true;
+    hideKeyboard();
+    flyToCurrentViewableRegionOfBlock();
+    return true;
+}
+
+bool FPDesignScene::singleTapTwoFingers()
+{
+    if (FPScene::singleTapTwoFingers())
+        return true;
+    setNeedsRedraw();
+    hideKeyboard();
+    buttonlessViewMode_ = !buttonlessViewMode_;
+    if (FPFloor* floor = block_->floorBeingEdited())
+        floor->unselectEverythingInFloor();
+    setSelectedObject(nullptr);
+    return true;
+}
+
+void FPDesignScene::pinchBegan()
+{
+    FPScene::pinchBegan();
+    cancelAllEdits();
+}
+
+void FPDesignScene::cancelAllEdits()
+{
+    setNeedsRedraw();
+    if (FPUserSelector* selector = currentUserSelector(); selector && selector->panInProgress()) {
+        selector->cancelPan();
+        return;
+    }
+    if (FPFloor* floor = block_->floorBeingEdited(); floor && floor->floorMoveInProgress())
+        floor->cancelFloorMove();
+    if (objectsAreInTransit()) {
+        for (const auto& item : objectsInTransit())
+            if (auto* movable = dynamic_cast<FPMoveablePolygon*>(item.get()))
+                movable->cancelMove();
+        regenerateWallsOfFloorBeingEdited();
+    }
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (auto* room = as<FPRoom>(selected); room && room->moveRoomLabelInProgress())
+        room->cancelMoveOfRoomLabel();
+    if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && rotatable->rotationInProgress()) {
+        rotatable->cancelRotation();
+        regenerateWallsOfFloorBeingEdited();
+    }
+    if (auto* stretchable = as<FPStretchablePolygon>(selected); stretchable && stretchable->stretchInProgress()) {
+        stretchable->cancelStretch();
+        updateStretchPoints();
+        regenerateWallsOfFloorBeingEdited();
+    }
+}
+
+// ---- Pans ------------------------------------------------------------------------------------------------
+
+void FPDesignScene::panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint)
+{
+    FPScene::panStartedAtScreenPoint(screenPoint, openGLPoint);
+    setNeedsRedraw();
+    calculateCameraCentreBoundingRect();
+    mostRecentTouchPoint_ = screenPoint;
+    panStartOpenGL_ = QVVector2(openGLPoint.x, openGLPoint.y);
+    currentPanTranslationScreen_ = KTVector2(0, 0);
+    if (pinchActive())
+        return;
+    FPButtonManager& buttons = *buttonManager_;
+    FPFloor* floor = block_->floorBeingEdited();
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+
+    if (FPButton* button = buttons.attemptToUsePanAtPoint(screenPoint)) {
+        startNewItemFromButton(*button);
+        return;
+    }
+    if (FPUserSelector* selector = currentUserSelector(); selector && selector->attemptToUsePanAtPoint(vector(screenPoint)))
+        return;
+    if (buttons.buttonIsSelectedWithID(kMoveFloorButton)) {
+        if (floor) {
+            undoRedo_.blockEditWillBeginWithJob(job("MOVE", floor));
+            floor->beginFloorMove();
+        }
+        return;
+    }
+    if (buttons.maskIsEnabled()) {
+        unselectEverything();
+        return;
+    }
+    if (auto* room = as<FPRoom>(selected); room && buttons.buttonGroupROOMLABELMOVE().anyButtonIsSelected()) {
+        undoRedo_.blockEditWillBeginWithJob(FPUndoRedoJob(true, "MOVE", "LABEL"));
+        room->beginMoveOfRoomLabel();
+        return;
+    }
+    if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && buttons.buttonGroupROTATE().anyButtonIsSelected()) {
+        undoRedo_.blockEditWillBeginWithJob(job("ROTATE", selected));
+        rotatable->beginRotation();
+        return;
+    }
+    if (as<FPStretchablePolygon>(selected) && buttons.buttonGroupSTRETCH().anyButtonIsSelected()) {
+        grabStretchPointNearOpenGLPoint(panStartOpenGL_);
+        return;
+    }
+    if (auto* movable = as<FPMoveablePolygon>(selected); movable && buttons.buttonGroupCOPY().anyButtonIsSelected()) {
+        undoRedo_.blockEditWillBeginWithJob(job("COPY", selected));
+        if (std::shared_ptr<FPMoveablePolygon> copy = beginMoveOfCopyOfItem(*movable)) {
+            buttons.buttonGroupCOPY().unselectAnySelectedButtonInGroup();
+            setSelectedObject(copy);
+        }
+        return;
+    }
+    std::shared_ptr<FPPolygon> item = floor ? floor->selectablePolygonThatBoundsOpenGLPoint(panStartOpenGL_) : nullptr;
+    if (as<FPMoveablePolygon>(item))
+        beginMoveOfSelection(item);
+}
+
+bool FPDesignScene::startNewItemFromButton(FPButton& button)
+{
+    FPFloor* floor = block_->floorBeingEdited();
+    std::shared_ptr<FPMoveablePolygon> item = buttonManager_->newItemFromButtonID(button.buttonID());
+    if (!item || !floor)
+        return false;
+    undoRedo_.blockEditWillBeginWithJob(job("CREATE", item));
+    item->setDeleteOnMoveCancel(true);
+    if (auto room = std::dynamic_pointer_cast<FPRoom>(item))
+        floor->rooms().push_back(room);
+    floor->unselectEverythingInFloor();
+    item->selectObject();
+    setSelectedObject(item);
+    item->beginMove();
+    for (const auto& secondary : buttonManager_->newSecondaryItemsFromButtonID(button.buttonID(), item.get())) {
+        secondary->setDeleteOnMoveCancel(true);
+        secondary->beginMove();
+    }
+    return true;
+}
+
+void FPDesignScene::beginMoveOfSelection(const std::shared_ptr<FPPolygon>& item)
+{
+    auto* movable = as<FPMoveablePolygon>(item);
+    hideKeyboard();
+    undoRedo_.blockEditWillBeginWithJob(job("MOVE", item));
+    if (item != selectedObject()) {
+        if (FPFloor* floor = block_->floorBeingEdited())
+            floor->unselectEverythingInFloor();
+        movable->selectObject();
+        setSelectedObject(item);
+    }
+    movable->beginMove();
+}
+
+bool FPDesignScene::grabStretchPointNearOpenGLPoint(const QVVector2& point)
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    auto* item = as<FPStretchablePolygon>(selected);
+    if (!item || stretchPoints_.empty())
+        return false;
+    const FPStretchPoint* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const FPStretchPoint& marker : stretchPoints_) {
+        const double distance = marker.displayPosition().distanceToPoint(point);
+        if (!nearest || distance < nearestDistance) {
+            nearest = &marker;
+            nearestDistance = distance;
+        }
+    }
+    if (nearestDistance >= kTouchReachScreenPoints / oneMeterOpenGLInScreenPoints())
+        return false;
+    undoRedo_.blockEditWillBeginWithJob(job("STRETCH", selected));
+    // Rooms that share the grabbed corner or edge are stretched along with the room.
+    FPFloor* floor = block_->floorBeingEdited();
+    FPStretchablePolygon::StretchCandidates neighbours;
+    if (as<FPRoom>(selected) && floor)
+        neighbours.assign(floor->rooms().begin(), floor->rooms().end());
+    const FPStretchablePolygon::StretchCandidates* candidates = neighbours.empty() ? nullptr : &neighbours;
+    const KTVector2 at = nearest->polygonPosition();
+    if (nearest->stretchType() == FPStretchPoint::kLockedAspectCorner)
+        item->beginStretchLockedAspectOfVertexNearestToPoint(at);
+    else if (nearest->stretchType() == FPStretchPoint::kEdge)
+        item->beginStretchOfEdgeThatContainsPoint(at, *item, candidates);
+    else
+        item->beginStretchOfVertexNearestToPoint(at, *item, candidates);
+    return true;
+}
+
+void FPDesignScene::setPanTranslationScreen(const KTVector2& panTranslationScreen, const KTVector2& panTranslationOpenGL)
+{
+    setNeedsRedraw();
+    currentPanTranslationScreen_ = panTranslationScreen;
+    const QVVector2 translation = panTranslationOpenGL.vector2();
+    FPFloor* floor = block_->floorBeingEdited();
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (FPUserSelector* selector = currentUserSelector(); selector && selector->panInProgress()) {
+        selector->progressPanWithUserTranslation(panTranslationScreen);
+    } else if (floor && floor->floorMoveInProgress()) {
+        floor->progressFloorMoveWithUserTranslation(translation);
+    } else if (objectsAreInTransit()) {
+        for (const auto& item : objectsInTransit())
+            if (auto* movable = dynamic_cast<FPMoveablePolygon*>(item.get()))
+                movable->progressMoveWithUserTranslation(translation);
+    } else if (auto* room = as<FPRoom>(selected); room && room->moveRoomLabelInProgress()) {
+        room->progressMoveOfRoomLabelWithUserTranslation(translation);
+    } else if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && rotatable->rotationInProgress()) {
+        // Each arc tangent in single precision, as the rotation's steps are measured.
+        const QVVector2 centre = rotatable->coordsOfCentreOpenGL();
+        const QVVector2 start = panStartOpenGL_;
+        const float now = std::atan2(static_cast<float>(start.y + translation.y - centre.y),
+                                     static_cast<float>(start.x + translation.x - centre.x));
+        const float before = std::atan2(static_cast<float>(start.y - centre.y), static_cast<float>(start.x - centre.x));
+        userRotation_ = static_cast<double>(now) - static_cast<double>(before);
+        rotatable->progressRotationWithUserRotation(userRotation_);
+    } else if (auto* stretchable = as<FPStretchablePolygon>(selected); stretchable && stretchable->stretchInProgress()) {
+        stretchable->progressStretchWithUserTranslation(translation);
+        updateStretchPoints();
+    } else {
+        // The plan follows the finger: the plan point where the pan began stays under it. Measured
+        // on the screen, so a zoom during the pan and a change of fingers keep it there.
+        const CGSize view = screenCamera_->viewportSize();
+        const KTVector2 finger(mostRecentTouchPoint_.x + panTranslationScreen.x(),
+                               mostRecentTouchPoint_.y + panTranslationScreen.y());
+        const double zoom = screenCamera_->zoom();
+        screenCamera_->setCameraPosition(KTVector2(panStartOpenGL_.x - (finger.x() - view.width / 2) / zoom,
+                                                   panStartOpenGL_.y - (finger.y() - view.height / 2) / zoom));
+    }
+}
+
+void FPDesignScene::panEnded()
+{
+    FPScene::panEnded();
+    setNeedsRedraw();
+    if (pinchActive())
+        return;
+    FPFloor* floor = block_->floorBeingEdited();
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (FPUserSelector* selector = currentUserSelector(); selector && selector->panInProgress()) {
+        selector->endPan();
+    } else if (floor && floor->floorMoveInProgress()) {
+        floor->endFloorMove();
+        undoRedo_.blockEditDidEndWithBlockChanged(true);
+    } else if (objectsAreInTransit()) {
+        endMoveOfObjectsInTransit();
+    } else if (auto* room = as<FPRoom>(selected); room && room->moveRoomLabelInProgress()) {
+        room->endMoveOfRoomLabel();
+        buttonManager_->buttonGroupROOMLABELMOVE().unselectAnySelectedButtonInGroup();
+        undoRedo_.blockEditDidEndWithBlockChanged(true);
+    } else if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && rotatable->rotationInProgress()) {
+        const bool valid = rotatable->validRotation();
+        if (valid)
+            buttonManager_->buttonGroupROTATE().unselectAnySelectedButtonInGroup();
+        rotatable->endRotation();
+        if (as<FPRoom>(selected))
+            regenerateWallsOfFloorBeingEdited();
+        undoRedo_.blockEditDidEndWithBlockChanged(valid);
+    } else if (auto* stretchable = as<FPStretchablePolygon>(selected); stretchable && stretchable->stretchInProgress()) {
+        const bool valid = stretchable->validStretch();
+        stretchable->endStretch();
+        updateStretchPoints();
+        regenerateWallsOfFloorBeingEdited();
+        undoRedo_.blockEditDidEndWithBlockChanged(valid);
+    }
+    evaluateButtonLogic();
+}
+
+void FPDesignScene::endMoveOfObjectsInTransit()
+{
+    bool anyValid = false;
+    // Over a copy: each end takes its item out of the list.
+    for (const auto& item : objectsInTransit()) {
+        auto* movable = dynamic_cast<FPMoveablePolygon*>(item.get());
+        if (!movable)
+            continue;
+        anyValid = movable->validMove() || anyValid;
+        movable->endMove();
+    }
+    regenerateWallsOfFloorBeingEdited();
+    if (buttonManager_->buttonGroupSPLIT().anyButtonIsSelected())
+        updateSplitPoints();
+    if (buttonManager_->buttonGroupSTRETCH().anyButtonIsSelected())
+        updateStretchPoints();
+    undoRedo_.blockEditDidEndWithBlockChanged(anyValid);
+}
+
+void FPDesignScene::regenerateWallsOfFloorBeingEdited()
+{
+    if (FPFloor* floor = block_->floorBeingEdited())
+        floor->generateAllWallVertsWithSeperateRooms({});
+}
+
+// ---- Drag hint ---------------------------------------------------------------------------------------------
+
+void FPDesignScene::showPannableButtonHintFromStartPoint(CGPoint startPoint)
+{
+    const double size = FPUtilities::universalSizeFromiPadSize(48);
+    const CGSize view = SHDirector::sharedDirector().winSize();
+    const CGPoint centre {view.width / 2, view.height / 2};
+    auto hand = std::make_shared<KTSprite>("hand_pointer.png");
+    hand->setAnchorPoint({0.15, 0.85});
+    hand->setPosition(startPoint);
+    hand->setAnchorPointWithoutChangingNodePosition({0.5, 0.85});
+    const QVVector2 p(hand->position().x, hand->position().y);
+    const QVVector2 t(view.width * (p.x > centre.x ? 0.2 : 0.8), view.height * (p.y > centre.y ? 0.3 : 0.7));
+    double angle = std::atan2(t.y - p.y, t.x - p.x) + std::numbers::pi / 2;
+    if (p.x > centre.x)
+        angle -= std::numbers::pi;
+    if (p.y > centre.y)
+        angle -= std::numbers::pi;
+    const double bend = 0.12 * KTVector2(t).distanceToPoint(p);
+    const QVVector2 middle = (p + t) * 0.5 + QVVector2(std::cos(angle), std::sin(angle)) * bend;
+    auto path = std::make_unique<KTPath>(KTBezier::withStartPoint(p, middle, t), 1.5, KTPathPlaybackEaseOut,
+                                         KTPathFinishedActionRunBlock);
+    hand->setPositionPath(std::move(path));
+    std::weak_ptr<KTNodeManager> weakTop = nodeManagerTop();
+    hand->setFinishedPositionPathBlock([weakTop, size](KTNode& node) {
+        auto top = weakTop.lock();
+        if (!top)
+            return;
+        auto label = std::make_shared<KTLabelTTF>("Drag & drop", FPUtilities::TTFFontNameBold(), size, SHColour::white());
+        label->setAnchorPoint({0.5, 0});
+        const CGRect box = node.boundingBox();
+        label->setPosition({box.origin.x + box.size.width / 2, box.origin.y + box.size.height});
+        auto backdrop = std::make_shared<KTNode>(SHColourLayer::layerWithColour(SHColour::black()));
+        const double padding = 2 * std::round(size / 2);
+        const CGSize labelSize = label->scaledContentSize();
+        backdrop->node()->setContentSize({labelSize.width + padding, labelSize.height + padding});
+        backdrop->setAnchorPoint({0.5, 0.5});
+        backdrop->setPosition({label->position().x, label->position().y + labelSize.height / 2});
+        for (const auto& [piece, alpha] : {std::pair {std::static_pointer_cast<KTNode>(label), 1.0},
+                                           std::pair {backdrop, 0.5}}) {
+            piece->setAlpha(0);
+            piece->premade_fadeToAlpha(alpha, 0.3, KTPathPlaybackEaseOut, KTPathFinishedActionRemove);
+        }
+        top->addKTNode(backdrop, 10000);
+        top->addKTNode(label, 10001);
+        node.premade_pulseSpriteFromCurrentScaleWithScaler(1.15, 1.5, KTPathFinishedActionRunBlock);
+        std::weak_ptr<KTNode> weakLabel = label, weakBackdrop = backdrop;
+        node.setFinishedScalePathBlock([weakLabel, weakBackdrop](KTNode& hand) {
+            hand.premade_fadeToAlpha(0, 0.3, KTPathPlaybackEaseIn, KTPathFinishedActionDestroyNode);
+            for (const auto& weak : {weakLabel, weakBackdrop})
+                if (auto piece = weak.lock())
+                    piece->premade_fadeToAlpha(0, 0.3, KTPathPlaybackEaseIn, KTPathFinishedActionDestroyNode);
+        });
+    });
+    nodeManagerTop()->addKTNode(hand, 10002);
+}
+
+// ---- Desktop shortcuts ---------------------------------------------------------------------------------------
+
+bool FPDesignScene::desktopCommand(FPDesktopCommand command)
+{
+    setNeedsRedraw();
+    switch (command) {
+    case FPDesktopCommand::Undo:
+        if (canUndo())
+            undoRedo_.undo();
+        evaluateButtonLogic();
+        return true;
+    case FPDesktopCommand::Redo:
+        if (canRedo())
+            undoRedo_.redo();
+        evaluateButtonLogic();
+        return true;
+    case FPDesktopCommand::DeleteSelection: askToDeleteSelection(); return true;
+    case FPDesktopCommand::Cancel: escapeCommand(); return true;
+    case FPDesktopCommand::Save:
+        if (!saveCurrentBlockToFile())
+            FPPopupManager::showAlertWithTitle("Cannot Save", "The plan could not be written to its file.");
+        return true;
+    case FPDesktopCommand::ShowWholePlan: flyToCurrentViewableRegionOfBlock(); return true;
+    case FPDesktopCommand::ZoomIn: zoomCameraToZoom(screenCamera_->zoom() * kZoomKeyFactor); return true;
+    case FPDesktopCommand::ZoomOut: zoomCameraToZoom(screenCamera_->zoom() / kZoomKeyFactor); return true;
+    }
+    return false;
+}
+
+void FPDesignScene::askToDeleteSelection()
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (!selected || objectsAreInTransit())
+        return;
+    flyToFPPolygon(*selected);
+    confirmDeleteItem(selected);
+}
+
+// Escape: the gesture in progress, else an open selector, else an open menu, else the selection.
+void FPDesignScene::escapeCommand()
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    auto* stretchable = as<FPStretchablePolygon>(selected);
+    auto* room = as<FPRoom>(selected);
+    FPFloor* floor = block_->floorBeingEdited();
+    const bool editing = objectsAreInTransit() || (floor && floor->floorMoveInProgress()) ||
+                         (room && room->moveRoomLabelInProgress()) ||
+                         (stretchable && (stretchable->rotationInProgress() || stretchable->stretchInProgress())) ||
+                         (currentUserSelector() && currentUserSelector()->panInProgress());
+    if (editing) {
+        cancelAllEdits();
+    } else if (currentUserSelector()) {
+        buttonManager_->buttonGroupCOLOUR().unselectAnySelectedButtonInGroup();
+        buttonManager_->buttonGroupTHICKNESS().unselectAnySelectedButtonInGroup();
+        setCurrentUserSelector(nullptr);
+    } else if (buttonManager_->maskIsEnabled()) {
+        if (FPButton* home = buttonManager_->getButtonWithID(10))
+            home->unselectChildren();
+    } else {
+        unselectEverything();
+    }
+    evaluateButtonLogic();
+}
+
+// ---- Selection ------------------------------------------------------------------------------------------------
+
+void FPDesignScene::setSelectedObject(std::shared_ptr<FPPolygon> item)
+{
+    std::shared_ptr<FPPolygon> previous = selectedObject_.lock();
+    selectedObject_ = item;
+    setNeedsRedraw();
+    FPButtonManager& buttons = *buttonManager_;
+    if (item) {
+        buttonlessViewMode_ = false;
+        if (buttons.buttonGroupSTRETCH().anyButtonIsSelected())
+            updateStretchPoints();
+        if (buttons.buttonGroupSPLIT().anyButtonIsSelected())
+            updateSplitPoints();
+    } else {
+        if (buttonlessViewMode_) {
+            if (FPButton* master = buttons.masterButton())
+                master->setState(FPButtonStateDisabled);
+        } else if (FPButton* home = buttons.cachedHomeMasterButton()) {
+            home->setState(FPButtonStateEnabled);
+            home->setState(FPButtonStateSelected);
+        }
+        evaluateButtonLogic();
+    }
+    if (item == previous)
+        return;
+    FPButton* menu = nullptr;
+    if (as<FPRoom>(item))
+        menu = buttons.cachedRoomEditMasterButton();
+    else if (as<FPFitout>(item))
+        menu = buttons.cachedFitoutEditMasterButton();
+    else if (as<FPOpening>(item))
+        menu = buttons.cachedOpeningEditMasterButton();
+    else if (as<FPFreedrawShapeBox>(item))
+        menu = buttons.cachedFreedrawShapeBoxEditMasterButton();
+    else if (as<FPFreedrawShapeCircle>(item))
+        menu = buttons.cachedFreedrawShapeCircleEditMasterButton();
+    else if (as<FPFreedrawLine>(item))
+        menu = buttons.cachedFreedrawLineEditMasterButton();
+    else if (as<FPFreedrawText>(item))
+        menu = buttons.cachedFreedrawTextEditMasterButton();
+    else if (as<FPSketch>(item))
+        menu = buttons.cachedSketchEditMasterButton();
+    if (menu)
+        menu->setState(FPButtonStateSelected);
+    if (buttons.buttonGroupCOLOUR().anyButtonIsSelected())
+        updateColourSelector();
+    if (buttons.buttonGroupTHICKNESS().anyButtonIsSelected())
+        updateWidthSelector();
+    evaluateButtonLogic();
+}
+
+void FPDesignScene::unselectEverything()
+{
+    if (FPFloor* floor = block_->floorBeingEdited())
+        floor->unselectEverythingInFloor();
+    setSelectedObject(nullptr);
+    updateWidthSelector();
+    updateColourSelector();
+}
+
+FPUserSelector* FPDesignScene::currentUserSelector() const { return currentUserSelector_.lock().get(); }
+
+void FPDesignScene::setCurrentUserSelector(const std::shared_ptr<FPUserSelector>& selector)
+{
+    if (selector.get() == currentUserSelector())
+        return;
+    currentUserSelector_ = selector;
+    setNeedsRedraw();
+}
+
+void FPDesignScene::updateColourSelector()
+{
+    FPButtonManager& buttons = *buttonManager_;
+    if (!buttons.buttonGroupCOLOUR().anyButtonIsSelected()) {
+        setCurrentUserSelector(nullptr);
+        return;
+    }
+    const std::shared_ptr<FPColourSelector>& wheel = FPColourSelector::reuseableColourSelector();
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    FPColourSelectorDelegate* target = nullptr;
+    std::optional<std::int64_t> tag;
+    if (buttons.buttonIsSelectedWithID(kFitoutColourButton)) {
+        target = block_.get();
+        tag = kFitoutColourButton;
+    } else if (buttons.buttonIsSelectedWithID(kWallColourButton) && block_->floorBeingEdited()) {
+        target = block_->floorBeingEdited();
+        tag = kWallColourButton;
+    } else if (as<FPFitout>(selected) || as<FPOpening>(selected) || as<FPFreedrawLine>(selected)) {
+        selected->setPaletteTargetsPrimaryColour(false);
+        target = selected.get();
+    } else if (as<FPFreedrawShapeBox>(selected) || as<FPFreedrawShapeCircle>(selected)) {
+        const std::int64_t primaryButton = as<FPFreedrawShapeBox>(selected) ? kBoxPrimaryColourButton : kCirclePrimaryColourButton;
+        selected->setPaletteTargetsPrimaryColour(buttons.getStateOfButtonWithID(primaryButton) == FPButtonStateSelected);
+        target = selected.get();
+    } else if (as<FPFreedrawText>(selected)) {
+        selected->setPaletteTargetsPrimaryColour(true);
+        target = selected.get();
+    } else {
+        KTLog::print("WARNING: Colour selector can not determine it's target.\n");
+        return;
+    }
+    setCurrentUserSelector(wheel);
+    if (tag)
+        wheel->setDelegate(target, *tag);
+    else
+        wheel->setDelegate(target);
+}
+
+void FPDesignScene::updateWidthSelector()
+{
+    FPButtonManager& buttons = *buttonManager_;
+    if (!buttons.buttonGroupTHICKNESS().anyButtonIsSelected()) {
+        setCurrentUserSelector(nullptr);
+        return;
+    }
+    const std::shared_ptr<FPWidthSelector>& slider = FPWidthSelector::reuseableWidthSelector();
+    for (std::int64_t id : {kInternalThicknessButton, kExternalThicknessButton, kCeilingHeightButton, kGridOpacityButton}) {
+        if (buttons.buttonIsSelectedWithID(id)) {
+            setCurrentUserSelector(slider);
+            slider->setDelegate(block_.get(), id);
+            return;
+        }
+    }
+    if (buttons.buttonIsSelectedWithID(kFloorBelowOpacityButton) && block_->floorBeingEdited()) {
+        setCurrentUserSelector(slider);
+        slider->setDelegate(block_->floorBeingEdited(), kFloorBelowOpacityButton);
+    } else if (std::shared_ptr<FPPolygon> selected = selectedObject()) {
+        setCurrentUserSelector(slider);
+        slider->setDelegate(selected.get());
+    }
+}
+
+void FPDesignScene::updateStretchPoints()
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (auto* item = as<FPStretchablePolygon>(selected))
+        item->updateStretchPointsInArray(stretchPoints_);
+    else
+        stretchPoints_.clear();
+}
+
+void FPDesignScene::updateSplitPoints()
+{
+    splitPoints_.clear();
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    auto* item = as<FPStretchablePolygon>(selected);
+    if (!item || !item->splittable())
+        return;
+    for (const KTVector2& vertex : item->polygon().polygonVertices())
+        splitPoints_.emplace_back(vertex, item->splitVertexIsRemoveable(vertex.vector2()));
+}
+
+// ---- Deleting ----------------------------------------------------------------------------------------------------
+
+void FPDesignScene::confirmDeleteItem(const std::shared_ptr<FPPolygon>& item)
+{
+    if (!item)
+        return;
+    std::string question = "Are you sure you want to delete this item?";
+    std::string title = "Delete Item";
+    if (auto* room = as<FPRoom>(item)) {
+        question = "Are you sure you want to delete room '" + room->name() + "'?";
+        title = "Delete Room";
+    }
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    std::weak_ptr<FPPolygon> weakItem = item;
+    FPPopupManager::presentActionSheetWithTitle(
+        question, "", title,
+        [weakScene, weakItem] {
+            auto scene = weakScene.lock();
+            if (!scene)
+                return;
+            if (auto target = weakItem.lock())
+                scene->deleteItem(target.get());
+            scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
+            scene->evaluateButtonLogic();
+        },
+        [weakScene] {
+            if (auto scene = weakScene.lock()) {
+                scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
+                scene->evaluateButtonLogic();
+            }
+        });
+}
+
+void FPDesignScene::confirmDeleteFloor(FPFloor* floor)
+{
+    if (!floor)
+        return;
+    const std::string question = "Are you sure you want to delete '" + block_->floorAsText(floor) + "'?";
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    // The floor by its slot: an undo meanwhile replaces every floor.
+    const std::int64_t slot = block_->floorSlotBeingEdited();
+    FPPopupManager::presentActionSheetWithTitle(
+        question, "", std::string("Delete Floor"),
+        [weakScene, slot] {
+            auto scene = weakScene.lock();
+            if (!scene)
+                return;
+            scene->deleteFloor(scene->block_->getFloorAtSlot(slot));
+            scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
+            scene->evaluateButtonLogic();
+        },
+        [weakScene] {
+            if (auto scene = weakScene.lock()) {
+                scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
+                scene->evaluateButtonLogic();
+            }
+        });
+}
+
+void FPDesignScene::deleteItem(FPPolygon* item)
+{
+    if (!item)
+        return;
+    setNeedsRedraw();
+    std::shared_ptr<FPPolygon> keepAlive = item->weak_from_this().lock();
+    if (keepAlive == selectedObject())
+        setSelectedObject(nullptr);
+    const auto inTransit = objectsInTransit();
+    const bool isInTransit = std::find(inTransit.begin(), inTransit.end(), keepAlive) != inTransit.end();
+    auto* movable = dynamic_cast<FPMoveablePolygon*>(item);
+    if (isInTransit && movable && movable->deleteOnMoveCancel()) {
+        // A new item or a copy dropped where it may not go was never part of the plan: it goes
+        // without an undo step (the step of its creation is closed as unchanged).
+        FPEditorState::deleteItem(item);
+        return;
+    }
+    undoRedo_.blockEditWillBeginWithJob(job("DELETE", keepAlive));
+    FPFloor* floor = block_->floorBeingEdited();
+    bool changed = false;
+    if (auto* room = dynamic_cast<FPRoom*>(item)) {
+        if (floor) {
+            auto& rooms = floor->rooms();
+            const auto before = rooms.size();
+            std::erase_if(rooms, [&](const auto& candidate) { return candidate.get() == room; });
+            changed = rooms.size() != before;
+            FPFloor::removeAllRedundantPolygonVerticesFromGroup(rooms);
+            floor->generateAllWallVertsWithSeperateRooms({});
+        }
+    } else if (auto* fitout = dynamic_cast<FPFitout*>(item)) {
+        changed = floor && floor->attemptToRemoveFitoutFromFloor(fitout);
+    } else if (auto* opening = dynamic_cast<FPOpening*>(item)) {
+        changed = floor && floor->attemptToRemoveOpeningFromAnyRoom(opening);
+    } else if (auto* freedraw = dynamic_cast<FPFreedraw*>(item)) {
+        changed = floor && floor->attemptToRemoveFreedrawFromFloor(freedraw);
+    } else if (auto* sketch = dynamic_cast<FPSketch*>(item)) {
+        changed = floor && floor->attemptToRemoveSketchFromFloor(sketch);
+    }
+    if (isInTransit)
+        FPEditorState::deleteItem(item);
+    if (floor)
+        floor->sourceBoundingRectsHaveChanged();
+    undoRedo_.blockEditDidEndWithBlockChanged(changed);
+}
+
+void FPDesignScene::deleteFloor(FPFloor* floor)
+{
+    if (!floor)
+        return;
+    setNeedsRedraw();
+    undoRedo_.blockEditWillBeginWithJob(job("DELETE", floor));
+    const bool deleted = block_->attemptToDeleteFloor(floor);
+    if (!deleted)
+        KTLog::print("WARNING: Could not delete floor.\n");
+    updateFloorButtons();
+    if (FPFloor* edited = block_->floorBeingEdited())
+        edited->sourceBoundingRectsHaveChanged();
+    undoRedo_.blockEditDidEndWithBlockChanged(deleted);
+}
+
+// ---- Text editing ---------------------------------------------------------------------------------------------------
+
+void FPDesignScene::textButtonWasTapped(FPButton& button)
+{
+    undoRedo_.setPendingUndoTextHasChanged(false);
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
+    if (auto* room = as<FPRoom>(selected); room && button.buttonID() == kRenameRoomButton) {
+        undoRedo_.blockEditWillBeginWithJob(job("RENAME", selected));
+        flyToFPPolygon(*selected);
+        keyInput.showKeyboardAndLoadText(room->name(), false, false);
+    } else if (auto* text = as<FPFreedrawText>(selected); text && button.buttonID() == kEditTextButton) {
+        undoRedo_.blockEditWillBeginWithJob(job("EDIT", selected));
+        flyToFPPolygon(*selected);
+        keyInput.showKeyboardAndLoadText(text->text(), false,
+                                         text->text() == FPUtilities::placeholderStringForFreedrawText());
+    }
+}
+
+void FPDesignScene::userTextHasChanged(const std::string& text)
+{
+    FPScene::userTextHasChanged(text);
+    setNeedsRedraw();
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    const FPButtonGroup& textTools = buttonManager_->buttonGroupTEXT();
+    const std::string& typed = AppManager::sharedInstance().keyInput().text();
+    if (auto* room = as<FPRoom>(selected); room && textTools.containsSelectedButtonWithID(kRenameRoomButton)) {
+        room->setName(typed);
+        undoRedo_.setPendingUndoTextHasChanged(true);
+    } else if (auto* freedraw = as<FPFreedrawText>(selected); freedraw && textTools.containsSelectedButtonWithID(kEditTextButton)) {
+        freedraw->setText(typed);
+        undoRedo_.setPendingUndoTextHasChanged(true);
+    }
+}
+
+void FPDesignScene::keyboardWillDismiss()
+{
+    FPScene::keyboardWillDismiss();
+    setNeedsRedraw();
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (auto* text = as<FPFreedrawText>(selected); text && text->text().empty()) {
+        text->setText(FPUtilities::placeholderStringForFreedrawText());
+        undoRedo_.setPendingUndoTextHasChanged(true);
+    }
+    buttonManager_->buttonGroupTEXT().unselectAnySelectedButtonInGroup();
+    undoRedo_.blockEditDidEndWithBlockChanged(undoRedo_.pendingUndoTextHasChanged());
+    evaluateButtonLogic();
+}
+
+void FPDesignScene::hideKeyboard() { AppManager::sharedInstance().keyInput().hideKeyboardIfShowing(); }
+
+// ---- Settings and option buttons ------------------------------------------------------------------------------------
+
+void FPDesignScene::unitsHaveChanged()
+{
+    FPScene::unitsHaveChanged();
+    setNeedsRedraw();
+    for (const auto& item : block_->allFPPolygonsInBlock())
+        item->unitsHaveChanged();
+    block_->grid().generateVerts();
+    updateOptionButtonsText();
+}
+
+void FPDesignScene::updateOptionButtonsText()
+{
+    updateUnitsButtonText();
+    updateHintsDisabledButtonText();
+    updateWallThicknessButtonsText();
+    updateCeilingHeightButtonText();
+}
+
+void FPDesignScene::updateUnitsButtonText()
+{
+    if (FPButton* button = buttonManager_->getButtonWithID(kUnitsButton))
+        button->showAlternateLabelText(!AppManager::sharedInstance().unitsAreMetric());
+}
+
+void FPDesignScene::updateHintsDisabledButtonText()
+{
+    if (FPButton* button = buttonManager_->getButtonWithID(kHintsButton))
+        button->showAlternateLabelText(AppManager::sharedInstance().hintsDisabled());
+}
+
+void FPDesignScene::updateWallThicknessButtonsText()
+{
+    const AppManager& manager = AppManager::sharedInstance();
+    if (FPButton* button = buttonManager_->getButtonWithID(kInternalThicknessButton))
+        button->setLabelText("INTERNAL\nTHICKNESS:\n" + manager.wallThicknessInUserUnits(block_->internalWallThickness()));
+    if (FPButton* button = buttonManager_->getButtonWithID(kExternalThicknessButton))
+        button->setLabelText("EXTERNAL\nTHICKNESS:\n" + manager.wallThicknessInUserUnits(block_->externalWallThickness()));
+}
+
+void FPDesignScene::updateCeilingHeightButtonText()
+{
+    if (FPButton* button = buttonManager_->getButtonWithID(kCeilingHeightButton))
+        button->setLabelText("CEILING\nHEIGHT:\n" +
+                             AppManager::sharedInstance().ceilingHeightInUserUnits(block_->defaultCeilingHeight()));
+}
+
+void FPDesignScene::updateExportButtonsText()
+{
+    const FPExportOptions options(&block_->exportOptions());
+    for (std::int64_t id : {FPExportOptions::kHighResButtonID, FPExportOptions::kShowGridButtonID,
+                            FPExportOptions::kShowSketchesButtonID, FPExportOptions::kShowDimensionsButtonID,
+                            FPExportOptions::kShowScaleBarButtonID, FPExportOptions::kCurrentFloorOnlyButtonID,
+                            FPExportOptions::kExportAsPDFButtonID})
+        if (FPButton* button = buttonManager_->getButtonWithID(id))
+            button->showAlternateLabelText(!options.optionValueWithButtonID(id));
+}
+
+// ---- Floors ------------------------------------------------------------------------------------------------------------
+
+void FPDesignScene::floorSelectionButtonWasTapped(FPButton& button)
+{
+    const std::int64_t id = button.buttonID();
+    if (id >= 600 && id <= 605)
+        block_->setFloorBeingEditedAsSlot(id - 600 + FPFloorSlotLand);
+    else if (id == 607)
+        block_->setFloorBeingEditedAsSlot(FPFloorSlotSketch);
+    else if (id == kNewFloorButton)
+        block_->createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(true);
+    updateFloorButtons();
+    if (FPButton* floorEdit = buttonManager_->masterFloorEditButton(); floorEdit && floorEdit->anyChildrenAreSelected())
+        floorEdit->unselectChildren();
+    setNeedsRedraw();
+}
+
+void FPDesignScene::updateFloorButtons()
+{
+    buttonManager_->updateFloorButtons(*block_);
+    setNeedsRedraw();
+}
+
+// ---- Saving and leaving --------------------------------------------------------------------------------------------------
+
+void FPDesignScene::exitToMenu()
+{
+    cancelAllEdits();
+    hideKeyboard();
+    if (AppManager::sharedInstance().menuSelectedProject() && !saveCurrentBlockToFile()) {
+        FPPopupManager::showAlertWithTitle("Cannot Save",
+                                           "The plan could not be written to its file, so the project stays open. "
+                                           "Make some room on the disk and try again.");
+        if (FPButton* exit = buttonManager_->getButtonWithID(kExitButton))
+            exit->unselectIfSelected();
+        return;
+    }
+    AppManager::sharedInstance().userSavedAndClosedProject();
+    AppManager::sharedInstance().goToHomeMenu();
+}
+
+bool FPDesignScene::saveCurrentBlockToFile()
+{
+    if (planUnreadable_)
+        return false;
+    return FPStorage::saveMenuSelectedProjectBlockWithDictionary(block_->dictionaryCopy());
+}
+
+void FPDesignScene::applicationWillResignActive()
+{
+    FPScene::applicationWillResignActive();
+    cancelAllEdits();
+    saveCurrentBlockToFile();
+}
+
+double FPDesignScene::oneMeterOpenGLInScreenPoints() const { return screenCamera_->viewportLengthFromOpenGLLength(1); }
+
+// ---- Camera ----------------------------------------------------------------------------------------------------------------
+
+double FPDesignScene::zoomForScreen() const { return screenCamera_->zoom() * zoomForScreenScaler_; }
+
+void FPDesignScene::flyCameraToPosition(const QVVector2& target)
+{
+    const QVVector2 velocity = (target - screenCamera_->cameraPosition().vector2()) * (2 / kCameraPathDuration);
+    KTSpline spline(KTBezier::withStartPoint(QVVector2(0, 0), velocity), KTBezier::withStartPoint(velocity, QVVector2(0, 0)));
+    cameraFlyPath_.emplace(spline, kCameraPathDuration, KTPathPlaybackLinear);
+    setNeedsRedraw();
+}
+
+void FPDesignScene::zoomCameraToZoom(double zoom)
+{
+    const double to = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
+    const double from = screenCamera_->zoom();
+    std::vector<KTBezier> steps;
+    const double stops[] = {from, from + 0.3 * (to - from), from + 0.6 * (to - from), from + 0.9 * (to - from), to};
+    for (int i = 0; i < 4; ++i)
+        steps.push_back(KTBezier::withStartPoint(QVVector2(stops[i], 0), QVVector2(stops[i + 1], 0)));
+    cameraZoomPath_.emplace(KTSpline(std::move(steps)), kCameraPathDuration, KTPathPlaybackEaseIn);
+    setNeedsRedraw();
+}
+
+void FPDesignScene::flyToCurrentViewableRegionOfBlock()
+{
+    const auto floors = block_->floorBeingEditingAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors();
+    const KTBoundingRect extent = FPBlock::minimumBoundingRectOfFloors(floors);
+    if (floors.empty() || extent.width() < kMinimumViewableWidth)
+        return;
+    const KTBoundingRect region = FPBlock::autoZoomBoundingRectOfFloors(floors);
+    const CGSize view = screenCamera_->viewportSize();
+    const double metre = oneMeterOpenGLInScreenPoints();
+    flyCameraToPosition(region.centre().vector2());
+    zoomCameraToZoom(screenCamera_->zoom() *
+                     std::min(view.width / (region.width() * metre), view.height / (region.height() * metre)));
+}
+
+void FPDesignScene::flyToFPPolygon(const FPPolygon& item)
+{
+    const double visibleHeight = screenCamera_->openGLRectFromFullViewportRect().height();
+    flyCameraToPosition(item.coordsOfCentreOpenGL() - QVVector2(0, visibleHeight / 4));
+}
+
+void FPDesignScene::calculateCameraCentreBoundingRect()
+{
+    const KTBoundingRect visible = screenCamera_->openGLRectFromFullViewportRect();
+    const KTBoundingRect& plan = block_->minimumBoundingRectOfAllFloors();
+    if (plan.isEmpty()) {
+        screenCamera_->setCameraPositionBoundingRect(nullptr, false);
+        return;
+    }
+    screenCamera_->setCameraPositionBoundingRect(
+        std::make_shared<KTBoundingRect>(QVVector2(plan.xMin() - visible.width() / 2, plan.yMin() - visible.height() / 2),
+                                         QVVector2(plan.xMax() + visible.width() / 2, plan.yMax() + visible.height() / 2)),
+        false);
+}
+
+void FPDesignScene::windowResizeDetected()
+{
+    FPScene::windowResizeDetected();
+    screenCamera_->setViewportSize(SHDirector::sharedDirector().winSize());
+    buttonManager_->refreshButtonManagerPositions();
+    FPColourSelector::reuseableColourSelector()->repositionUserSelector();
+    FPWidthSelector::reuseableWidthSelector()->repositionUserSelector();
+    hintAndFloorInfo_->positionHintLabel();
+    hintAndFloorInfo_->updateFloorInfoUI();
+    calculateCameraCentreBoundingRect();
+    setNeedsRedraw();
+}
+
+void FPDesignScene::zoomAboutCentre(double factor)
+{
+    screenCamera_->multiplyZoom(factor);
+    calculateCameraCentreBoundingRect();
+}
+
+// ---- What the plan model asks of the editor -----------------------------------------------------------------------------------
+
+std::optional<QVVector2> FPDesignScene::screenPointFromOpenGLPoint(const QVVector2& point) const
+{
+    return screenCamera_->cartesianViewportPointFromOpenGLPoint(KTVector2(point)).vector2();
+}
+
+void FPDesignScene::blockEditWillBeginWithAction(const std::string& action)
+{
+    undoRedo_.blockEditWillBeginWithJob(FPUndoRedo::undoJobWithAction(action, nullptr));
+}
+
+void FPDesignScene::blockEditDidEndWithBlockChanged(bool changed)
+{
+    undoRedo_.blockEditDidEndWithBlockChanged(changed);
+    setNeedsRedraw();
+}
+
+// ---- What undo asks of the editor ------------------------------------------------------------------------------------------------
+
+void FPDesignScene::setBlock(std::unique_ptr<FPBlock> block)
+{
+    if (!block)
+        return;
+    // Nothing may point into the plan that goes.
+    FPColourSelector::reuseableColourSelector()->removeDelegate();
+    FPWidthSelector::reuseableWidthSelector()->removeDelegate();
+    selectedObject_.reset();
+    stretchPoints_.clear();
+    splitPoints_.clear();
+    renderer_.reset();
+    block_ = std::move(block);
+    renderer_ = std::make_unique<FPPlanRenderer>(*block_);
+    calculateCameraCentreBoundingRect();
+    updateColourSelector();
+    updateWidthSelector();
+    setNeedsRedraw();
+}
+
+void FPDesignScene::evaluateButtonLogic()
+{
+    buttonManager_->evaluateButtonLogic();
+    setNeedsRedraw();
+}
+
+void FPDesignScene::showUndoRedoInfoMessage(const std::string& text, std::int64_t sourceButtonID)
+{
+    auto label = std::make_shared<KTLabelTTF>(text, FPUtilities::TTFFontNameBold(),
+                                              FPUtilities::universalSizeFromiPadSize(kUndoMessageFontSize),
+                                              SHColour::black());
+    const CGSize view = SHDirector::sharedDirector().winSize();
+    FPButton* button = buttonManager_->getButtonWithID(sourceButtonID);
+    if (button && button->state() != FPButtonStateDisabled) {
+        // Beside the button, on the side towards the middle of the screen.
+        const CGPoint at = button->position();
+        const bool leftHalf = at.x < view.width / 2;
+        label->setAnchorPoint({leftHalf ? 0.0 : 1.0, 0.5});
+        const double gap = button->scaledWidth() * 0.6;
+        label->setPosition({at.x + (leftHalf ? gap : -gap), at.y});
+    } else {
+        label->setPosition({view.width / 2, view.height / 2});
+    }
+    label->delayByDuration(kUndoMessageShowSeconds);
+    label->premade_fadeToAlpha(0, kUndoMessageFadeSeconds, KTPathPlaybackEaseIn, KTPathFinishedActionDestroyNode);
+    nodeManagerTop()->addKTNode(label, kUndoMessageZ);
+}
+
+void FPDesignScene::planWasChanged(const std::shared_ptr<const KTPlistDictionary>& dictionary)
+{
+    setNeedsRedraw();
+    // The plan is written as it is now by the plan writer, once it joins.
+    (void)dictionary;
+}
+
+void FPDesignScene::reportFailedWrites() {}
+
+// ---- What the buttons ask of the editor ---------------------------------------------------------------------------------------------
+
+bool FPDesignScene::canUndo() const { return const_cast<FPUndoRedo&>(undoRedo_).undoManager().canUndo(); }
+
+bool FPDesignScene::canRedo() const { return const_cast<FPUndoRedo&>(undoRedo_).undoManager().canRedo(); }
+
+void FPDesignScene::removeColourAndWidthSelectors() { setCurrentUserSelector(nullptr); }
+
+void FPDesignScene::updateFloorInfoUI()
+{
+    if (hintAndFloorInfo_)
+        hintAndFloorInfo_->updateFloorInfoUI();
+}
+
+void FPDesignScene::updateHintWithMaskEnabled(bool maskEnabled)
+{
+    if (hintAndFloorInfo_)
+        hintAndFloorInfo_->updateHintConfigLazily(buttonManager_->currentHintLabelConfigWithMaskEnabled(maskEnabled), true);
+}
+
+QVVector2 FPDesignScene::initialPanPointOpenGL() const { return panStartOpenGL_; }
+
+bool FPDesignScene::hintsDisabled() const { return AppManager::sharedInstance().hintsDisabled(); }
+
+// ---- Drawing ----------------------------------------------------------------------------------------------------------------------------
+
+void FPDesignScene::drawAnnotationOnSelectedObject()
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    if (!selected)
+        return;
+    FPButtonManager& buttons = *buttonManager_;
+    const KTOpenGLCamera& camera = *screenCamera_;
+    const double scaler = selected->symbolsSizeScalingFactor();
+    const QVVector2 centre = camera.cartesianViewportPointFromOpenGLPoint(KTVector2(selected->coordsOfCentreOpenGL())).vector2();
+    if (buttons.buttonGroupCOPY().anyButtonIsSelected())
+        symbols_->openGLDrawCopyAtScreenPoint(centre, scaler);
+    auto* rotatable = as<FPRotatablePolygon>(selected);
+    if (rotatable && buttons.buttonGroupROTATE().anyButtonIsSelected()) {
+        if (rotatable->rotationInProgress()) {
+            const QVVector2 finger(mostRecentTouchPoint_.x + currentPanTranslationScreen_.x(),
+                                   mostRecentTouchPoint_.y + currentPanTranslationScreen_.y());
+            symbols_->openGLDrawRotateDuringRotationAtScreenPoint(centre, scaler, finger, userRotation_);
+        } else {
+            symbols_->openGLDrawRotateAtScreenPoint(centre, scaler);
+        }
+    }
+    auto* stretchable = as<FPStretchablePolygon>(selected);
+    if (stretchable && !stretchable->moveInProgress()) {
+        if (buttons.buttonGroupSTRETCH().anyButtonIsSelected())
+            FPPlanRenderer::drawStretchAnnotations(*stretchable, stretchPoints_, *symbols_, *reusabledDistanceAnnotation_,
+                                                   camera);
+        if (buttons.buttonGroupSPLIT().anyButtonIsSelected())
+            for (const FPSplitPoint& marker : splitPoints_)
+                symbols_->openGLDrawSplitAtScreenPoint(camera.cartesianViewportPointFromOpenGLPoint(marker.position()).vector2(),
+                                                       scaler, !marker.removable());
+    }
+    auto* room = as<FPRoom>(selected);
+    if (room && !room->moveInProgress() && buttons.buttonGroupVISIBILITY().anyButtonIsSelected()) {
+        const auto& vertices = room->polygon().polygonVertices();
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const KTVector2& a = vertices[i];
+            const KTVector2& b = vertices[(i + 1) % vertices.size()];
+            const double angle = std::atan2(b.y() - a.y(), b.x() - a.x());
+            const bool visible = room->wallIsVisibileAtIndex(static_cast<std::int64_t>(i));
+            const QVVector2 at = camera.cartesianViewportPointFromOpenGLPoint(a).vector2();
+            const QVVector2 next = camera.cartesianViewportPointFromOpenGLPoint(b).vector2();
+            symbols_->openGLDrawVisibilityEdgeMarkerAtScreenPoint(at, scaler, angle, visible, true);
+            symbols_->openGLDrawVisibilityEdgeMarkerAtScreenPoint(next, scaler, angle, visible, false);
+            symbols_->openGLDrawVisibilityVertexMarkerAtScreenPoint(at, scaler);
+        }
+    }
+}
+
+void FPDesignScene::drawButtonMask()
+{
+    if (KTVerts* mask = buttonManager_->globalMaskVerts())
+        mask->drawVerts();
+}
+

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "app/FPScene.hpp"
+#include "controls/FPButtonSceneInterface.hpp"
+#include "controls/FPHintAndFloorInfo.hpp"
+#include "editing/FPEditorState.hpp"
+#include "editing/FPSplitPoint.hpp"
+#include "editing/FPUndoRedo.hpp"
+#include "editing/FPUndoRedoScene.hpp"
+#include "plan/FPStretchPoint.hpp"
+#include "rendering/KTPath.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FPBlock;
+class FPButton;
+class FPButtonManager;
+class FPDistanceAnnotation;
+class FPFloor;
+class FPPlanRenderer;
+class FPPolygon;
+class FPSymbols;
+class FPUserSelector;
+class KTNodeManager;
+class KTOpenGLCamera;
+
+// The plan editor. It owns the plan (the block) and everything that edits it: the screen camera,
+// the undo history, the buttons, the symbols drawn on the selected item, the colour wheel and
+// width slider targets, and the hint. Every gesture arrives here from the gesture recognisers as a
+// tap, a double tap, a two-finger tap, a pan or a pinch, and is dispatched by the state of the
+// editor: the button under the finger, an open selector, the selected tool, the selected item and
+// the items being dragged (see singleTapOneFingerAtScreenPoint and panStartedAtScreenPoint).
+//
+// Ownership: the block is replaced whole by undo and redo, so nothing here keeps a plain pointer to
+// a block, a floor or an item across an edit: the selection is a weak reference, and everything
+// else asks the block afresh. The plan model reaches the editor through the interfaces it
+// implements; the editor outlives the block it owns.
+//
+// Points: screen points are view points with the origin at the bottom left; plan points are metres.
+class FPDesignScene : public FPScene,
+                      public FPEditorState,
+                      public FPUndoRedoScene,
+                      public FPButtonSceneInterface,
+                      public FPHintAndFloorInfo::Host {
+public:
+    // Screen points: how near a stretch marker or a wall a touch must be to take it.
+    static constexpr double kTouchReachScreenPoints = 70;
+    // Plan metres: a plan narrower or lower than this is not zoomed to when the editor opens.
+    static constexpr double kMinimumPlanSizeToFlyTo = 2;
+    static constexpr double kCameraPathDuration = 0.3;
+    // The plan is written after an edit at most this often (the undo history already holds it).
+    static constexpr double kAutosaveInterval = 1.0;
+
+    explicit FPDesignScene(ConstructionKey key);
+    ~FPDesignScene() override;
+
+    // Registers the editor with the application manager, so that opening a project opens it.
+    static void registerDesignSceneFactory();
+
+    // ---- Frame -------------------------------------------------------------------------------
+    void update(double deltaSeconds) override;
+    // The plan under the buttons: floor, items in transit, symbols, guides, mask and selector.
+    void draw() override;
+
+    // ---- Gestures (from the gesture recognisers) ---------------------------------------------
+    bool singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint) override;
+    bool doubleTapOneFinger() override;
+    bool singleTapTwoFingers() override;
+    void panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint) override;
+    void setPanTranslationScreen(const KTVector2& panTranslationScreen, const KTVector2& panTranslationOpenGL) override;
+    void panEnded() override;
+    void pinchBegan() override;
+    // Every edit in progress is called off: the items go back where they were.
+    void cancelAllEdits();
+    void showPannableButtonHintFromStartPoint(CGPoint startPoint);
+
+    // ---- Desktop input -------------------------------------------------------------------------
+    KTOpenGLCamera* screenCamera() override { return screenCamera_.get(); }
+    bool desktopCommand(FPDesktopCommand command) override;
+
+    // ---- Selection -----------------------------------------------------------------------------
+    std::shared_ptr<FPPolygon> selectedObject() override { return selectedObject_.lock(); }
+    void setSelectedObject(std::shared_ptr<FPPolygon> item) override;
+    void unselectEverything();
+    FPUserSelector* currentUserSelector() const;
+    void setCurrentUserSelector(const std::shared_ptr<FPUserSelector>& selector);
+    void updateColourSelector();
+    void updateWidthSelector();
+    void updateStretchPoints();
+    void updateSplitPoints();
+    bool splitUsedSingleTapAtOpenGLPoint(const QVVector2& point);
+
+    // ---- Deleting -------------------------------------------------------------------------------
+    // Asks first (an action sheet); the item, a floor (the floor argument), or nothing.
+    void confirmDeleteItem(const std::shared_ptr<FPPolygon>& item);
+    void confirmDeleteFloor(FPFloor* floor);
+    void deleteItem(FPPolygon* item) override;
+    void deleteFloor(FPFloor* floor);
+
+    // ---- Text editing -----------------------------------------------------------------------------
+    void textButtonWasTapped(FPButton& button);
+    void userTextHasChanged(const std::string& text) override;
+    void keyboardWillDismiss() override;
+
+    // ---- Settings and option buttons ---------------------------------------------------------------
+    void unitsHaveChanged() override;
+    void updateOptionButtonsText() override;
+    void updateUnitsButtonText();
+    void updateHintsDisabledButtonText();
+    void updateWallThicknessButtonsText();
+    void updateWallThicknessButtonTexts() override { updateWallThicknessButtonsText(); }
+    void updateCeilingHeightButtonText() override;
+    void updateExportButtonsText();
+
+    // ---- Floors ------------------------------------------------------------------------------------
+    void floorSelectionButtonWasTapped(FPButton& button);
+    void updateFloorButtons() override;
+
+    // ---- Saving and leaving -----------------------------------------------------------------------
+    // Saves the plan and goes to the home menu; a plan that cannot be written keeps the editor open
+    // (with an alert), so nothing is lost.
+    void exitToMenu();
+    // Answers whether the plan was written.
+    bool saveCurrentBlockToFile();
+    void applicationWillResignActive() override;
+    bool objectsAreInTransit() const override { return FPEditorState::objectsAreInTransit(); }
+    double oneMeterOpenGLInScreenPoints() const;
+
+    // ---- Camera ------------------------------------------------------------------------------------
+    double zoomForScreen() const;
+    void flyCameraToPosition(const QVVector2& target);
+    void zoomCameraToZoom(double zoom);
+    void flyToCurrentViewableRegionOfBlock();
+    void flyToFPPolygon(const FPPolygon& item);
+    void calculateCameraCentreBoundingRect() override;
+    void windowResizeDetected() override;
+
+    // ---- What the plan model asks of the editor ------------------------------------------------------
+    FPButtonManager* buttonManager() override { return buttonManager_.get(); }
+    double zoomForScreenScaler() const override { return zoomForScreenScaler_; }
+    std::optional<QVVector2> screenPointFromOpenGLPoint(const QVVector2& point) const override;
+    void blockEditWillBeginWithAction(const std::string& action) override;
+    void blockEditDidEndWithBlockChanged(bool changed) override;
+
+    // ---- What undo asks of the editor ----------------------------------------------------------------
+    FPBlock* block() override { return block_.get(); }
+    void setBlock(std::unique_ptr<FPBlock> block) override;
+    void evaluateButtonLogic() override;
+    void showUndoRedoInfoMessage(const std::string& text, std::int64_t sourceButtonID) override;
+    void planWasChanged(const std::shared_ptr<const KTPlistDictionary>& dictionary) override;
+
+    // ---- What the buttons ask of the editor ---------------------------------------------------------
+    CGPoint mostRecentTouchPointV2() const override { return mostRecentTouchPoint_; }
+    bool canUndo() const override;
+    bool canRedo() const override;
+    void removeColourAndWidthSelectors() override;
+    void updateFloorInfoUI() override;
+    void updateHintWithMaskEnabled(bool maskEnabled) override;
+    FPBlock* block() const override { return block_.get(); }
+    QVVector2 initialPanPointOpenGL() const override;
+    bool hintsDisabled() const override;
+
+    // ---- What the hint asks of the editor -----------------------------------------------------------
+    const FPButtonManager* hintButtonManager() const override { return buttonManager_.get(); }
+    const FPBlock* hintBlock() const override { return block_.get(); }
+    bool colourOrWidthSelectorIsShown() const override { return currentUserSelector() != nullptr; }
+
+    // ---- Accessors ------------------------------------------------------------------------------------
+    bool buttonlessViewMode() const { return buttonlessViewMode_; }
+    FPUndoRedo& undoRedo() { return undoRedo_; }
+    double userRotation() const { return userRotation_; }
+    const std::vector<FPSplitPoint>& splitPoints() const { return splitPoints_; }
+    const std::vector<FPStretchPoint>& stretchPoints() const { return stretchPoints_; }
+    CGPoint mostRecentTouchPoint() const { return mostRecentTouchPoint_; }
+    bool cameraIsFlying() const { return cameraFlyPath_.has_value() || cameraZoomPath_.has_value(); }
+    const std::shared_ptr<KTNodeManager>& nodeManagerExcludedFromExport() const
+    {
+        return nodeManagerExcludedFromExport_;
+    }
+
+    // A plan that cannot be read sends the user back to the menu, with a message.
+    void didFinishConstruction() override;
+
+private:
+    // ---- Dispatch helpers ----------------------------------------------------------------------------
+    void actOnTappedButton(FPButton& button, bool keyboardWasShowing);
+    bool actOnButtonByID(FPButton& button);
+    bool actOnButtonByGroup(FPButton& button, bool keyboardWasShowing);
+    void actOnButtonBySelectedItem(FPButton& button);
+    bool startNewItemFromButton(FPButton& button);
+    void beginMoveOfSelection(const std::shared_ptr<FPPolygon>& item);
+    bool grabStretchPointNearOpenGLPoint(const QVVector2& point);
+    bool toggleWallVisibilityNearOpenGLPoint(const QVVector2& point);
+    void endMoveOfObjectsInTransit();
+    void regenerateWallsOfFloorBeingEdited();
+    // Runs one whole undoable edit: the body answers whether the plan changed.
+    template <typename Body>
+    void edit(const FPUndoRedoJob& job, Body body);
+    FPUndoRedoJob job(const std::string& action, const FPEditItem& item) const;
+    void hideKeyboard();
+    void escapeCommand();
+    void askToDeleteSelection();
+    void zoomAboutCentre(double factor);
+
+    // ---- Drawing --------------------------------------------------------------------------------------
+    void drawAnnotationOnSelectedObject();
+    void drawButtonMask();
+
+    // ---- Saving ---------------------------------------------------------------------------------------
+    void planChangedByEdit();
+    void reportFailedWrites();
+
+    bool buttonlessViewMode_ = false;
+    std::unique_ptr<KTOpenGLCamera> screenCamera_;
+    // The camera of an export page; none until an export runs.
+    std::unique_ptr<KTOpenGLCamera> exportCamera_;
+    std::optional<KTPath> cameraFlyPath_;
+    std::optional<KTPath> cameraZoomPath_;
+    double zoomForScreenScaler_ = kZoomForScreenScaler;
+    FPUndoRedo undoRedo_;
+    std::unique_ptr<FPBlock> block_;
+    std::shared_ptr<FPButtonManager> buttonManager_;
+    std::unique_ptr<FPSymbols> symbols_;
+    std::weak_ptr<FPPolygon> selectedObject_;
+    double userRotation_ = 0;
+    std::vector<FPSplitPoint> splitPoints_;
+    std::vector<FPStretchPoint> stretchPoints_;
+    std::weak_ptr<FPUserSelector> currentUserSelector_;
+    std::unique_ptr<FPDistanceAnnotation> reusabledDistanceAnnotation_;
+    std::unique_ptr<FPHintAndFloorInfo> hintAndFloorInfo_;
+    std::shared_ptr<KTNodeManager> nodeManagerExcludedFromExport_;
+    CGPoint mostRecentTouchPoint_;
+
+    std::unique_ptr<FPPlanRenderer> renderer_;
+    // The plan point where the current pan began (new catalogue items are placed there), and the
+    // pan's translation on the screen so far.
+    QVVector2 panStartOpenGL_;
+    KTVector2 currentPanTranslationScreen_;
+    // The project's plan file could not be read: nothing may be written over it.
+    bool planUnreadable_ = false;
+};
