@@ -6,7 +6,9 @@
 #include "app/FPStorage.hpp"
 #include "controls/FPButton.hpp"
 #include "controls/FPButtonManager.hpp"
+#include "controls/FPPopup.hpp"
 #include "controls/FPPopupManager.hpp"
+#include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFitout.hpp"
@@ -106,39 +108,151 @@ protected:
     std::shared_ptr<FPDesignScene> scene;
 };
 
-TEST_F(DesignSceneTest, DragsARoomOutOfTheCatalogueAndUndoesIt)
+// Helpers that build a plan through the editor, as a user does.
+class DesignSceneEditing : public DesignSceneTest {
+protected:
+    // Drags a catalogue item out of its menu (opened from the home menu's child) to the point.
+    void dragOut(std::int64_t menuID, std::int64_t itemID, CGPoint to, std::int64_t subMenuID = 0)
+    {
+        tap({900, 120}); // empty plan: nothing selected, the home menu shows
+        tap(button(menuID).position());
+        if (subMenuID)
+            tap(button(subMenuID).position());
+        drag(button(itemID).position(), to);
+    }
+    std::shared_ptr<FPRoom> room(std::size_t index) { return floor().rooms().at(index); }
+    std::string planFile() const
+    {
+        return *KTStorage::pathOfFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments);
+    }
+    std::string savedPlan() const
+    {
+        auto plan = KTStorage::readPlistWithFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments);
+        return plan ? KTPlistXML::serialize(KTPlistValue(*plan)) : "";
+    }
+    std::size_t undoSteps() { return scene->undoRedo().undoManager().undoCount(); }
+};
+
+TEST_F(DesignSceneEditing, RoomsAreDraggedOutMovedStretchedUndoneAndSaved)
 {
     ASSERT_TRUE(ensureOffscreenGL());
     savePicture("empty");
-    // The rooms menu, then the bedroom dragged onto the plan.
-    tap(button(103).position());
-    savePicture("rooms-menu");
-    drag(button(2003).position(), {400, 300});
-    savePicture("bedroom-dropped");
+    dragOut(103, 2003, {300, 300});
     ASSERT_EQ(floor().rooms().size(), 1u);
-    std::shared_ptr<FPPolygon> room = floor().rooms()[0];
-    EXPECT_EQ(scene->selectedObject(), room);
-    EXPECT_TRUE(scene->canUndo());
+    EXPECT_EQ(scene->selectedObject(), room(0));
+    EXPECT_EQ(undoSteps(), 1u);
 
-    // A second room dragged against the first shares a wall with it.
-    tap({850, 100});
-    tap(button(103).position());
-    drag(button(20030).position(), {700, 300});
+    // A second room, then moved against the first: the two share a wall.
+    dragOut(103, 20030, {750, 300});
     ASSERT_EQ(floor().rooms().size(), 2u);
+    const double gap = room(1)->polygon().boundingRect()->xMin() - room(0)->polygon().boundingRect()->xMax();
+    const CGPoint centre = screenPointOf(room(1)->coordsOfCentreOpenGL());
+    drag(centre, {centre.x - gap * scene->oneMeterOpenGLInScreenPoints() - 8, centre.y});
+    EXPECT_NEAR(room(1)->polygon().boundingRect()->xMin(), room(0)->polygon().boundingRect()->xMax(), 0.001);
     savePicture("two-rooms");
 
-    // The room's stretch tool shows its markers.
-    tap(screenPointOf(room->coordsOfCentreOpenGL()));
-    savePicture("tap-room");
+    // Stretched by a corner with the resize tool.
+    tap(screenPointOf(room(0)->coordsOfCentreOpenGL()));
     tap(button(1002).position());
-    savePicture("stretch-tool");
-    const QVVector2 corner = room->polygon().polygonVertices()[0].vector2();
-    drag(screenPointOf(corner), {screenPointOf(corner).x - 60, screenPointOf(corner).y - 60});
+    ASSERT_FALSE(scene->stretchPoints().empty());
+    const double widthBefore = room(0)->polygon().boundingRect()->width();
+    const QVVector2 corner = room(0)->polygon().boundingRect()->centre().vector2() -
+                             QVVector2(widthBefore / 2, room(0)->polygon().boundingRect()->height() / 2);
+    const CGPoint from = screenPointOf(corner);
+    drag(from, {from.x - 60, from.y});
+    EXPECT_GT(room(0)->polygon().boundingRect()->width(), widthBefore + 0.5);
     savePicture("stretched");
+    EXPECT_EQ(undoSteps(), 4u);
 
     scene->desktopCommand(FPDesktopCommand::Undo);
     settle();
+    EXPECT_NEAR(room(0)->polygon().boundingRect()->width(), widthBefore, 0.001);
     savePicture("undone");
+
+    scene->exitToMenu();
+    const std::string saved = savedPlan();
+    EXPECT_EQ(saved, KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy())));
+    EXPECT_NE(saved.find("BED 2"), std::string::npos);
+}
+
+// A new item dropped where it may not go is gone without a trace in the history.
+TEST_F(DesignSceneEditing, AnInvalidDropOfANewRoomLeavesNoUndoStep)
+{
+    dragOut(103, 2003, {300, 300});
+    ASSERT_EQ(undoSteps(), 1u);
+    tap({900, 120});
+    const std::string before = KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy()));
+    // Right onto the first room.
+    dragOut(103, 20030, {330, 330});
+    EXPECT_EQ(floor().rooms().size(), 1u);
+    EXPECT_EQ(undoSteps(), 1u);
+    EXPECT_EQ(KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy())), before);
+    EXPECT_EQ(scene->selectedObject(), nullptr);
+}
+
+TEST_F(DesignSceneEditing, DeletingAsksFirstAndCancellingKeepsTheRoom)
+{
+    // A room dropped from the catalogue stays selected.
+    dragOut(103, 2003, {300, 300});
+    ASSERT_EQ(scene->selectedObject(), room(0));
+    tap(button(1007).position());
+    FPPopup* sheet = FPPopupManager::presentedPopup();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "Are you sure you want to delete room 'BED 1'?");
+    savePicture("delete-sheet");
+    // Cancel is the last choice.
+    FPPopupManager::answerWithActionAtIndex(static_cast<std::int64_t>(sheet->actions().size()) - 1);
+    EXPECT_EQ(floor().rooms().size(), 1u);
+    EXPECT_FALSE(scene->buttonManager()->buttonGroupDELETE().anyButtonIsSelected());
+
+    scene->desktopCommand(FPDesktopCommand::DeleteSelection);
+    sheet = FPPopupManager::presentedPopup();
+    ASSERT_NE(sheet, nullptr);
+    FPPopupManager::answerWithActionAtIndex(0);
+    EXPECT_TRUE(floor().rooms().empty());
+    EXPECT_EQ(scene->selectedObject(), nullptr);
+    scene->desktopCommand(FPDesktopCommand::Undo);
+    EXPECT_EQ(floor().rooms().size(), 1u);
+}
+
+TEST_F(DesignSceneEditing, RenamingWithTheKeyboardIsOneUndoStep)
+{
+    dragOut(103, 2003, {300, 300});
+    tap(button(1005).position());
+    tap(button(1702).position());
+    KTKeyInput& keys = AppManager::sharedInstance().keyInput();
+    ASSERT_TRUE(keys.isShowing());
+    for (int i = 0; i < 5; ++i)
+        keys.deleteBackward();
+    keys.insertText("Study");
+    EXPECT_EQ(room(0)->name(), "Study");
+    const std::size_t steps = undoSteps();
+    keys.hideKeyboardIfShowing();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    scene->desktopCommand(FPDesktopCommand::Undo);
+    EXPECT_EQ(room(0)->name(), "BED 1");
+
+    // Opening and closing the keyboard without typing records nothing.
+    tap(screenPointOf(room(0)->coordsOfCentreOpenGL()));
+    tap(button(1005).position());
+    tap(button(1702).position());
+    const std::size_t unchanged = undoSteps();
+    keys.hideKeyboardIfShowing();
+    EXPECT_EQ(undoSteps(), unchanged);
+}
+
+// A plan that cannot be written keeps the editor open with a message, so nothing is lost.
+TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
+{
+    dragOut(103, 2003, {300, 300});
+    // A folder with something in it where the plan file goes: the write cannot replace it.
+    ASSERT_TRUE(KTStorage::removeItemAtPath(planFile()));
+    ASSERT_TRUE(KTStorage::createDirectoryAtPath(planFile() + "/blocked"));
+    scene->exitToMenu();
+    FPPopup* alert = FPPopupManager::presentedPopup();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Cannot Save");
+    EXPECT_EQ(AppManager::sharedInstance().currentScene(), scene);
 }
 
 } // namespace
