@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -254,5 +256,181 @@ TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
     EXPECT_EQ(alert->title(), "Cannot Save");
     EXPECT_EQ(AppManager::sharedInstance().currentScene(), scene);
 }
+
+// ---- Dispatch order ------------------------------------------------------------------------------
+// Each row sets the editor up so that several steps of the dispatch could take the gesture; the
+// first that applies must decide. Every row starts from one room, "BED 1", selected.
+
+class DispatchTest : public DesignSceneEditing {
+public:
+    void SetUp() override
+    {
+        DesignSceneEditing::SetUp();
+        dragOut(103, 2003, {400, 300});
+        ASSERT_EQ(scene->selectedObject(), room(0));
+    }
+    using DesignSceneTest::button;
+    using DesignSceneTest::drag;
+    using DesignSceneTest::floor;
+    using DesignSceneTest::scene;
+    using DesignSceneTest::screenPointOf;
+    using DesignSceneTest::tap;
+    using DesignSceneEditing::room;
+    CGPoint roomCentre() { return screenPointOf(room(0)->coordsOfCentreOpenGL()); }
+    // The middle of the room's lowest edge, nudged inside by the points.
+    CGPoint bottomEdge(double inside = 0)
+    {
+        const KTBoundingRect box = *room(0)->polygon().boundingRect();
+        CGPoint at = screenPointOf(QVVector2(box.centre().x(), box.yMin()));
+        return {at.x, at.y + inside};
+    }
+};
+
+struct TapRow {
+    const char* name;
+    std::function<void(DispatchTest&)> setUp;
+    std::function<CGPoint(DispatchTest&)> where;
+    bool used;
+    std::function<void(DispatchTest&)> check;
+};
+
+const TapRow kTapRows[] = {
+    {"TouchDisabledSwallowsIt", [](DispatchTest& t) { t.scene->disableTouch(); },
+     [](DispatchTest& t) { return CGPoint {900, 120}; }, true,
+     [](DispatchTest& t) { EXPECT_EQ(t.scene->selectedObject(), t.room(0)); }},
+    {"AMessageOnScreenTakesIt", [](DispatchTest&) { FPPopupManager::showAlertWithTitle("Note", "A message."); },
+     [](DispatchTest&) { return CGPoint {900, 120}; }, true,
+     [](DispatchTest& t) {
+         EXPECT_EQ(t.scene->selectedObject(), t.room(0));
+         EXPECT_TRUE(FPPopupManager::popupIsShowing());
+     }},
+    {"AButtonBeatsThePlanBehindIt", [](DispatchTest&) {}, [](DispatchTest& t) { return t.button(1002).position(); }, true,
+     [](DispatchTest& t) {
+         EXPECT_EQ(t.scene->selectedObject(), t.room(0));
+         EXPECT_EQ(t.button(1002).state(), FPButtonStateSelected);
+     }},
+    {"AnOpenCatalogueOnlyUnselects", [](DispatchTest& t) { t.tap({900, 120}); t.tap(t.button(103).position()); },
+     [](DispatchTest& t) { return t.roomCentre(); }, true,
+     [](DispatchTest& t) { EXPECT_EQ(t.scene->selectedObject(), nullptr); }},
+    {"TheSplitToolAddsACornerInsteadOfSelecting", [](DispatchTest& t) { t.tap(t.button(1003).position()); },
+     [](DispatchTest& t) { return t.bottomEdge(); }, true,
+     [](DispatchTest& t) {
+         EXPECT_EQ(t.room(0)->polygon().numberOfSides(), 5);
+         EXPECT_EQ(t.scene->splitPoints().size(), 5u);
+         EXPECT_EQ(t.scene->selectedObject(), t.room(0));
+     }},
+    {"TheWallToolHidesTheWallNearTheTap", [](DispatchTest& t) { t.tap(t.button(1004).position()); },
+     [](DispatchTest& t) { return t.bottomEdge(20); }, true,
+     [](DispatchTest& t) {
+         int hidden = 0;
+         for (std::int64_t i = 0; i < t.room(0)->polygon().numberOfSides(); ++i)
+             hidden += t.room(0)->wallIsVisibileAtIndex(i) ? 0 : 1;
+         EXPECT_EQ(hidden, 1);
+         EXPECT_EQ(t.scene->selectedObject(), t.room(0));
+     }},
+    {"TappingTheSelectedItemUnselectsIt", [](DispatchTest&) {}, [](DispatchTest& t) { return t.roomCentre(); }, false,
+     [](DispatchTest& t) { EXPECT_EQ(t.scene->selectedObject(), nullptr); }},
+    {"TappingAnItemSelectsIt", [](DispatchTest& t) { t.tap({900, 120}); }, [](DispatchTest& t) { return t.roomCentre(); },
+     false, [](DispatchTest& t) { EXPECT_EQ(t.scene->selectedObject(), t.room(0)); }},
+    {"TappingEmptyPlanUnselects", [](DispatchTest&) {}, [](DispatchTest&) { return CGPoint {900, 120}; }, false,
+     [](DispatchTest& t) { EXPECT_EQ(t.scene->selectedObject(), nullptr); }},
+};
+
+class TapDispatch : public DispatchTest, public ::testing::WithParamInterface<TapRow> {};
+
+TEST_P(TapDispatch, TheFirstStepThatAppliesDecides)
+{
+    const TapRow& row = GetParam();
+    row.setUp(*this);
+    const CGPoint at = row.where(*this);
+    EXPECT_EQ(tap(at), row.used);
+    row.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TapDispatch, ::testing::ValuesIn(kTapRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PanRow {
+    const char* name;
+    std::function<void(DispatchTest&)> setUp;
+    std::function<CGPoint(DispatchTest&)> from;
+    std::function<void(DispatchTest&, const std::string& planBefore, const KTVector2& cameraBefore)> check;
+    // Points upwards.
+    double distance = 150;
+};
+
+std::string planOf(DispatchTest& t) { return KTPlistXML::serialize(KTPlistValue(t.scene->block()->dictionaryCopy())); }
+
+const PanRow kPanRows[] = {
+    {"AFloorMoveMovesEveryItem",
+     [](DispatchTest& t) {
+         t.tap({900, 120});
+         t.tap(t.button(108).position());
+         t.tap(t.button(701).position());
+     },
+     [](DispatchTest&) { return CGPoint {900, 120}; },
+     [](DispatchTest& t, const std::string&, const KTVector2& camera) {
+         EXPECT_GT(t.room(0)->coordsOfCentreOpenGL().y, 0.5);
+         EXPECT_NEAR(t.scene->screenCamera()->cameraPosition().y(), camera.y(), 0.001);
+     }},
+    {"TheLabelToolMovesOnlyTheLabel",
+     [](DispatchTest& t) {
+         t.tap(t.button(1005).position());
+         t.tap(t.button(1700).position());
+     },
+     [](DispatchTest& t) { return t.roomCentre(); },
+     [](DispatchTest& t, const std::string&, const KTVector2&) {
+         EXPECT_GT(t.room(0)->roomLabelOffset().y(), 0.5);
+         EXPECT_EQ(t.floor().rooms().size(), 1u);
+     }},
+    {"TheRotateToolTurnsTheSelection", [](DispatchTest& t) { t.tap(t.button(1001).position()); },
+     [](DispatchTest& t) { return CGPoint {t.roomCentre().x + 100, t.roomCentre().y}; },
+     [](DispatchTest& t, const std::string& plan, const KTVector2&) {
+         EXPECT_NE(planOf(t), plan);
+         EXPECT_NE(t.room(0)->polygon().polygonVertices()[0].y(), t.room(0)->polygon().polygonVertices()[1].y());
+     }},
+    {"TheStretchToolFarFromEveryMarkerMovesTheCamera", [](DispatchTest& t) { t.tap(t.button(1002).position()); },
+     [](DispatchTest& t) { return t.roomCentre(); },
+     [](DispatchTest& t, const std::string& plan, const KTVector2& camera) {
+         EXPECT_EQ(planOf(t), plan);
+         EXPECT_GT(std::abs(t.scene->screenCamera()->cameraPosition().y() - camera.y()), 0.5);
+     }},
+    {"TheCopyToolCopiesTheSelection", [](DispatchTest& t) { t.tap(t.button(1000).position()); },
+     [](DispatchTest&) { return CGPoint {700, 100}; },
+     [](DispatchTest& t, const std::string&, const KTVector2&) {
+         ASSERT_EQ(t.floor().rooms().size(), 2u);
+         EXPECT_EQ(t.scene->selectedObject(), t.room(1));
+     },
+     // Clear of the room it copies: a copy dropped onto it would be refused.
+     400},
+    {"APanOnAnItemMovesIt", [](DispatchTest& t) { t.tap({900, 120}); }, [](DispatchTest& t) { return t.roomCentre(); },
+     [](DispatchTest& t, const std::string&, const KTVector2& camera) {
+         EXPECT_EQ(t.scene->selectedObject(), t.room(0));
+         EXPECT_NEAR(t.scene->screenCamera()->cameraPosition().y(), camera.y(), 0.001);
+         EXPECT_GT(t.room(0)->coordsOfCentreOpenGL().y, 0.5);
+     }},
+    {"APanOnEmptyPlanMovesTheCamera", [](DispatchTest&) {}, [](DispatchTest&) { return CGPoint {900, 120}; },
+     [](DispatchTest& t, const std::string& plan, const KTVector2& camera) {
+         EXPECT_EQ(planOf(t), plan);
+         // The plan follows the finger up: the camera goes down.
+         EXPECT_LT(t.scene->screenCamera()->cameraPosition().y(), camera.y() - 0.5);
+     }},
+};
+
+class PanDispatch : public DispatchTest, public ::testing::WithParamInterface<PanRow> {};
+
+TEST_P(PanDispatch, TheFirstStepThatAppliesDecides)
+{
+    const PanRow& row = GetParam();
+    row.setUp(*this);
+    const std::string plan = planOf(*this);
+    const KTVector2 camera = scene->screenCamera()->cameraPosition();
+    const CGPoint from = row.from(*this);
+    drag(from, {from.x, from.y + row.distance});
+    row.check(*this, plan, camera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PanDispatch, ::testing::ValuesIn(kPanRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
