@@ -19,6 +19,7 @@
 #include "export/FPExportOptions.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
+#include "library/storage/KTStorage.hpp"
 #include "library/geometry/KTBezier.hpp"
 #include "library/geometry/KTSpline.hpp"
 #include "plan/FPBlock.hpp"
@@ -176,12 +177,10 @@ FPDesignScene::~FPDesignScene()
 void FPDesignScene::didFinishConstruction()
 {
     FPScene::didFinishConstruction();
-    if (!planUnreadable_)
-        return;
-    // A plan file that cannot be read is never written over by an empty plan: back to the menu.
-    FPPopupManager::showAlertWithTitle("Cannot Open Project",
-                                       "The plan of this project could not be read. It has been left as it is.");
-    FPCodeUtils::runOnMainThreadAfterDelay(0, [] { AppManager::sharedInstance().goToHomeMenu(); });
+    if (planUnreadable_)
+        FPPopupManager::showAlertWithTitle("Cannot Read Plan",
+                                           "The plan of this project could not be read, so it opens empty. The file "
+                                           "is kept beside it with the ending \".unreadable\".");
 }
 
 void FPDesignScene::registerDesignSceneFactory()
@@ -1340,9 +1339,23 @@ void FPDesignScene::exitToMenu()
 
 bool FPDesignScene::saveCurrentBlockToFile()
 {
-    if (planUnreadable_)
+    return keepUnreadablePlanAside() && FPStorage::saveMenuSelectedProjectBlockWithDictionary(block_->dictionaryCopy());
+}
+
+// A plan file that could not be read is never written over: before the first write it is renamed
+// to "<name>.unreadable", so whatever is in it can still be rescued.
+bool FPDesignScene::keepUnreadablePlanAside()
+{
+    const auto& project = AppManager::sharedInstance().menuSelectedProject();
+    if (!planUnreadable_ || !project)
+        return true;
+    const auto path = KTStorage::pathOfFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments);
+    if (!path)
         return false;
-    return FPStorage::saveMenuSelectedProjectBlockWithDictionary(block_->dictionaryCopy());
+    if (KTStorage::fileExistsAtPath(*path) && !KTStorage::moveItemAtPath(*path, *path + ".unreadable"))
+        return false;
+    planUnreadable_ = false;
+    return true;
 }
 
 void FPDesignScene::applicationWillResignActive()

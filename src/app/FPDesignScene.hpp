@@ -183,7 +183,7 @@ public:
         return nodeManagerExcludedFromExport_;
     }
 
-    // A plan that cannot be read sends the user back to the menu, with a message.
+    // A plan that cannot be read opens empty, after saying so.
     void didFinishConstruction() override;
 
 private:
@@ -212,8 +212,8 @@ private:
     void drawButtonMask();
 
     // ---- Saving ---------------------------------------------------------------------------------------
-    void planChangedByEdit();
     void reportFailedWrites();
+    bool keepUnreadablePlanAside();
 
     bool buttonlessViewMode_ = false;
     std::unique_ptr<KTOpenGLCamera> screenCamera_;
@@ -241,6 +241,6 @@ private:
     // pan's translation on the screen so far.
     QVVector2 panStartOpenGL_;
     KTVector2 currentPanTranslationScreen_;
-    // The project's plan file could not be read: nothing may be written over it.
+    // The project's plan file could not be read: it is moved aside before anything is written.
     bool planUnreadable_ = false;
 };

@@ -22,7 +22,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -255,6 +257,26 @@ TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Cannot Save");
     EXPECT_EQ(AppManager::sharedInstance().currentScene(), scene);
+}
+
+// A plan file that cannot be read opens as an empty plan after saying so, and is kept aside rather
+// than written over.
+TEST_F(DesignSceneEditing, AnUnreadablePlanIsKeptAsideBeforeTheFirstWrite)
+{
+    scene.reset();
+    const std::string garbage = "<plist><dict><key>BuildingFloors</key><array><dict>";
+    std::ofstream(planFile(), std::ios::binary | std::ios::trunc) << garbage;
+    scene = FPScene::create<FPDesignScene>();
+    FPPopup* alert = FPPopupManager::presentedPopup();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Cannot Read Plan");
+    EXPECT_TRUE(floor().rooms().empty());
+    FPPopupManager::answerWithActionAtIndex(0);
+
+    EXPECT_TRUE(scene->saveCurrentBlockToFile());
+    std::ifstream kept(planFile() + ".unreadable", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
+    EXPECT_TRUE(KTStorage::readPlistWithFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments));
 }
 
 // ---- Dispatch order ------------------------------------------------------------------------------
