@@ -1,5 +1,7 @@
 #include "rendering/KTVerts.hpp"
 
+#include "rendering/SHDrawing.hpp"
+
 #include "library/base/KTLog.hpp"
 #include "library/geometry/KTRandom.hpp"
 #include "rendering/KTScenicUtilities.hpp"
@@ -295,6 +297,7 @@ void KTVerts::drawWithAttributes(bool color, bool texture, bool uniformColour)
     if (texture)
         point(2, SHShaderProgram::kVertexAttribTexCoords, 2);
     // 7. Draw.
+    SHDrawing::noteDrawCall();
     glDrawArrays(static_cast<GLenum>(primitive_), 0, numberOfVerts_);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

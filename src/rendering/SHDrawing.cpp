@@ -42,6 +42,7 @@ void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour col
     glDisableVertexAttribArray(SHShaderProgram::kVertexAttribTexCoords);
     glEnableVertexAttribArray(SHShaderProgram::kVertexAttribPosition);
     glVertexAttribPointer(SHShaderProgram::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, xy.data());
+    noteDrawCall();
     glDrawArrays(static_cast<GLenum>(primitive), 0, static_cast<GLsizei>(xy.size() / 2));
 }
 
@@ -61,7 +62,17 @@ void drawTexturedQuad(SHTexture& texture, const float positions[8], const float 
     glEnableVertexAttribArray(SHShaderProgram::kVertexAttribTexCoords);
     glVertexAttribPointer(SHShaderProgram::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, positions);
     glVertexAttribPointer(SHShaderProgram::kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    noteDrawCall();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 } // namespace SHDrawing
+
+namespace {
+// Main thread only, like all drawing.
+std::uint64_t drawCalls = 0;
+} // namespace
+
+void SHDrawing::noteDrawCall() { ++drawCalls; }
+
+std::uint64_t SHDrawing::drawCallCount() { return drawCalls; }

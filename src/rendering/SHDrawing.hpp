@@ -27,4 +27,8 @@ void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour col
 // top left, top right, with matching texture coordinates, tinted by the colour.
 void drawTexturedQuad(SHTexture& texture, const float positions[8], const float texCoords[8], SHColour colour, SHBlendFunc blend = {});
 
+// Every draw call of the scene host is counted here, so a frame's cost can be told in calls.
+void noteDrawCall();
+std::uint64_t drawCallCount();
+
 } // namespace SHDrawing
