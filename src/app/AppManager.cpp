@@ -4,6 +4,7 @@
 #include "app/FPProject.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPStorage.hpp"
+#include "app/FPTouchManager.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/device/KTUserDefaults.hpp"
@@ -25,7 +26,7 @@ AppManager& AppManager::sharedInstance()
 
 AppManager::AppManager()
     : hintsDisabled_(readHintsDisabledFromDefaults()), units_(readUserUnitsFromDefaults()),
-      keyInput_(std::make_unique<KTKeyInput>(this))
+      touchManager_(std::make_unique<FPTouchManager>()), keyInput_(std::make_unique<KTKeyInput>(this))
 {
     FPUserUnits::setSource([this] { return units_; });
 }
