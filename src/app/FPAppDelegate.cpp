@@ -12,6 +12,7 @@
 #include "rendering/SHRenderTarget.hpp"
 
 #include <cmath>
+#include <optional>
 
 void FPAppDelegate::applicationDidFinishLaunching()
 {
@@ -53,18 +54,71 @@ void FPAppDelegate::applicationDidEnterBackground()
 
 void FPAppDelegate::applicationTextInput(const std::string& text) { AppManager::sharedInstance().keyInput().insertText(text); }
 
-void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers)
+namespace {
+
+bool isQuitKey(SHKey key, SHKeyModifiers modifiers) { return key == SHKey::Q && modifiers.control && !modifiers.alt; }
+
+// The desktop's shortcuts; none for any other key.
+std::optional<FPDesktopCommand> desktopCommandForKey(SHKey key, SHKeyModifiers modifiers)
 {
+    if (modifiers.alt)
+        return std::nullopt;
+    if (modifiers.control) {
+        switch (key) {
+        case SHKey::Z: return modifiers.shift ? FPDesktopCommand::Redo : FPDesktopCommand::Undo;
+        case SHKey::Y: return FPDesktopCommand::Redo;
+        case SHKey::S: return FPDesktopCommand::Save;
+        case SHKey::Zero: return FPDesktopCommand::ShowWholePlan;
+        case SHKey::Plus: return FPDesktopCommand::ZoomIn;
+        case SHKey::Minus: return FPDesktopCommand::ZoomOut;
+        default: return std::nullopt;
+        }
+    }
+    switch (key) {
+    case SHKey::Delete:
+    case SHKey::Backspace: return FPDesktopCommand::DeleteSelection;
+    case SHKey::Escape: return FPDesktopCommand::Cancel;
+    case SHKey::Home: return FPDesktopCommand::ShowWholePlan;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers modifiers)
+{
+    // Quitting saves through the closing path, whatever is on screen.
+    if (isQuitKey(key, modifiers)) {
+        if (application_)
+            application_->requestQuit();
+        return;
+    }
     // Return and Escape answer a confirmation or message on screen; it takes every key meanwhile.
     if (FPPopupManager::keyDown(key))
         return;
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
-    if (!keyInput.isShowing())
+    if (keyInput.isShowing() && !modifiers.control) {
+        // While text is typed the keys edit it (the characters arrive as text input); Escape only
+        // puts the keyboard away, and Delete deletes nothing of the plan.
+        if (key == SHKey::Return)
+            keyInput.insertText("\n");
+        else if (key == SHKey::Backspace)
+            keyInput.deleteBackward();
+        else if (key == SHKey::Escape)
+            keyInput.hideKeyboardIfShowing();
         return;
-    if (key == SHKey::Return)
-        keyInput.insertText("\n");
-    else if (key == SHKey::Backspace)
-        keyInput.deleteBackward();
+    }
+    auto command = desktopCommandForKey(key, modifiers);
+    if (!command)
+        return;
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->desktopCommand(*command);
+}
+
+void FPAppDelegate::applicationFileDropped(const std::string& path, CGPoint point)
+{
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->fileWasDropped(path, point);
 }
 
 void FPAppDelegate::applicationPointerEvent(const SHPointerEvent& event)

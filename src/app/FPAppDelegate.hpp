@@ -9,7 +9,8 @@ class SHApplication;
 
 // The application delegate: starts the application on the scene host, gives the first scene (the
 // splash scene), forwards the lifecycle events to the current scene and the keyboard and pointer
-// input to the key input and the gesture recognisers. It can also save one frame as a PNG file
+// input to the key input and the gesture recognisers, and turns the desktop's shortcut keys into
+// the current scene's commands. It can also save one frame as a PNG file
 // after a given time, or once the home menu shows, and then end the program (for tests and for
 // looking at the app offscreen).
 class FPAppDelegate : public SHApplicationDelegate {
@@ -25,6 +26,10 @@ public:
     void applicationTextInput(const std::string& text) override;
     void applicationKeyDown(SHKey key, SHKeyModifiers modifiers) override;
     void applicationPointerEvent(const SHPointerEvent& event) override;
+    void applicationFileDropped(const std::string& path, CGPoint point) override;
+
+    // The application that runs this delegate, for quitting through its closing path (Ctrl+Q).
+    void setApplication(SHApplication* application) { application_ = application; }
 
     // Saves the frame shown once this many seconds have passed, then quits the application.
     void setScreenshotRequest(std::string path, double afterSeconds, SHApplication* application);

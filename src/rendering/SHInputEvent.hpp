@@ -31,6 +31,12 @@ enum class SHKey {
     Down,
     Z,
     Y,
+    S,
+    Q,
+    Zero,  // the 0 key, also on the keypad
+    Plus,  // the =/+ key and the keypad's +
+    Minus, // the -/_ key and the keypad's -
+    Home,
 };
 
 struct SHKeyModifiers {
