@@ -141,6 +141,17 @@ void AppManager::goToHomeMenu()
     SHDirector::sharedDirector().replaceSceneWithFade(FPScene::create<FPHomeMenuScene>(), kSceneFadeDuration);
 }
 
+void AppManager::goToEditDesignSceneWithProjectNamed(const std::string& name)
+{
+    // The list is kept most recently used first.
+    for (const auto& project : FPStorage::readAndInitAllProjects())
+        if (project && project->projectName() == name) {
+            goToEditDesignSceneWithProject(project);
+            return;
+        }
+    createAndLoadNewProjectWithName(name);
+}
+
 void AppManager::keyboardTextHasChanged(const std::string& text)
 {
     if (auto scene = currentScene())
