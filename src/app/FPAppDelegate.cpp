@@ -2,6 +2,7 @@
 
 #include "app/AppManager.hpp"
 #include "app/FPHomeMenuScene.hpp"
+#include "app/FPReplayPlayer.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "controls/FPPopupManager.hpp"
@@ -13,9 +14,15 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
+
+FPAppDelegate::FPAppDelegate() = default;
+FPAppDelegate::~FPAppDelegate() = default;
 
 void FPAppDelegate::applicationDidFinishLaunching()
 {
+    if (startupProjectName_)
+        AppManager::sharedInstance().setStartupProjectName(std::exchange(startupProjectName_, std::nullopt));
     // Textures are RGBA 8-8-8-8 and the surface RGB 8-8-8 already. The rating prompt is
     // configured and told of the launch here once it exists.
     // Saves cut short by a crash or a kill leave their temporary files behind; nothing else would
@@ -132,7 +139,25 @@ void FPAppDelegate::setScreenshotRequest(std::string path, double afterSeconds, 
     screenshotPath_ = std::move(path);
     screenshotAfter_ = afterSeconds;
     screenshotWhenHomeMenuShows_ = false;
+    quitAfterScreenshot_ = true;
     application_ = application;
+}
+
+void FPAppDelegate::setReplayScript(FPReplayScript script)
+{
+    FPReplayPlayer::Host host;
+    host.takeScreenshot = [this](const std::string& path) {
+        screenshotPath_ = path;
+        screenshotAfter_ = 0;
+        screenshotWhenHomeMenuShows_ = false;
+        quitAfterScreenshot_ = false;
+    };
+    host.screenshotPending = [this] { return screenshotPath_.has_value(); };
+    host.quit = [this] {
+        if (application_)
+            application_->requestQuit();
+    };
+    replayPlayer_ = std::make_unique<FPReplayPlayer>(std::move(script), std::move(host));
 }
 
 void FPAppDelegate::setScreenshotWhenHomeMenuShows(std::string path, SHApplication* application)
@@ -143,6 +168,8 @@ void FPAppDelegate::setScreenshotWhenHomeMenuShows(std::string path, SHApplicati
 
 void FPAppDelegate::applicationWillStepFrame(double secondsSinceStart)
 {
+    if (replayPlayer_)
+        replayPlayer_->step(secondsSinceStart);
     if (!screenshotPath_ || screenshotArmed_)
         return;
     SHDirector& director = SHDirector::sharedDirector();
@@ -170,6 +197,7 @@ void FPAppDelegate::applicationWillPresentFrame(double)
         exitStatus_ = 1;
     }
     screenshotPath_.reset();
-    if (application_)
+    screenshotArmed_ = false;
+    if (quitAfterScreenshot_ && application_)
         application_->requestQuit();
 }
