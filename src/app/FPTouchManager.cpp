@@ -34,6 +34,16 @@ KTVector2 FPTouchManager::openGLPointFromScreenPoint(CGPoint screenPoint) const
     return camera ? camera->openGLPointFromCartesianViewportPoint(KTVector2(screenPoint)) : KTVector2();
 }
 
+std::shared_ptr<FPScene> FPTouchManager::sceneOfGesture(FPGesturePhase phase, std::weak_ptr<FPScene>& began)
+{
+    auto scene = AppManager::sharedInstance().currentScene();
+    if (phase == FPGesturePhase::Began)
+        began = scene;
+    else if (scene != began.lock())
+        return nullptr;
+    return scene;
+}
+
 void FPTouchManager::tapDetectedOneFinger(CGPoint screenPoint, double timestampSeconds)
 {
     auto scene = AppManager::sharedInstance().currentScene();
@@ -69,7 +79,7 @@ void FPTouchManager::panDetected(FPGesturePhase phase, CGPoint screenPoint, std:
 {
     panPointScreen_ = KTVector2(screenPoint);
     panPointOpenGL_ = openGLPointFromScreenPoint(screenPoint);
-    auto scene = AppManager::sharedInstance().currentScene();
+    auto scene = sceneOfGesture(phase, panScene_);
     switch (phase) {
     case FPGesturePhase::Began:
         initialPanPointScreen_ = panPointScreen_;
@@ -106,7 +116,7 @@ void FPTouchManager::panDetected(FPGesturePhase phase, CGPoint screenPoint, std:
 
 void FPTouchManager::pinchDetected(FPGesturePhase phase, double scale)
 {
-    auto scene = AppManager::sharedInstance().currentScene();
+    auto scene = sceneOfGesture(phase, pinchScene_);
     KTOpenGLCamera* camera = scene ? scene->screenCamera() : nullptr;
     bool usableScale = std::isfinite(scale) && scale > 0;
     switch (phase) {

@@ -80,6 +80,8 @@ public:
 
 private:
     KTVector2 openGLPointFromScreenPoint(CGPoint screenPoint) const;
+    // The current scene if the gesture began on it (or is beginning now), else none.
+    static std::shared_ptr<FPScene> sceneOfGesture(FPGesturePhase phase, std::weak_ptr<FPScene>& began);
 
     std::uint64_t previousPanTouches_ = 0;
     double previousPinchScale_ = 0;
@@ -97,6 +99,10 @@ private:
     // item nor loses the distance dragged so far; the initial points stay where the pan began.
     KTVector2 panRebaseOffsetOpenGL_;
     KTVector2 panRebaseOffsetScreen_;
+    // The scenes the running pan and pinch began on: when another scene has become current
+    // meanwhile, it hears nothing of a gesture it never saw begin.
+    std::weak_ptr<FPScene> panScene_;
+    std::weak_ptr<FPScene> pinchScene_;
 
     std::unique_ptr<FPFingerGestures> fingerGestures_;
     std::unique_ptr<FPMouseGestures> mouseGestures_;

@@ -241,6 +241,21 @@ TEST_F(FPTouchManagerTest, FingersComingAndGoingDuringAPanKeepTheDistanceDragged
     EXPECT_EQ(touchManager.previousPanTouches(), 0u);
 }
 
+TEST_F(FPTouchManagerTest, ASceneThatBecomesCurrentMidGestureHearsNothingOfIt)
+{
+    auto first = makeScene();
+    play({down(1, 412, 384), down(2, 612, 384), move(1, 380, 384), move(2, 680, 384)});
+    EXPECT_EQ(first->log, "start 512,384 | pan -16,0 | pinch | pan 18,0");
+    auto second = makeScene();
+    play({move(2, 700, 384), up(1, 380, 384), up(2, 700, 384)});
+    EXPECT_EQ(second->log, "");
+    EXPECT_EQ(first->log, "start 512,384 | pan -16,0 | pinch | pan 18,0") << "no longer current";
+    EXPECT_NEAR(second->camera_.zoom(), kZoom, 1e-12);
+    // The next gesture is the new scene's.
+    play({down(1, 100, 100), move(1, 130, 100), up(1, 130, 100)});
+    EXPECT_EQ(second->log, "start 100,100 | pan 30,0 | end");
+}
+
 TEST_F(FPTouchManagerTest, PinchScalesTheCameraZoomByTheFingersSpread)
 {
     makeScene();
