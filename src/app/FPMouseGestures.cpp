@@ -16,7 +16,13 @@ void FPMouseGestures::mouseEvent(const SHPointerEvent& event)
 {
     switch (event.kind) {
     case SHPointerEvent::Kind::Down:
-        if (pressedButton_ != 0 || event.button < kLeftButton || event.button > kRightButton)
+        if (event.button < kLeftButton || event.button > kRightButton)
+            return;
+        // A press of the button already held means its release never came (the window lost the
+        // pointer): the old drag ends here instead of never.
+        if (pressedButton_ == event.button && pressedButton_ == kLeftButton && dragging_)
+            touchManager_.panDetected(FPGesturePhase::Cancelled, lastPoint_, 1);
+        else if (pressedButton_ != 0 && pressedButton_ != event.button)
             return;
         pressedButton_ = event.button;
         pressPoint_ = lastPoint_ = event.point;

@@ -10,7 +10,7 @@ class FPTouchManager;
 // at the press point once the pointer has left the slop; a right click is a two-finger tap. The
 // middle button drags the view from the first movement, and the wheel zooms about the pointer by
 // kWheelZoomPerStep per step (fractions from a precise wheel). Only one button acts at a time:
-// presses of other buttons meanwhile are ignored.
+// presses of other buttons, and the wheel, do nothing while one is held.
 class FPMouseGestures {
 public:
     // The touch manager owns the recognisers and outlives them.
