@@ -36,8 +36,13 @@ std::shared_ptr<SHScene> FPAppDelegate::startScene() { return FPScene::create<FP
 // the frame loop) before these run.
 void FPAppDelegate::applicationWillResignActive()
 {
-    if (auto scene = AppManager::sharedInstance().currentScene())
+    AppManager& manager = AppManager::sharedInstance();
+    if (auto scene = manager.currentScene())
         scene->applicationWillResignActive();
+    // After the scene: it cancels its edits before it saves, so the gestures' ends find nothing
+    // left to finish. Without the focus the releases may never come.
+    if (SHInputListener* touchManager = manager.touchManager())
+        touchManager->inputWasInterrupted();
 }
 
 void FPAppDelegate::applicationDidBecomeActive()

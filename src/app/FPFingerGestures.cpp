@@ -147,3 +147,16 @@ void FPFingerGestures::fingerUp(const SHPointerEvent& event)
     else if (tapPossible_ && mostFingers_ == 2)
         touchManager_.tapDetectedTwoFingers();
 }
+
+void FPFingerGestures::cancel()
+{
+    if (pinching_)
+        touchManager_.pinchDetected(FPGesturePhase::Cancelled, pinchScale_);
+    if (panning_)
+        touchManager_.panDetected(FPGesturePhase::Cancelled, centre(), 0);
+    fingers_.clear();
+    pinching_ = false;
+    pinchMeasured_ = false;
+    panning_ = false;
+    tapPossible_ = false;
+}

@@ -26,6 +26,8 @@ public:
     explicit FPFingerGestures(FPTouchManager& touchManager) : touchManager_(touchManager) {}
 
     void fingerEvent(const SHPointerEvent& event);
+    // Ends a running pan and pinch as cancelled and forgets every finger.
+    void cancel();
     // Whether fingers are down.
     bool isTracking() const { return !fingers_.empty(); }
 

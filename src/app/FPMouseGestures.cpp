@@ -69,3 +69,11 @@ void FPMouseGestures::moved(CGPoint point)
         touchManager_.panDetected(FPGesturePhase::Changed, point, 1);
     lastPoint_ = point;
 }
+
+void FPMouseGestures::cancel()
+{
+    if (pressedButton_ == kLeftButton && dragging_)
+        touchManager_.panDetected(FPGesturePhase::Cancelled, lastPoint_, 1);
+    pressedButton_ = 0;
+    dragging_ = false;
+}

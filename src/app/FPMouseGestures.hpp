@@ -17,6 +17,8 @@ public:
     explicit FPMouseGestures(FPTouchManager& touchManager) : touchManager_(touchManager) {}
 
     void mouseEvent(const SHPointerEvent& event);
+    // Ends a running pan as cancelled and forgets the held button.
+    void cancel();
     // Whether a button is held.
     bool isTracking() const { return pressedButton_ != 0; }
 

@@ -177,3 +177,9 @@ void FPTouchManager::pointerEvent(const SHPointerEvent& event)
         mouseGestures_->mouseEvent(event);
     }
 }
+
+void FPTouchManager::inputWasInterrupted()
+{
+    fingerGestures_->cancel();
+    mouseGestures_->cancel();
+}

@@ -63,6 +63,8 @@ public:
     // Every pointer event of the window. While fingers are down the mouse is ignored, and the
     // other way round, so that one gesture never gets two sources.
     void pointerEvent(const SHPointerEvent& event) override;
+    // A running pan or pinch ends (as cancelled) and every finger and button counts as lifted.
+    void inputWasInterrupted() override;
 
     // ---- Accessors ----------------------------------------------------------------------------
     std::uint64_t previousPanTouches() const { return previousPanTouches_; }

@@ -70,4 +70,7 @@ class SHInputListener {
 public:
     virtual ~SHInputListener() = default;
     virtual void pointerEvent(const SHPointerEvent& event) = 0;
+    // The window stopped hearing the pointer (it lost the focus): the releases of what is held
+    // may never come, so gestures in progress end now.
+    virtual void inputWasInterrupted() {}
 };

@@ -260,6 +260,25 @@ TEST_F(FPTouchManagerTest, ASceneThatBecomesCurrentMidGestureHearsNothingOfIt)
     EXPECT_EQ(second->log, "start 100,100 | pan 30,0 | end");
 }
 
+TEST_F(FPTouchManagerTest, InterruptedInputEndsTheGesturesAndForgetsWhatWasHeld)
+{
+    makeScene();
+    play({down(1, 412, 384), down(2, 612, 384), move(1, 380, 384), move(2, 680, 384)});
+    touchManager.inputWasInterrupted();
+    EXPECT_EQ(scene->log, "start 512,384 | pan -16,0 | pinch | pan 18,0 | unpinch | end");
+    EXPECT_FALSE(scene->panActive() || scene->pinchActive());
+    // The lifts that never came change nothing, and a finger alone taps again.
+    scene->log.clear();
+    play({move(2, 700, 384), up(1, 380, 384), down(3, 562, 384, 5.0), up(3, 562, 384, 5.1)});
+    EXPECT_EQ(scene->log, "tap 562,384 plan 0.667,0") << "at the pinched zoom of 75 points a metre";
+
+    scene->log.clear();
+    play({press(L, 100, 100), drag(140, 100)});
+    touchManager.inputWasInterrupted();
+    play({drag(160, 100), release(L, 160, 100), press(L, 562, 434, 6.0), release(L, 562, 434, 6.0)});
+    EXPECT_EQ(scene->log, "start 100,100 | pan 40,0 | end | tap 562,434 plan 0.667,0.667");
+}
+
 TEST_F(FPTouchManagerTest, PinchScalesTheCameraZoomByTheFingersSpread)
 {
     makeScene();
