@@ -4,6 +4,7 @@
 #include "app/FPProject.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPStorage.hpp"
+#include "app/FPTouchManager.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/device/KTUserDefaults.hpp"
@@ -25,7 +26,7 @@ AppManager& AppManager::sharedInstance()
 
 AppManager::AppManager()
     : hintsDisabled_(readHintsDisabledFromDefaults()), units_(readUserUnitsFromDefaults()),
-      keyInput_(std::make_unique<KTKeyInput>(this))
+      touchManager_(std::make_unique<FPTouchManager>()), keyInput_(std::make_unique<KTKeyInput>(this))
 {
     FPUserUnits::setSource([this] { return units_; });
 }
@@ -138,6 +139,17 @@ void AppManager::createAndLoadNewProjectWithName(const std::string& name, const 
 void AppManager::goToHomeMenu()
 {
     SHDirector::sharedDirector().replaceSceneWithFade(FPScene::create<FPHomeMenuScene>(), kSceneFadeDuration);
+}
+
+void AppManager::goToEditDesignSceneWithProjectNamed(const std::string& name)
+{
+    // The list is kept most recently used first.
+    for (const auto& project : FPStorage::readAndInitAllProjects())
+        if (project && project->projectName() == name) {
+            goToEditDesignSceneWithProject(project);
+            return;
+        }
+    createAndLoadNewProjectWithName(name);
 }
 
 void AppManager::keyboardTextHasChanged(const std::string& text)

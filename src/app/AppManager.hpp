@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class FPProject;
 class FPScene;
@@ -103,10 +104,17 @@ public:
     // opening a project prints a warning and stays on the current scene.
     using SceneFactory = std::function<std::shared_ptr<FPScene>()>;
     void setDesignSceneFactory(SceneFactory factory) { designSceneFactory_ = std::move(factory); }
+    const SceneFactory& designSceneFactory() const { return designSceneFactory_; }
     void goToEditDesignSceneWithProject(std::shared_ptr<FPProject> project);
     void createAndLoadNewProjectWithName(const std::string& name);
     void createAndLoadNewProjectWithName(const std::string& name, const KTImage& sketchImageToCopy);
     void goToHomeMenu();
+    // Opens the library's most recent project of that name in the editor, or creates one.
+    void goToEditDesignSceneWithProjectNamed(const std::string& name);
+    // A project to open instead of showing the home menu when the splash ends (the command line's
+    // --project); taking it clears it.
+    void setStartupProjectName(std::optional<std::string> name) { startupProjectName_ = std::move(name); }
+    std::optional<std::string> takeStartupProjectName() { return std::exchange(startupProjectName_, std::nullopt); }
 
     // ---- Input ------------------------------------------------------------------------------
     // The gesture recognisers, which turn pointer and finger events into the scenes' taps, pans
@@ -133,4 +141,5 @@ private:
     std::weak_ptr<FPScene> currentScene_;
     std::unique_ptr<KTKeyInput> keyInput_;
     SceneFactory designSceneFactory_;
+    std::optional<std::string> startupProjectName_;
 };

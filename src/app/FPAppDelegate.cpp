@@ -4,6 +4,7 @@
 
 #include "app/AppManager.hpp"
 #include "app/FPHomeMenuScene.hpp"
+#include "app/FPReplayPlayer.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "controls/FPPopupManager.hpp"
@@ -14,9 +15,16 @@
 #include "rendering/SHRenderTarget.hpp"
 
 #include <cmath>
+#include <optional>
+#include <utility>
+
+FPAppDelegate::FPAppDelegate() = default;
+FPAppDelegate::~FPAppDelegate() = default;
 
 void FPAppDelegate::applicationDidFinishLaunching()
 {
+    if (startupProjectName_)
+        AppManager::sharedInstance().setStartupProjectName(std::exchange(startupProjectName_, std::nullopt));
     // Textures are RGBA 8-8-8-8 and the surface RGB 8-8-8 already. The rating prompt is
     // configured and told of the launch here once it exists.
     // Saves cut short by a crash or a kill leave their temporary files behind; nothing else would
@@ -31,8 +39,13 @@ std::shared_ptr<SHScene> FPAppDelegate::startScene() { return FPScene::create<FP
 // the frame loop) before these run.
 void FPAppDelegate::applicationWillResignActive()
 {
-    if (auto scene = AppManager::sharedInstance().currentScene())
+    AppManager& manager = AppManager::sharedInstance();
+    if (auto scene = manager.currentScene())
         scene->applicationWillResignActive();
+    // After the scene: it cancels its edits before it saves, so the gestures' ends find nothing
+    // left to finish. Without the focus the releases may never come.
+    if (SHInputListener* touchManager = manager.touchManager())
+        touchManager->inputWasInterrupted();
 }
 
 void FPAppDelegate::applicationDidBecomeActive()
@@ -56,18 +69,71 @@ void FPAppDelegate::applicationDidEnterBackground()
 
 void FPAppDelegate::applicationTextInput(const std::string& text) { AppManager::sharedInstance().keyInput().insertText(text); }
 
-void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers)
+namespace {
+
+bool isQuitKey(SHKey key, SHKeyModifiers modifiers) { return key == SHKey::Q && modifiers.control && !modifiers.alt; }
+
+// The desktop's shortcuts; none for any other key.
+std::optional<FPDesktopCommand> desktopCommandForKey(SHKey key, SHKeyModifiers modifiers)
 {
+    if (modifiers.alt)
+        return std::nullopt;
+    if (modifiers.control) {
+        switch (key) {
+        case SHKey::Z: return modifiers.shift ? FPDesktopCommand::Redo : FPDesktopCommand::Undo;
+        case SHKey::Y: return FPDesktopCommand::Redo;
+        case SHKey::S: return FPDesktopCommand::Save;
+        case SHKey::Zero: return FPDesktopCommand::ShowWholePlan;
+        case SHKey::Plus: return FPDesktopCommand::ZoomIn;
+        case SHKey::Minus: return FPDesktopCommand::ZoomOut;
+        default: return std::nullopt;
+        }
+    }
+    switch (key) {
+    case SHKey::Delete:
+    case SHKey::Backspace: return FPDesktopCommand::DeleteSelection;
+    case SHKey::Escape: return FPDesktopCommand::Cancel;
+    case SHKey::Home: return FPDesktopCommand::ShowWholePlan;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers modifiers)
+{
+    // Quitting saves through the closing path, whatever is on screen.
+    if (isQuitKey(key, modifiers)) {
+        if (application_)
+            application_->requestQuit();
+        return;
+    }
     // Return and Escape answer a confirmation or message on screen; it takes every key meanwhile.
     if (FPPopupManager::keyDown(key))
         return;
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
-    if (!keyInput.isShowing())
+    if (keyInput.isShowing() && !modifiers.control) {
+        // While text is typed the keys edit it (the characters arrive as text input); Escape only
+        // puts the keyboard away, and Delete deletes nothing of the plan.
+        if (key == SHKey::Return)
+            keyInput.insertText("\n");
+        else if (key == SHKey::Backspace)
+            keyInput.deleteBackward();
+        else if (key == SHKey::Escape)
+            keyInput.hideKeyboardIfShowing();
         return;
-    if (key == SHKey::Return)
-        keyInput.insertText("\n");
-    else if (key == SHKey::Backspace)
-        keyInput.deleteBackward();
+    }
+    auto command = desktopCommandForKey(key, modifiers);
+    if (!command)
+        return;
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->desktopCommand(*command);
+}
+
+void FPAppDelegate::applicationFileDropped(const std::string& path, CGPoint point)
+{
+    if (auto scene = AppManager::sharedInstance().currentScene())
+        scene->fileWasDropped(path, point);
 }
 
 void FPAppDelegate::applicationPointerEvent(const SHPointerEvent& event)
@@ -81,7 +147,25 @@ void FPAppDelegate::setScreenshotRequest(std::string path, double afterSeconds, 
     screenshotPath_ = std::move(path);
     screenshotAfter_ = afterSeconds;
     screenshotWhenHomeMenuShows_ = false;
+    quitAfterScreenshot_ = true;
     application_ = application;
+}
+
+void FPAppDelegate::setReplayScript(FPReplayScript script)
+{
+    FPReplayPlayer::Host host;
+    host.takeScreenshot = [this](const std::string& path) {
+        screenshotPath_ = path;
+        screenshotAfter_ = 0;
+        screenshotWhenHomeMenuShows_ = false;
+        quitAfterScreenshot_ = false;
+    };
+    host.screenshotPending = [this] { return screenshotPath_.has_value(); };
+    host.quit = [this] {
+        if (application_)
+            application_->requestQuit();
+    };
+    replayPlayer_ = std::make_unique<FPReplayPlayer>(std::move(script), std::move(host));
 }
 
 void FPAppDelegate::setScreenshotWhenHomeMenuShows(std::string path, SHApplication* application)
@@ -92,6 +176,8 @@ void FPAppDelegate::setScreenshotWhenHomeMenuShows(std::string path, SHApplicati
 
 void FPAppDelegate::applicationWillStepFrame(double secondsSinceStart)
 {
+    if (replayPlayer_)
+        replayPlayer_->step(secondsSinceStart);
     if (!screenshotPath_ || screenshotArmed_)
         return;
     SHDirector& director = SHDirector::sharedDirector();
@@ -119,6 +205,7 @@ void FPAppDelegate::applicationWillPresentFrame(double)
         exitStatus_ = 1;
     }
     screenshotPath_.reset();
-    if (application_)
+    screenshotArmed_ = false;
+    if (quitAfterScreenshot_ && application_)
         application_->requestQuit();
 }

@@ -1,5 +1,6 @@
 #include "app/FPSplashScene.hpp"
 
+#include "app/AppManager.hpp"
 #include "app/FPHomeMenuScene.hpp"
 #include "rendering/SHColourLayer.hpp"
 #include "rendering/SHDirector.hpp"
@@ -23,7 +24,14 @@ void FPSplashScene::update(double deltaSeconds)
         staticPeriodOver_ = true;
     if (timeInExistance() > kDynamicPeriod && !dynamicPeriodOver_) {
         dynamicPeriodOver_ = true;
-        SHDirector::sharedDirector().replaceScene(FPScene::create<FPHomeMenuScene>());
+        SHDirector& director = SHDirector::sharedDirector();
+        if (auto name = AppManager::sharedInstance().takeStartupProjectName()) {
+            AppManager::sharedInstance().goToEditDesignSceneWithProjectNamed(*name);
+            // Without the editor the home menu comes as usual.
+            if (director.runningScene().get() != this)
+                return;
+        }
+        director.replaceScene(FPScene::create<FPHomeMenuScene>());
     }
 }
 

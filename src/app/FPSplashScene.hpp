@@ -4,7 +4,8 @@
 
 class SHColourLayer;
 
-// The first scene: an opaque white screen for a second, then the home menu.
+// The first scene: an opaque white screen for a second, then the home menu, or the editor with
+// the project asked for at start (AppManager's startup project).
 class FPSplashScene : public FPScene {
 public:
     explicit FPSplashScene(ConstructionKey key);

@@ -3,6 +3,7 @@
 #include "app/FPAppDelegate.hpp"
 #include "app/FPPlanInfoCommand.hpp"
 #include "app/FPPlanRenderCommand.hpp"
+#include "app/FPReplayScript.hpp"
 #include "library/device/KTDevice.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHGLView.hpp"
@@ -33,6 +34,9 @@ void printUsage(std::FILE* to)
                  "Design floor plans with touch, mouse or touchpad.\n"
                  "\n"
                  "Options:\n"
+                 "  --project NAME      open the project of that name in the editor, making it when there is none\n"
+                 "  --replay SCRIPT     play the input script (taps, drags, keys, screenshots...) and exit at its end;\n"
+                 "                      see the README for its commands\n"
                  "  --screenshot FILE   run normally, save the frame shown after a while as a PNG file, and exit\n"
                  "  --after SECONDS     with --screenshot: how long to wait first (default 2), or 'home' to wait\n"
                  "                      until the home menu shows\n"
@@ -44,6 +48,8 @@ void printUsage(std::FILE* to)
 }
 
 struct Options {
+    std::optional<std::string> project;
+    std::optional<std::string> replayPath;
     std::optional<std::string> screenshotPath;
     std::optional<double> after;
     bool afterHomeMenu = false;
@@ -69,6 +75,14 @@ int run(int argc, char** argv)
             printUsage(stdout);
             return 0;
         }
+        if (std::strcmp(arg, "--project") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.project = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--replay") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.replayPath = argv[++i];
+            continue;
+        }
         if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
             options.screenshotPath = argv[++i];
             continue;
@@ -89,7 +103,8 @@ int run(int argc, char** argv)
             ++i;
             continue;
         }
-        if (std::strcmp(arg, "--screenshot") == 0 || std::strcmp(arg, "--after") == 0)
+        if (std::strcmp(arg, "--screenshot") == 0 || std::strcmp(arg, "--after") == 0 || std::strcmp(arg, "--project") == 0 ||
+            std::strcmp(arg, "--replay") == 0)
             std::fprintf(stderr, "tessaly: %s needs a value\n", arg);
         else
             std::fprintf(stderr, "tessaly: unknown option '%s'\n", arg);
@@ -99,6 +114,20 @@ int run(int argc, char** argv)
     if ((options.after || options.afterHomeMenu) && !options.screenshotPath) {
         std::fprintf(stderr, "tessaly: --after goes with --screenshot\n");
         return 2;
+    }
+    if (options.replayPath && options.screenshotPath) {
+        std::fprintf(stderr, "tessaly: --replay takes its screenshots in the script, not with --screenshot\n");
+        return 2;
+    }
+    // The whole script is read before the window opens: a mistake in it costs no start.
+    std::optional<FPReplayScript> script;
+    if (options.replayPath) {
+        std::string error;
+        script = FPReplayScript::readFromFile(*options.replayPath, error);
+        if (!script) {
+            std::fprintf(stderr, "tessaly: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     SHApplication::installSignalHandlers();
@@ -110,6 +139,11 @@ int run(int argc, char** argv)
     }
     FPAppDelegate delegate;
     SHApplication application(delegate);
+    delegate.setApplication(&application);
+    if (options.project)
+        delegate.setStartupProjectName(*options.project);
+    if (script)
+        delegate.setReplayScript(std::move(*script));
     if (options.screenshotPath && options.afterHomeMenu)
         delegate.setScreenshotWhenHomeMenuShows(*options.screenshotPath, &application);
     else if (options.screenshotPath)

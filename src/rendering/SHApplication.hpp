@@ -42,6 +42,7 @@ private:
     void viewTextInput(const std::string& text) override { delegate_.applicationTextInput(text); }
     void viewKeyDown(SHKey key, SHKeyModifiers modifiers) override { delegate_.applicationKeyDown(key, modifiers); }
     void viewPointerEvent(const SHPointerEvent& event) override { delegate_.applicationPointerEvent(event); }
+    void viewFileDropped(const std::string& path, CGPoint point) override { delegate_.applicationFileDropped(path, point); }
 
     SHApplicationDelegate& delegate_;
     SHGLView* view_ = nullptr;

@@ -27,6 +27,8 @@ public:
     virtual void applicationTextInput(const std::string& text) {}
     virtual void applicationKeyDown(SHKey key, SHKeyModifiers modifiers) {}
     virtual void applicationPointerEvent(const SHPointerEvent& event) {}
+    // A file dropped onto the window at the view point (origin bottom left).
+    virtual void applicationFileDropped(const std::string& path, CGPoint point) {}
 
     // Each turn of the main loop, before the frame, with the seconds since the loop started.
     virtual void applicationWillStepFrame(double secondsSinceStart) {}

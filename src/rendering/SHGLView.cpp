@@ -90,6 +90,16 @@ SHKey keyFor(SDL_Keycode code)
     case SDLK_DOWN: return SHKey::Down;
     case SDLK_z: return SHKey::Z;
     case SDLK_y: return SHKey::Y;
+    case SDLK_s: return SHKey::S;
+    case SDLK_q: return SHKey::Q;
+    case SDLK_0:
+    case SDLK_KP_0: return SHKey::Zero;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS: return SHKey::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return SHKey::Minus;
+    case SDLK_HOME: return SHKey::Home;
     default: return SHKey::Other;
     }
 }
@@ -99,8 +109,24 @@ SHKeyModifiers modifiersFor(Uint16 mod)
     return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
 }
 
+// Where the pointer is over the window, in window coordinates. X11 is asked directly: while a
+// file is dragged in from another program SDL hears no motion.
+CGPoint pointerInWindow(SDL_Window* window, bool x11)
+{
+    int x = 0, y = 0;
+    if (x11) {
+        int windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+        return {static_cast<double>(x - windowX), static_cast<double>(y - windowY)};
+    }
+    SDL_GetMouseState(&x, &y);
+    return {static_cast<double>(x), static_cast<double>(y)};
+}
+
 // One SDL event handed to the delegate, in view points (y up) for a view of the size and scale.
-void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeInPoints, double extraScale);
+void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeInPoints, double extraScale, SDL_Window* window,
+                 bool x11);
 
 struct VideoSubsystem {
     VideoSubsystem() = default;
@@ -253,18 +279,32 @@ bool SHGLView::isMinimised() const { return (SDL_GetWindowFlags(handles_->window
 void SHGLView::startTextInput() { SDL_StartTextInput(); }
 void SHGLView::stopTextInput() { SDL_StopTextInput(); }
 
+CGPoint SHGLView::windowPointFromViewPoint(CGPoint pointFromTopLeft) const
+{
+    return {pointFromTopLeft.x * extraScale_, pointFromTopLeft.y * extraScale_};
+}
+
+void SHGLView::warpPointerTo(CGPoint pointFromTopLeft)
+{
+    CGPoint window = windowPointFromViewPoint(pointFromTopLeft);
+    SDL_WarpMouseInWindow(handles_->window.get(), static_cast<int>(std::lround(window.x)), static_cast<int>(std::lround(window.y)));
+}
+
 void SHGLView::processEvents(SHViewDelegate& delegate, double waitSeconds)
 {
+    SDL_Window* window = handles_->window.get();
+    bool x11 = driver_ == "x11";
     SDL_Event event;
     if (waitSeconds > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(waitSeconds * 1000))))
-        handleEvent(event, delegate, sizeInPoints(), extraScale_);
+        handleEvent(event, delegate, sizeInPoints(), extraScale_, window, x11);
     while (SDL_PollEvent(&event))
-        handleEvent(event, delegate, sizeInPoints(), extraScale_);
+        handleEvent(event, delegate, sizeInPoints(), extraScale_, window, x11);
 }
 
 namespace {
 
-void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeInPoints, double extraScale)
+void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeInPoints, double extraScale, SDL_Window* window,
+                 bool x11)
 {
     double heightInPoints = viewSizeInPoints.height;
     auto viewPoint = [&](double x, double y) { return CGPoint{x / extraScale, heightInPoints - y / extraScale}; };
@@ -293,6 +333,16 @@ void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeIn
         }
         break;
     case SDL_TEXTINPUT: delegate.viewTextInput(e.text.text); break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: {
+        // The event owns its text.
+        std::unique_ptr<char, decltype(&SDL_free)> file(e.drop.file, &SDL_free);
+        if (e.type == SDL_DROPFILE && file) {
+            CGPoint at = pointerInWindow(window, x11);
+            delegate.viewFileDropped(file.get(), viewPoint(at.x, at.y));
+        }
+        break;
+    }
     case SDL_KEYDOWN: delegate.viewKeyDown(keyFor(e.key.keysym.sym), modifiersFor(e.key.keysym.mod)); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -308,7 +358,10 @@ void handleEvent(const SDL_Event& e, SHViewDelegate& delegate, CGSize viewSizeIn
             break;
         pointer.kind = SHPointerEvent::Kind::Move;
         pointer.point = viewPoint(e.motion.x, e.motion.y);
-        pointer.button = (e.motion.state & SDL_BUTTON_LMASK) ? 1 : (e.motion.state & SDL_BUTTON_RMASK) ? 3 : 0;
+        pointer.button = (e.motion.state & SDL_BUTTON_LMASK)   ? 1
+                         : (e.motion.state & SDL_BUTTON_MMASK) ? 2
+                         : (e.motion.state & SDL_BUTTON_RMASK) ? 3
+                                                               : 0;
         delegate.viewPointerEvent(pointer);
         break;
     case SDL_MOUSEWHEEL: {

@@ -37,6 +37,11 @@ public:
     void processEvents(SHViewDelegate& delegate, double waitSeconds);
     void setHidden(bool hidden);
     bool isMinimised() const;
+    // A view point measured from the top left (as scripts and users give them) in the window's
+    // own coordinates, which SDL's events carry.
+    CGPoint windowPointFromViewPoint(CGPoint pointFromTopLeft) const;
+    // Moves the pointer over the window to the view point measured from the top left.
+    void warpPointerTo(CGPoint pointFromTopLeft);
     void startTextInput();
     void stopTextInput();
 

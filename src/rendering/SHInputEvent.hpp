@@ -31,6 +31,12 @@ enum class SHKey {
     Down,
     Z,
     Y,
+    S,
+    Q,
+    Zero,  // the 0 key, also on the keypad
+    Plus,  // the =/+ key and the keypad's +
+    Minus, // the -/_ key and the keypad's -
+    Home,
 };
 
 struct SHKeyModifiers {
@@ -64,4 +70,7 @@ class SHInputListener {
 public:
     virtual ~SHInputListener() = default;
     virtual void pointerEvent(const SHPointerEvent& event) = 0;
+    // The window stopped hearing the pointer (it lost the focus): the releases of what is held
+    // may never come, so gestures in progress end now.
+    virtual void inputWasInterrupted() {}
 };

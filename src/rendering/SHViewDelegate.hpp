@@ -12,4 +12,6 @@ public:
     virtual void viewTextInput(const std::string& text) {}
     virtual void viewKeyDown(SHKey key, SHKeyModifiers modifiers) {}
     virtual void viewPointerEvent(const SHPointerEvent& event) {}
+    // A file dropped onto the window at the view point (origin bottom left).
+    virtual void viewFileDropped(const std::string& path, CGPoint point) {}
 };

@@ -25,6 +25,28 @@ private:
     std::string* log_;
 };
 
+// A scene that writes down the shortcuts, drops and keyboard calls it hears.
+class CommandScene : public FPScene {
+public:
+    CommandScene(ConstructionKey key, std::string* log) : FPScene(key), log_(log) {}
+    bool desktopCommand(FPDesktopCommand command) override
+    {
+        static const char* names[] = {"undo", "redo", "delete", "cancel", "save", "whole", "in", "out"};
+        *log_ += std::string(names[static_cast<int>(command)]) + " ";
+        return true;
+    }
+    bool fileWasDropped(const std::string& path, CGPoint point) override
+    {
+        *log_ += "drop:" + path + "@" + std::to_string(int(point.x)) + "," + std::to_string(int(point.y)) + " ";
+        return true;
+    }
+    void userTextHasChanged(const std::string& text) override { *log_ += "text:" + text + " "; }
+    void keyboardWillDismiss() override { *log_ += "dismiss "; }
+
+private:
+    std::string* log_;
+};
+
 using FPAppDelegateTest = AppSceneTest;
 
 TEST_F(FPAppDelegateTest, StartsWithTheSplashScene)
@@ -88,6 +110,79 @@ TEST_F(FPAppDelegateTest, KeysReachTheKeyInputOnlyWhileItShows)
     EXPECT_EQ(log, "text:Loft text:Lof ");
     delegate.applicationKeyDown(SHKey::Return, {});
     EXPECT_FALSE(keyInput.isShowing());
+}
+
+TEST_F(FPAppDelegateTest, ShortcutKeysBecomeTheScenesCommandsAfterTheKeyInputHadItsTurn)
+{
+    constexpr SHKeyModifiers none{}, ctrl{false, true, false}, ctrlShift{true, true, false}, ctrlAlt{false, true, true};
+    struct Row {
+        const char* name;
+        SHKey key;
+        SHKeyModifiers modifiers;
+        bool typing;
+        const char* expected;
+    } rows[] = {
+        {"CtrlZUndoes", SHKey::Z, ctrl, false, "undo "},
+        {"CtrlShiftZRedoes", SHKey::Z, ctrlShift, false, "redo "},
+        {"CtrlYRedoes", SHKey::Y, ctrl, false, "redo "},
+        {"DeleteAsksToDelete", SHKey::Delete, none, false, "delete "},
+        {"BackspaceAsksToDelete", SHKey::Backspace, none, false, "delete "},
+        {"EscapeCancels", SHKey::Escape, none, false, "cancel "},
+        {"CtrlSSaves", SHKey::S, ctrl, false, "save "},
+        {"CtrlZeroShowsTheWholePlan", SHKey::Zero, ctrl, false, "whole "},
+        {"HomeShowsTheWholePlan", SHKey::Home, none, false, "whole "},
+        {"CtrlPlusZoomsIn", SHKey::Plus, ctrl, false, "in "},
+        {"CtrlMinusZoomsOut", SHKey::Minus, ctrl, false, "out "},
+        {"PlainLetterIsNothing", SHKey::Z, none, false, ""},
+        {"CtrlAltIsNothing", SHKey::Z, ctrlAlt, false, ""},
+        {"ReturnIsNothing", SHKey::Return, none, false, ""},
+        {"TypingDeleteDeletesNothing", SHKey::Delete, none, true, ""},
+        {"TypingBackspaceEditsTheText", SHKey::Backspace, none, true, "text:L "},
+        {"TypingEscapePutsTheKeyboardAway", SHKey::Escape, none, true, "dismiss "},
+        {"TypingHomeIsNothing", SHKey::Home, none, true, ""},
+        {"TypingCtrlZStillUndoes", SHKey::Z, ctrl, true, "undo "},
+    };
+    FPAppDelegate delegate;
+    KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string log;
+        auto scene = FPScene::create<CommandScene>(&log);
+        if (row.typing)
+            keyInput.showKeyboardAndLoadText("Lo", true, false);
+        delegate.applicationKeyDown(row.key, row.modifiers);
+        EXPECT_EQ(log, row.expected);
+        bool stillTyping = row.typing && row.key != SHKey::Escape;
+        EXPECT_EQ(keyInput.isShowing(), stillTyping);
+        keyInput.hideKeyboardIfShowing();
+    }
+}
+
+TEST_F(FPAppDelegateTest, CtrlQQuitsThroughTheClosingPathEvenOverAConfirmation)
+{
+    FPAppDelegate delegate;
+    SHApplication application(delegate);
+    delegate.setApplication(&application);
+    application.launch();
+    std::string log;
+    auto scene = FPScene::create<LifecycleScene>(&log);
+    SHDirector::sharedDirector().replaceScene(scene);
+    FPPopupManager::presentActionSheetWithTitle("Delete Project", "", std::string("Delete"), [] {}, [] {});
+    delegate.applicationKeyDown(SHKey::Z, {false, true, false});
+    EXPECT_EQ(log, "") << "the confirmation takes the other keys";
+    delegate.applicationKeyDown(SHKey::Q, {false, true, false});
+    EXPECT_TRUE(application.quitRequested());
+    EXPECT_EQ(log, "resign ");
+    FPPopupManager::reset();
+}
+
+TEST_F(FPAppDelegateTest, ADroppedFileGoesToTheCurrentScene)
+{
+    FPAppDelegate delegate;
+    std::string log;
+    auto scene = FPScene::create<CommandScene>(&log);
+    delegate.applicationFileDropped("/tmp/plan photo.png", {300, 200});
+    EXPECT_EQ(log, "drop:/tmp/plan photo.png@300,200 ");
 }
 
 TEST_F(FPAppDelegateTest, AConfirmationOnScreenTakesEveryTapAndAnswersReturnAndEscape)

@@ -4,6 +4,8 @@
 #include "app/AppManager.hpp"
 #include "app/FPCodeUtils.hpp"
 #include "app/FPHomeMenuScene.hpp"
+#include "app/FPProject.hpp"
+#include "app/FPStorage.hpp"
 #include "app/FPSplashScene.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
@@ -61,6 +63,50 @@ TEST_F(FPSceneTest, SplashHandsOverToTheHomeMenuOnTheFirstFrameAboveOneSecondOnc
     // The splash scene, even if stepped again, never switches a second time.
     splash->update(1.0);
     EXPECT_EQ(director.runningScene(), home);
+}
+
+TEST_F(FPSceneTest, SplashOpensTheStartupProjectInTheEditorMadeOnceThenReopened)
+{
+    AppManager& manager = AppManager::sharedInstance();
+    AppManager::SceneFactory before = manager.designSceneFactory();
+    std::string log;
+    manager.setDesignSceneFactory([&log] { return FPScene::create<RecordingScene>(&log); });
+    SHDirector& director = SHDirector::sharedDirector();
+    std::string firstID;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        manager.setStartupProjectName("Beach House");
+        director.runWithScene(FPScene::create<FPSplashScene>());
+        frame(0.6);
+        frame(0.6);
+        EXPECT_TRUE(std::dynamic_pointer_cast<RecordingScene>(director.runningScene())) << "the editor, not the home menu";
+        EXPECT_TRUE(director.isInTransition()) << "it fades in";
+        ASSERT_TRUE(manager.menuSelectedProject());
+        EXPECT_EQ(manager.menuSelectedProject()->projectName(), "Beach House");
+        if (start == 0)
+            firstID = manager.menuSelectedProject()->projectID();
+        EXPECT_EQ(manager.menuSelectedProject()->projectID(), firstID);
+        EXPECT_FALSE(manager.takeStartupProjectName()) << "used once";
+    }
+    EXPECT_EQ(FPStorage::readAndInitAllProjects().size(), 1u);
+    manager.setDesignSceneFactory(before);
+}
+
+TEST_F(FPSceneTest, SplashShowsTheHomeMenuWhenTheStartupProjectHasNoEditor)
+{
+    AppManager& manager = AppManager::sharedInstance();
+    AppManager::SceneFactory before = manager.designSceneFactory();
+    manager.setDesignSceneFactory(nullptr);
+    manager.setStartupProjectName("Garage");
+    SHDirector& director = SHDirector::sharedDirector();
+    director.runWithScene(FPScene::create<FPSplashScene>());
+    std::string out = captureStdout([] {
+        frame(0.6);
+        frame(0.6);
+    });
+    EXPECT_EQ(out, "WARNING: The plan editor is not available - staying on the current scene.\n");
+    EXPECT_TRUE(std::dynamic_pointer_cast<FPHomeMenuScene>(director.runningScene()));
+    manager.setDesignSceneFactory(before);
 }
 
 TEST_F(FPSceneTest, NewSceneHasItsLayersAndFlagsAndBecomesCurrent)

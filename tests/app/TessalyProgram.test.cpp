@@ -1,5 +1,7 @@
 // The real program, started offscreen with its own home, as a user would run it.
 #include "AppTestSupport.hpp"
+#include "app/FPProject.hpp"
+#include "app/FPStorage.hpp"
 #include "rendering/SHImage.hpp"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,10 @@ TEST_F(TessalyProgram, CommandLineAnswersAsUsersExpect)
         {{"--screenshot"}, 2, "", "tessaly: --screenshot needs a value"},
         {{"--screenshot", "x.png", "--after", "soon"}, 2, "", "tessaly: --after needs a number of seconds or 'home', not 'soon'"},
         {{"--after", "3"}, 2, "", "tessaly: --after goes with --screenshot"},
+        {{"--project"}, 2, "", "tessaly: --project needs a value"},
+        {{"--replay"}, 2, "", "tessaly: --replay needs a value"},
+        {{"--replay", "/nonexistent/script.txt"}, 2, "", "tessaly: /nonexistent/script.txt: cannot read the script"},
+        {{"--replay", "s.txt", "--screenshot", "x.png"}, 2, "", "tessaly: --replay takes its screenshots in the script"},
     };
     for (const Row& row : rows) {
         ProgramRun run = runTessaly(row.arguments, offscreen(), 30);
@@ -155,6 +161,85 @@ TEST_F(TessalyProgram, CommandLineAnswersAsUsersExpect)
         EXPECT_NE(run.standardOutput.find(row.inOutput), std::string::npos) << run.standardOutput;
         EXPECT_NE(run.standardError.find(row.inError), std::string::npos) << run.standardError;
     }
+}
+
+TEST_F(TessalyProgram, ReplayPlaysEveryKindOfInputOnTheHomeMenuTakesScreenshotsAndQuitsAtItsEnd)
+{
+    std::string first = home() + "/first.png", second = home() + "/second.png";
+    std::string script = home() + "/tour.txt";
+    writeText(script, "# every command once, on the home menu\n"
+                      "tap 100 100\n"
+                      "doubletap 200 200\n"
+                      "drag 100 100 400 300 5\n"
+                      "rightclick 500 500\n"
+                      "wheel 512 384 -2.5\n"
+                      "pinch 512 384 1.5\n"
+                      "screenshot \"" + first + "\"\n"
+                      "key ctrl+z\n"
+                      "key escape\n"
+                      "text \"caf\u00e9 \\\"1\\\"\"\n"
+                      "drop \"" + home() + "/plan photo.png\" 300 200\n"
+                      "wait 0.1\n"
+                      "screenshot " + second + "\n");
+    ProgramRun run = runTessaly({"--replay", script}, offscreen(), 90);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput.find("WARNING"), std::string::npos) << run.standardOutput;
+    for (const std::string& shot : {first, second}) {
+        SCOPED_TRACE(shot);
+        auto image = SHImage::imageWithContentsOfFile(shot);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->pixelsWide(), 1024);
+        EXPECT_EQ(image->pixelAt(5, 5), (SHPixel{255, 255, 255, 255}));
+        auto [darkInMiddle, darkElsewhere] = darkPixelsInAndAroundTheMiddle(*image, 1, 120, 40);
+        EXPECT_GT(darkInMiddle, 100) << "the home menu, whole";
+        EXPECT_EQ(darkElsewhere, 0);
+    }
+}
+
+TEST_F(TessalyProgram, AShortcutFromTheScriptReachesTheApplication)
+{
+    // Ctrl+Q quits at once, so the rest of the script never runs.
+    std::string late = home() + "/late.png";
+    std::string script = home() + "/quit.txt";
+    writeText(script, "key ctrl+q\nwait 60\nscreenshot " + late + "\n");
+    ProgramRun run = runTessaly({"--replay", script}, offscreen(), 40);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_FALSE(std::filesystem::exists(late));
+}
+
+TEST_F(TessalyProgram, ABadScriptStopsBeforeTheWindowNamingTheLine)
+{
+    std::string script = home() + "/bad.txt";
+    writeText(script, "tap 10 10\n\n# then\ndrag 1 2 3\nquit\n");
+    ProgramRun run = runTessaly({"--replay", script}, offscreen(), 30);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.standardError, "tessaly: " + script + ":4: drag takes X1 Y1 X2 Y2 [STEPS]\n");
+}
+
+TEST_F(TessalyProgram, AScreenshotThatCannotBeSavedFailsTheRun)
+{
+    std::string script = home() + "/unsaved.txt";
+    writeText(script, "screenshot " + home() + "/no/such/folder/shot.png\nquit\n");
+    ProgramRun run = runTessaly({"--replay", script}, offscreen(), 60);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.standardOutput.find("WARNING: Cannot save the screenshot"), std::string::npos) << run.standardOutput;
+}
+
+TEST_F(TessalyProgram, ProjectNamedAtStartIsMadeOnceInTheLibrary)
+{
+    std::string script = home() + "/quit.txt";
+    writeText(script, "quit\n");
+    for (int start = 0; start < 2; ++start) {
+        ProgramRun run = runTessaly({"--project", "Beach House", "--replay", script}, offscreen(), 60);
+        ASSERT_FALSE(run.timedOut);
+        ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    }
+    auto projects = FPStorage::readAndInitAllProjects();
+    ASSERT_EQ(projects.size(), 1u);
+    EXPECT_EQ(projects[0]->projectName(), "Beach House");
 }
 
 } // namespace
