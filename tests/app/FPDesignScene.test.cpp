@@ -17,6 +17,7 @@
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
 #include "rendering/SHDirector.hpp"
+#include "support/ScopedEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         AppSceneTest::SetUp();
+        prepareView();
         FPPopupManager::reset();
         project = FPStorage::createSaveSelectNewProjectWithName("Test House");
         AppManager::sharedInstance().setMenuSelectedProject(project);
@@ -50,6 +52,9 @@ protected:
         scene.reset();
         AppSceneTest::TearDown();
     }
+
+    // Before the editor is made: the device and the view size it opens in.
+    virtual void prepareView() {}
 
     // Frames until the camera and the buttons have come to rest.
     void settle(int frames = 40)
@@ -454,5 +459,76 @@ TEST_P(PanDispatch, TheFirstStepThatAppliesDecides)
 
 INSTANTIATE_TEST_SUITE_P(Rows, PanDispatch, ::testing::ValuesIn(kPanRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Pictures ---------------------------------------------------------------------------------------
+// The editor's main moments at the tablet's size and at the phone idiom, drawn offscreen. With
+// TESSALY_EDITOR_SHOTS naming a folder the pictures are kept there to be looked at.
+
+class EditorPictures : public DesignSceneEditing, public ::testing::WithParamInterface<bool> {
+protected:
+    void prepareView() override
+    {
+        if (GetParam()) {
+            environment.set("TESSALY_DEVICE", "phone");
+            SHDirector::sharedDirector().setViewSize({667, 375}, 1);
+        }
+    }
+    std::string name(const std::string& moment) const { return std::string(GetParam() ? "phone-" : "tablet-") + moment; }
+    ScopedEnvironment environment;
+};
+
+TEST_P(EditorPictures, TheMainMomentsOfAnEdit)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    const CGSize view = SHDirector::sharedDirector().winSize();
+    auto at = [&](double x, double y) { return CGPoint {view.width * x, view.height * y}; };
+    savePicture(name("empty"));
+
+    // A furnished plan: two rooms side by side, a bed in the first.
+    dragOut(103, 2003, at(0.25, 0.35));
+    dragOut(103, 20030, at(0.62, 0.35));
+    dragOut(104, 33201, at(0.28, 0.4), 10400);
+    ASSERT_EQ(floor().rooms().size(), 2u);
+    tap(screenPointOf(room(1)->coordsOfCentreOpenGL()));
+    tap(button(1005).position());
+    EXPECT_EQ(scene->selectedObject(), room(1));
+    savePicture(name("room-selected-with-menu"));
+
+    // A stretch in progress, dragged outwards by a corner.
+    tap(button(1002).position());
+    ASSERT_FALSE(scene->stretchPoints().empty());
+    const KTBoundingRect box = *room(1)->polygon().boundingRect();
+    const CGPoint corner = screenPointOf(QVVector2(box.xMax(), box.yMin()));
+    const CGPoint cornerGL = openGLPointOf(corner);
+    scene->panStartedAtScreenPoint(corner, cornerGL);
+    const CGPoint to {corner.x + view.width * 0.08, corner.y - view.height * 0.1};
+    const CGPoint toGL = openGLPointOf(to);
+    scene->setPanTranslationScreen(KTVector2(to.x - corner.x, to.y - corner.y),
+                                   KTVector2(toGL.x - cornerGL.x, toGL.y - cornerGL.y));
+    frame(1.0 / 60);
+    EXPECT_TRUE(room(1)->stretchInProgress());
+    savePicture(name("stretch-in-progress"));
+    scene->panEnded();
+    settle();
+
+    // The colour wheel on the bed.
+    tap({view.width - 20, view.height * 0.1});
+    auto bed = floor().rooms()[0]->fitouts().at(0);
+    tap(screenPointOf(bed->coordsOfCentreOpenGL()));
+    ASSERT_EQ(scene->selectedObject(), bed);
+    tap(button(29002).position());
+    EXPECT_NE(scene->currentUserSelector(), nullptr);
+    savePicture(name("colour-wheel"));
+
+    // The question before a room goes.
+    tap(screenPointOf(room(0)->coordsOfCentreOpenGL()));
+    scene->desktopCommand(FPDesktopCommand::DeleteSelection);
+    settle();
+    EXPECT_TRUE(FPPopupManager::popupIsShowing());
+    savePicture(name("delete-sheet"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Idioms, EditorPictures, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Phone" : "Tablet"); });
 
 } // namespace

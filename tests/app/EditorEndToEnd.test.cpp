@@ -1,0 +1,135 @@
+// The plan editor in the real program, started offscreen with its own home and driven by input
+// scripts through the same event queue as real input.
+#include "AppTestSupport.hpp"
+#include "library/storage/KTPlistValue.hpp"
+#include "library/storage/KTStorage.hpp"
+#include "rendering/SHImage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class EditorEndToEnd : public TestHome {
+protected:
+    std::vector<std::string> offscreen() const { return {"SDL_VIDEODRIVER=offscreen", "TESSALY_HOME=" + home()}; }
+
+    // The script with SHOTS standing for this test's folder.
+    std::string scriptFrom(const std::string& text)
+    {
+        const std::string path = home() + "/script.txt";
+        writeText(path, std::regex_replace(text, std::regex("SHOTS"), home()));
+        return path;
+    }
+    std::string fixture(const std::string& name) { return readText(std::string(TESSALY_TEST_FIXTURES_DIR) + "/replay/" + name); }
+
+    std::optional<KTPlistDictionary> savedPlan() { return KTStorage::readPlistAtFilePath(documentsPath("tessaly_id_0_block.plist")); }
+
+    static const KTPlistArray& roomsOf(const KTPlistDictionary& plan)
+    {
+        return *plan.array("BuildingFloors")->at(0).asDictionary()->array("Rooms");
+    }
+    static std::size_t countOf(const KTPlistDictionary& room, const char* list) { return room.array(list)->size(); }
+    static std::string nameOf(const KTPlistDictionary& room) { return *room.string("Name"); }
+};
+
+// Two rooms dragged out, one moved against the other (one shared wall), a stretch, a door and a
+// bed, a rename typed on the keyboard, three undos and a redo, a room deleted after the question,
+// and the way back to the projects: the plan file holds exactly what is left.
+TEST_F(EditorEndToEnd, AFurnishedPlanIsDrawnUndoneInPartAndSavedOnLeaving)
+{
+    const std::string script = scriptFrom(fixture("furnish-and-leave.txt"));
+    ProgramRun run = runTessaly({"--project", "Replay House", "--replay", script}, offscreen(), 120);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput.find("WARNING"), std::string::npos) << run.standardOutput;
+
+    auto plan = savedPlan();
+    ASSERT_TRUE(plan);
+    const KTPlistArray& rooms = roomsOf(*plan);
+    ASSERT_EQ(rooms.size(), 1u);
+    const KTPlistDictionary& bedroom = *rooms.at(0).asDictionary();
+    // The rename was undone, then the bed, then the door, which the redo brought back.
+    EXPECT_EQ(nameOf(bedroom), "BED 1");
+    EXPECT_EQ(countOf(bedroom, "Openings"), 1u);
+    EXPECT_EQ(countOf(bedroom, "Fitouts"), 0u);
+    // The stretch stayed: the corner went up and to the left, so the room is no longer square.
+    EXPECT_EQ(bedroom.dictionary("Polygon")->array("PolygonVertices")->size(), 4u);
+
+    // Each step was on the screen as it happened.
+    for (const char* shot : {"20-stretched", "21-renamed", "22-undone", "23-sheet", "24-deleted"}) {
+        SCOPED_TRACE(shot);
+        auto image = SHImage::imageWithContentsOfFile(home() + "/" + shot + ".png");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelsWide(), 1024);
+    }
+    // The delete sheet dims the plan and shows its white box in the middle.
+    auto sheet = SHImage::imageWithContentsOfFile(home() + "/23-sheet.png");
+    ASSERT_TRUE(sheet);
+    // (Pixels from the top left.)
+    EXPECT_GT(sheet->pixelAt(312, 285).r, 240) << "the sheet";
+    EXPECT_LT(sheet->pixelAt(900, 650).r, 200) << "the dimmed plan";
+}
+
+// The desktop's own ways in: the wheel zooms, a right click hides the buttons (and brings them
+// back), Escape lets go of the selection, Ctrl+Z takes the room away again, and Ctrl+Q saves.
+TEST_F(EditorEndToEnd, WheelRightClickEscapeAndUndoFromTheKeyboard)
+{
+    const std::string script = scriptFrom("tap 512 733\n"
+                                          "wait 0.5\n"
+                                          "drag 607 287 400 450 12\n"
+                                          "wait 0.3\n"
+                                          "screenshot SHOTS/selected.png\n"
+                                          "key escape\n"
+                                          "wait 0.3\n"
+                                          "screenshot SHOTS/unselected.png\n"
+                                          "wheel 545 305 6\n"
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/zoomed.png\n"
+                                          "rightclick 900 650\n"
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/buttonless.png\n"
+                                          "rightclick 900 650\n"
+                                          "wait 0.5\n"
+                                          "key ctrl+z\n"
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/undone.png\n"
+                                          "key ctrl+q\n");
+    ProgramRun run = runTessaly({"--project", "Desk", "--replay", script}, offscreen(), 90);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+
+    auto shot = [&](const char* name) {
+        auto image = SHImage::imageWithContentsOfFile(home() + "/" + name + ".png");
+        EXPECT_TRUE(image) << name;
+        return image;
+    };
+    // Screen points from the top left. The room lies from (390, 170) to (680, 460), its fill a pale
+    // blue when selected and white when not, its walls black.
+    auto pixel = [](const std::shared_ptr<SHImage>& image, int x, int y) { return image->pixelAt(x, y); };
+    const SHPixel white {255, 255, 255, 255};
+    auto selected = shot("selected"), unselected = shot("unselected"), zoomed = shot("zoomed"),
+         buttonless = shot("buttonless"), undone = shot("undone");
+    ASSERT_TRUE(selected && unselected && zoomed && buttonless && undone);
+    EXPECT_LT(pixel(selected, 430, 420).r, 240) << "the new room, selected";
+    EXPECT_EQ(pixel(unselected, 430, 420), white) << "unselected by Escape";
+    EXPECT_LT(pixel(unselected, 395, 300).r, 60) << "its left wall";
+    // Zoomed about the pointer: the room grew around it, and where its wall was is now inside it.
+    EXPECT_EQ(pixel(zoomed, 430, 420), white);
+    EXPECT_EQ(pixel(zoomed, 395, 300), white) << "the wall moved outwards";
+    // The MENU button's white face, then only the plan's ground where it was.
+    EXPECT_EQ(pixel(unselected, 30, 35), white);
+    EXPECT_NE(pixel(buttonless, 30, 35), white);
+    EXPECT_NE(pixel(undone, 430, 420), white) << "the room is gone";
+
+    auto plan = savedPlan();
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(roomsOf(*plan).empty());
+}
+
+} // namespace
