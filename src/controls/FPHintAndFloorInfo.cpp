@@ -37,11 +37,15 @@ std::unique_ptr<KTPath> pulsePath()
 {
     const QVVector2 one{1, 1};
     const QVVector2 swell{FPHintAndFloorInfo::kPulseControlScale, FPHintAndFloorInfo::kPulseControlScale};
-    KTSpline spline(std::vector<KTBezier>{KTBezier::withStartPoint(one, one),
-                                          KTBezier::withOrigin(one, swell, swell, one),
-                                          KTBezier::withStartPoint(one, one), KTBezier::withStartPoint(one, one)});
-    return std::make_unique<KTPath>(spline, FPHintAndFloorInfo::kPulsePeriod, KTPathPlaybackLinear,
-                                    KTPathFinishedActionRestart);
+    std::vector<KTBezier> periods;
+    for (int i = 0; i < FPHintAndFloorInfo::kPulseRepeats; ++i)
+        for (const KTBezier& part : {KTBezier::withStartPoint(one, one), KTBezier::withOrigin(one, swell, swell, one),
+                                     KTBezier::withStartPoint(one, one), KTBezier::withStartPoint(one, one)})
+            periods.push_back(part);
+    // Then the hint stands still: an editor left alone draws nothing.
+    return std::make_unique<KTPath>(KTSpline(std::move(periods)),
+                                    FPHintAndFloorInfo::kPulsePeriod * FPHintAndFloorInfo::kPulseRepeats,
+                                    KTPathPlaybackLinear, KTPathFinishedActionRemove);
 }
 
 } // namespace

@@ -39,6 +39,8 @@ public:
     // control points), to 1.0375 at its middle.
     static constexpr double kPulsePeriod = 3;
     static constexpr double kPulseControlScale = 1.05;
+    // A new hint pulses this many times, then stays still.
+    static constexpr int kPulseRepeats = 3;
 
     // The host outlives this object.
     FPHintAndFloorInfo(KTNodeManager& bottomNodeManager, const Host& host);

@@ -25,7 +25,7 @@ void SHNode::setNeedsRedraw() { SHDirector::setNeedsRedraw(); }
 
 void SHNode::setPosition(CGPoint position)
 {
-    if (!finite(position))
+    if (!finite(position) || (position.x == position_.x && position.y == position_.y))
         return;
     position_ = position;
     setNeedsRedraw();
@@ -33,7 +33,7 @@ void SHNode::setPosition(CGPoint position)
 
 void SHNode::setAnchorPoint(CGPoint anchorPoint)
 {
-    if (!finite(anchorPoint))
+    if (!finite(anchorPoint) || (anchorPoint.x == anchorPoint_.x && anchorPoint.y == anchorPoint_.y))
         return;
     anchorPoint_ = anchorPoint;
     setNeedsRedraw();
@@ -41,7 +41,7 @@ void SHNode::setAnchorPoint(CGPoint anchorPoint)
 
 void SHNode::setScaleXY(double scaleX, double scaleY)
 {
-    if (!std::isfinite(scaleX) || !std::isfinite(scaleY))
+    if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || (scaleX == scaleX_ && scaleY == scaleY_))
         return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
@@ -50,7 +50,7 @@ void SHNode::setScaleXY(double scaleX, double scaleY)
 
 void SHNode::setRotation(double degreesClockwise)
 {
-    if (!std::isfinite(degreesClockwise))
+    if (!std::isfinite(degreesClockwise) || degreesClockwise == rotation_)
         return;
     rotation_ = degreesClockwise;
     setNeedsRedraw();
@@ -68,7 +68,11 @@ void SHNode::setOpacity(double opacity)
 {
     if (std::isnan(opacity))
         return;
-    opacity_ = std::clamp(opacity, 0.0, 1.0);
+    // Animations hold their end value every frame; an unchanged value must not cost a frame.
+    const double clamped = std::clamp(opacity, 0.0, 1.0);
+    if (clamped == opacity_)
+        return;
+    opacity_ = clamped;
     displayedOpacity_ = effectiveOpacity();
     setNeedsRedraw();
 }

@@ -136,7 +136,7 @@ TEST_F(HintAndFloorInfo, ThePulseSwellsForAQuarterOfEveryThreeSeconds)
     EXPECT_NEAR(texts->hintBackdrop().scaleY(), 1.0375, kTolerance);
     step(0.5, 0.125);
     EXPECT_NEAR(label.scaleX(), 1, kTolerance);
-    // The path starts again when it has run out: the next period swells again.
+    // The next period swells again.
     double largest = 0;
     for (int frame = 0; frame < 28; ++frame) {
         nodes->update(0.125);
@@ -145,6 +145,10 @@ TEST_F(HintAndFloorInfo, ThePulseSwellsForAQuarterOfEveryThreeSeconds)
         largest = std::max(largest, label.scaleX());
     }
     EXPECT_NEAR(largest, 1.0375, 0.005);
+    // After its third period the hint stands still, so an editor left alone draws nothing.
+    step(FPHintAndFloorInfo::kPulsePeriod * FPHintAndFloorInfo::kPulseRepeats, 0.125);
+    EXPECT_FALSE(label.scalePath());
+    EXPECT_NEAR(label.scaleX(), 1, kTolerance);
 
     texts->updateHintConfigLazily(std::nullopt, true);
     EXPECT_FALSE(label.scalePath());
