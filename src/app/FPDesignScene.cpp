@@ -1506,9 +1506,21 @@ void FPDesignScene::showUndoRedoInfoMessage(const std::string& text, std::int64_
     } else {
         label->setPosition({view.width / 2, view.height / 2});
     }
-    label->delayByDuration(kUndoMessageShowSeconds);
-    label->premade_fadeToAlpha(0, kUndoMessageFadeSeconds, KTPathPlaybackEaseIn, KTPathFinishedActionDestroyNode);
-    nodeManagerTop()->addKTNode(label, kUndoMessageZ);
+    // On a soft patch of the ground's colour, so that it reads over the plan.
+    const CGSize size = label->scaledContentSize();
+    const double padding = std::round(FPUtilities::universalSizeFromiPadSize(8));
+    const KTPlatformColour ground = block_->groundColourRGBA().color();
+    auto backdrop = std::make_shared<KTNode>(SHColourLayer::layerWithColour(
+        SHColour {ground.red, ground.green, ground.blue, 1}, CGSize {size.width + 2 * padding, size.height + 2 * padding}));
+    backdrop->setAnchorPoint({0.5, 0.5});
+    backdrop->setPosition(label->positionOfNormalisedNodeX(0.5, 0.5));
+    backdrop->setAlpha(0.85);
+    for (const auto& node : {backdrop, std::static_pointer_cast<KTNode>(label)}) {
+        node->delayByDuration(kUndoMessageShowSeconds);
+        node->premade_fadeToAlpha(0, kUndoMessageFadeSeconds, KTPathPlaybackEaseIn, KTPathFinishedActionDestroyNode);
+    }
+    nodeManagerTop()->addKTNode(backdrop, kUndoMessageZ);
+    nodeManagerTop()->addKTNode(label, kUndoMessageZ + 1);
 }
 
 void FPDesignScene::planWasChanged(const std::shared_ptr<const KTPlistDictionary>& dictionary)
