@@ -1,5 +1,6 @@
 #include "library/storage/KTPlistValue.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -182,6 +183,17 @@ const KTPlistArray* KTPlistValue::asArray() const
     return node ? node->get() : nullptr;
 }
 
+namespace {
+
+// Snapshots of a plan are read on other threads (the autosaver) while the main thread goes on
+// changing its own values. A count of one read here may come from another thread just having let
+// go of the node; its reads of the node must be over before this thread writes to it. The count is
+// read relaxed, and the release of the other thread's decrement only orders those reads before a
+// write made after an acquire.
+void lastOwnerMayWrite() { std::atomic_thread_fence(std::memory_order_acquire); }
+
+} // namespace
+
 // A node shared with another value is copied (one level: its children stay shared) before it can
 // be changed.
 KTPlistDictionary* KTPlistValue::asDictionary()
@@ -191,6 +203,8 @@ KTPlistDictionary* KTPlistValue::asDictionary()
         return nullptr;
     if (node->use_count() > 1)
         *node = std::make_shared<KTPlistDictionary>(**node);
+    else
+        lastOwnerMayWrite();
     return node->get();
 }
 
@@ -201,6 +215,8 @@ KTPlistArray* KTPlistValue::asArray()
         return nullptr;
     if (node->use_count() > 1)
         *node = std::make_shared<KTPlistArray>(**node);
+    else
+        lastOwnerMayWrite();
     return node->get();
 }
 
