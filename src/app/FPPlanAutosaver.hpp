@@ -19,8 +19,8 @@
 // interval later, until one succeeds.
 //
 // planChanged, flush and takeWriteFailure belong to the main thread; the writer runs on the
-// autosaver's thread. The writer must outlive the autosaver (it is called until the destructor
-// returns).
+// autosaver's thread. What the writer refers to must outlive the autosaver: it is called until the
+// destructor returns.
 class FPPlanAutosaver {
 public:
     using Writer = std::function<bool(const KTPlistDictionary&)>;

@@ -22,7 +22,10 @@ namespace {
 // A clock that stands still until the test moves it, and wakes the autosaver when it does.
 class HandClock : public FPPlanAutosaver::Clock {
 public:
-    FPPlanAutosaver::TimePoint now() override { return FPPlanAutosaver::TimePoint(ticks_.load()); }
+    FPPlanAutosaver::TimePoint now() override
+    {
+        return FPPlanAutosaver::TimePoint(std::chrono::steady_clock::duration(ticks_.load()));
+    }
 
     void waitUntil(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
                    FPPlanAutosaver::TimePoint deadline) override
@@ -42,19 +45,22 @@ public:
     {
         std::unique_lock registration(registration_);
         if (!waiterMutex_) {
-            ticks_ += by;
+            moveOn(by);
             return;
         }
         std::mutex* waiterMutex = waiterMutex_;
         std::condition_variable* waiterCondition = waiterCondition_;
         registration.unlock();
         std::lock_guard waiter(*waiterMutex);
-        ticks_ += by;
+        moveOn(by);
         waiterCondition->notify_all();
     }
 
 private:
-    std::atomic<std::chrono::steady_clock::duration> ticks_ {};
+    // Only the test's thread moves the clock; the autosaver's thread reads it.
+    void moveOn(std::chrono::steady_clock::duration by) { ticks_.store(ticks_.load() + by.count()); }
+
+    std::atomic<std::chrono::steady_clock::duration::rep> ticks_ {0};
     std::mutex registration_;
     std::mutex* waiterMutex_ = nullptr;
     std::condition_variable* waiterCondition_ = nullptr;
