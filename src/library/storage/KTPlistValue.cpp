@@ -46,9 +46,15 @@ std::ptrdiff_t KTPlistDictionary::indexOf(std::string_view key) const
         auto it = index_->find(std::string(key));
         return it == index_->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].key == key)
+    // Saved objects' keys are mostly of similar lengths and many share their first letters, so
+    // the last letter is looked at before the whole key.
+    const std::size_t length = key.size();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::string& candidate = entries_[i].key;
+        if (candidate.size() == length && (length == 0 || (candidate[length - 1] == key[length - 1] &&
+                                                           candidate.compare(0, length, key) == 0)))
             return static_cast<std::ptrdiff_t>(i);
+    }
     return -1;
 }
 
