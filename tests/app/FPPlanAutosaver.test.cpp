@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +20,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A clock that stands still until the test moves it, and wakes the autosaver when it does.
+// A clock that stands still until the test moves it, and wakes the autosaver when it does. The
+// autosaver waits on it only when it has a plan to write and the interval is not over: so once it
+// waits for a deadline, it has dealt with everything before.
 class HandClock : public FPPlanAutosaver::Clock {
 public:
     FPPlanAutosaver::TimePoint now() override
@@ -34,7 +37,9 @@ public:
             std::lock_guard registration(registration_);
             waiterMutex_ = lock.mutex();
             waiterCondition_ = &condition;
+            latestDeadline_ = std::max(latestDeadline_, deadline);
         }
+        sleeping_.notify_all();
         // A move made before the registration was seen by no one: look at the time once more.
         if (now() >= deadline)
             return;
@@ -56,6 +61,14 @@ public:
         waiterCondition->notify_all();
     }
 
+    // Waits (a minute at most, a hang rather than a race) until the autosaver waits for the deadline.
+    void waitForSleepUntil(std::chrono::steady_clock::duration deadline)
+    {
+        std::unique_lock registration(registration_);
+        ASSERT_TRUE(sleeping_.wait_for(registration, 60s,
+                                       [&] { return latestDeadline_ >= FPPlanAutosaver::TimePoint(deadline); }));
+    }
+
 private:
     // Only the test's thread moves the clock; the autosaver's thread reads it.
     void moveOn(std::chrono::steady_clock::duration by) { ticks_.store(ticks_.load() + by.count()); }
@@ -64,6 +77,8 @@ private:
     std::mutex registration_;
     std::mutex* waiterMutex_ = nullptr;
     std::condition_variable* waiterCondition_ = nullptr;
+    FPPlanAutosaver::TimePoint latestDeadline_;
+    std::condition_variable sleeping_;
 };
 
 std::shared_ptr<const KTPlistDictionary> planAfterEdit(std::int64_t edit)
@@ -219,19 +234,19 @@ TEST_F(FPPlanAutosaverTest, AFailureIsReportedOnceAndRetriedAtTheIntervalUntilWr
     auto autosaver = makeAutosaver(1s);
     setFailing(true);
     autosaver->planChanged(planAfterEdit(1));
-    waitForAttempts(1);
+    clock_->waitForSleepUntil(1s);
     EXPECT_TRUE(autosaver->takeWriteFailure());
     EXPECT_FALSE(autosaver->takeWriteFailure());
 
     // Without any new edit, the same plan is tried again one interval later.
     clock_->advance(1s);
-    waitForAttempts(2);
+    clock_->waitForSleepUntil(2s);
     EXPECT_FALSE(autosaver->takeWriteFailure()) << "one alert per run of failures";
 
     // A newer plan is what the next retry writes.
     autosaver->planChanged(planAfterEdit(2));
     clock_->advance(1s);
-    waitForAttempts(3);
+    clock_->waitForSleepUntil(3s);
     setFailing(false);
     clock_->advance(1s);
     const std::vector<Attempt> seen = waitForAttempts(4);
@@ -247,7 +262,7 @@ TEST_F(FPPlanAutosaverTest, AFailureIsReportedOnceAndRetriedAtTheIntervalUntilWr
     setFailing(true);
     autosaver->planChanged(planAfterEdit(3));
     clock_->advance(1s);
-    waitForAttempts(5);
+    clock_->waitForSleepUntil(5s);
     EXPECT_TRUE(autosaver->takeWriteFailure());
     EXPECT_EQ(editOnDisk(), 2) << "a failed write keeps the file as it was";
 }
