@@ -63,10 +63,8 @@ bool FPBlockSnapshotter::shareUnchangedNodes(KTPlistValue& fresh, const KTPlistV
             fresh = previous;
         return whole;
     }
-    if (!fresh.identicalTo(previous))
-        return false;
-    fresh = previous;
-    return true;
+    // A plain value has no node to share: its parent takes the earlier node when it is all equal.
+    return fresh.identicalTo(previous);
 }
 
 KTPlistDictionary FPBlockSnapshotter::floorShapingSettings(const FPBlock& block)

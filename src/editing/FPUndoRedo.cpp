@@ -12,6 +12,7 @@
 #include "plan/FPRoom.hpp"
 #include "plan/FPSketch.hpp"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -128,9 +129,45 @@ void FPUndoRedo::didUndoRedoJob(const std::optional<FPUndoRedoJob>& job)
     scene_.showUndoRedoInfoMessage(text, job->undo() ? kUndoButtonID : kRedoButtonID);
 }
 
+namespace {
+
+// The floor's items by the nodes of their entries in the floor's saved form: an entry of another
+// form of the floor that shares the node is an item that did not change, and is kept. Each item is
+// handed out once.
+template <typename Item>
+void indexItemsByEntry(const KTPlistArray* entries, const std::vector<std::shared_ptr<Item>>& items,
+                       std::unordered_map<const KTPlistDictionary*, std::shared_ptr<FPPolygon>>& byEntry)
+{
+    // The saved form lists the items in order; a list of another length is not the one saved.
+    if (!entries || entries->size() != items.size())
+        return;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (const KTPlistDictionary* entry = (*entries)[i].asDictionary())
+            byEntry.emplace(entry, items[i]);
+}
+
+} // namespace
+
+FPFloor::KeptItemSource FPUndoRedo::keptItemsOf(const FPFloor& floor, const KTPlistDictionary& saved)
+{
+    auto byEntry = std::make_shared<std::unordered_map<const KTPlistDictionary*, std::shared_ptr<FPPolygon>>>();
+    indexItemsByEntry(saved.array("Rooms"), floor.rooms(), *byEntry);
+    indexItemsByEntry(saved.array("FloorFitouts"), floor.floorFitouts(), *byEntry);
+    indexItemsByEntry(saved.array("FloorFreedraws"), floor.floorFreedraws(), *byEntry);
+    indexItemsByEntry(saved.array("Sketches"), floor.sketches(), *byEntry);
+    return [byEntry](const KTPlistValue& entry) -> std::shared_ptr<FPPolygon> {
+        auto found = byEntry->find(entry.asDictionary());
+        if (found == byEntry->end())
+            return nullptr;
+        return byEntry->extract(found).mapped();
+    };
+}
+
 // The block the dictionary describes. A floor of the scene's block whose saved form is exactly the
 // dictionary's entry for a floor stands in for it, as it is: building it again would give the same
-// floor (saving is a fixed point), only slower. Every other floor is built from its entry.
+// floor (saving is a fixed point), only slower. The floor in the slot of any other entry is loaded
+// again from the entry, keeping the items whose saved form is exactly their entry in the same way;
+// a slot without a floor gets one built from its entry.
 std::unique_ptr<FPBlock> FPUndoRedo::blockRestoredFrom(const KTPlistDictionary& target)
 {
     FPBlock* current = scene_.block();
@@ -150,21 +187,23 @@ std::unique_ptr<FPBlock> FPUndoRedo::blockRestoredFrom(const KTPlistDictionary& 
         const KTPlistValue* saved = snapshotter_.recordedFloor(floor);
         live.push_back({current->sharedFloor(floor), saved ? saved->asDictionary() : nullptr, false});
     }
-    auto take = [](LiveFloor& candidate) {
+    auto take = [](LiveFloor& candidate, FPFloor::KeptItemSource keptItems = nullptr) {
         candidate.taken = true;
-        return candidate.floor;
+        return FPBlock::TakenFloor {candidate.floor, std::move(keptItems)};
     };
-    const auto source = [&](const KTPlistDictionary& entry, FPFloorSlot slot) -> std::shared_ptr<FPFloor> {
+    const auto source = [&](const KTPlistDictionary& entry, FPFloorSlot slot) -> FPBlock::TakenFloor {
         // Unchanged floors share their node with the entry: found without a look inside.
         for (LiveFloor& candidate : live)
             if (!candidate.taken && candidate.saved == &entry)
                 return take(candidate);
-        // A floor in the same place may be equal without sharing.
+        // A floor in the same place may be equal without sharing; if not, it is loaded again in
+        // place, keeping its items that are unchanged.
         for (LiveFloor& candidate : live)
-            if (!candidate.taken && candidate.saved && candidate.floor.get() == current->getFloorAtSlot(slot) &&
-                candidate.saved->identicalTo(entry))
-                return take(candidate);
-        return nullptr;
+            if (!candidate.taken && candidate.saved && candidate.floor.get() == current->getFloorAtSlot(slot))
+                return candidate.saved->identicalTo(entry)
+                           ? take(candidate)
+                           : take(candidate, keptItemsOf(*candidate.floor, *candidate.saved));
+        return {};
     };
     auto block = std::make_unique<FPBlock>(target, current->parentDesignScene(), source);
     block->setExportOptions(current->exportOptions());

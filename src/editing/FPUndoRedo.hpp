@@ -4,6 +4,7 @@
 #include "editing/FPUndoManager.hpp"
 #include "editing/FPUndoRedoJob.hpp"
 #include "library/storage/KTPlistValue.hpp"
+#include "plan/FPFloor.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +100,9 @@ private:
     void registerStep(const FPUndoRedoJob& job, const BlockDictionary& undoTo, const BlockDictionary& from,
                       std::int64_t slot);
     std::unique_ptr<FPBlock> blockRestoredFrom(const KTPlistDictionary& target);
+    // The items of the floor that save to exactly an entry of another form of it, found by the
+    // entry's node (saved: the floor's saved form, which shares the nodes of unchanged items).
+    static FPFloor::KeptItemSource keptItemsOf(const FPFloor& floor, const KTPlistDictionary& saved);
 
     FPUndoRedoScene& scene_;
     FPUndoManager undoManager_;

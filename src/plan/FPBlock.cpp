@@ -85,9 +85,11 @@ std::shared_ptr<FPFloor> FPBlock::loadedFloor(const KTPlistDictionary& dictionar
                                               const FloorSource& floorSource)
 {
     if (floorSource)
-        if (std::shared_ptr<FPFloor> floor = floorSource(dictionary, slot); floor && !ownsFloor(floor.get())) {
-            floor->prepareForAnotherBlock(this);
-            return floor;
+        if (TakenFloor taken = floorSource(dictionary, slot); taken.floor && !ownsFloor(taken.floor.get())) {
+            taken.floor->prepareForAnotherBlock(this);
+            if (taken.keptItems)
+                taken.floor->reloadFromDictionary(dictionary, taken.keptItems);
+            return std::move(taken.floor);
         }
     return std::make_shared<FPFloor>(dictionary, this);
 }

@@ -58,8 +58,15 @@ public:
     static constexpr std::size_t kMaximumBuildingFloors = 5;
 
     // A floor of another block that can stand for the entry of a slot, or none to build the floor
-    // from the entry. Undo uses it to keep the floors that an edit did not change.
-    using FloorSource = std::function<std::shared_ptr<FPFloor>(const KTPlistDictionary& floorDictionary, FPFloorSlot slot)>;
+    // from the entry. Undo uses it to keep the floors that an edit did not change, and the items
+    // of a floor that an edit changed in part.
+    struct TakenFloor {
+        std::shared_ptr<FPFloor> floor;
+        // None: the floor saves to exactly the entry and is taken as it is. Otherwise the floor is
+        // loaded again from the entry, keeping the items this recognises (FPFloor::reloadFromDictionary).
+        std::function<std::shared_ptr<FPPolygon>(const KTPlistValue& entry)> keptItems;
+    };
+    using FloorSource = std::function<TakenFloor(const KTPlistDictionary& floorDictionary, FPFloorSlot slot)>;
     // A floor's saved form, for dictionaryCopyWithFloors.
     using FloorDictionary = std::function<KTPlistValue(const FPFloor& floor)>;
 

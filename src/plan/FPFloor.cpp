@@ -42,18 +42,64 @@ FPFloor::FPFloor(FPBlock* parentBlock)
 FPFloor::FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock)
     : floorWallColourHSLA_(*KTColourHSLA::blackColour()), parentBlock_(parentBlock)
 {
-    FPItemLists::appendLoadedItems(dictionary.array("Rooms"), this, rooms_);
-    FPItemLists::appendLoadedItems(dictionary.array("FloorFitouts"), this, floorFitouts_);
-    FPItemLists::appendLoadedItems(dictionary.array("FloorFreedraws"), this, floorFreedraws_);
-    if (const KTPlistArray* sketches = dictionary.array("Sketches"))
-        for (const KTPlistValue& entry : *sketches) {
+    reloadFromDictionary(dictionary, nullptr);
+}
+
+namespace {
+
+// Appends the list's items made from the saved array, in its order: each one the source
+// recognises as it is, any other loaded.
+template <typename Item, typename Load>
+void appendItemsFromEntries(const KTPlistArray* entries, const FPFloor::KeptItemSource& keptItem, Load load,
+                            std::vector<std::shared_ptr<Item>>& items)
+{
+    if (!entries)
+        return;
+    for (const KTPlistValue& entry : *entries) {
+        std::shared_ptr<Item> item = keptItem ? std::dynamic_pointer_cast<Item>(keptItem(entry)) : nullptr;
+        if (!item)
+            item = load(entry);
+        if (item)
+            items.push_back(std::move(item));
+    }
+}
+
+} // namespace
+
+void FPFloor::reloadFromDictionary(const KTPlistDictionary& dictionary, const KeptItemSource& keptItem)
+{
+    // The lists fill as the load constructor fills them, from empty; the items they held stay
+    // alive meanwhile, for the source to hand back.
+    auto previousRooms = std::exchange(rooms_, {});
+    auto previousFitouts = std::exchange(floorFitouts_, {});
+    auto previousFreedraws = std::exchange(floorFreedraws_, {});
+    auto previousSketches = std::exchange(sketches_, {});
+    appendItemsFromEntries(
+        dictionary.array("Rooms"), keptItem, [this](const KTPlistValue& entry) { return FPItemLists::loadItem<FPRoom>(entry, this); },
+        rooms_);
+    appendItemsFromEntries(
+        dictionary.array("FloorFitouts"), keptItem,
+        [this](const KTPlistValue& entry) { return FPItemLists::loadItem<FPFitout>(entry, this); }, floorFitouts_);
+    appendItemsFromEntries(
+        dictionary.array("FloorFreedraws"), keptItem,
+        [this](const KTPlistValue& entry) { return FPItemLists::loadItem<FPFreedraw>(entry, this); }, floorFreedraws_);
+    appendItemsFromEntries(
+        dictionary.array("Sketches"), keptItem,
+        [this](const KTPlistValue& entry) {
             std::string whyDropped;
-            if (auto sketch = std::dynamic_pointer_cast<FPSketch>(
-                    FPItemFactory::loadFPObjectFromDictionaryAsClass(entry.asDictionary(), "FPSketch", this, &whyDropped)))
-                sketches_.push_back(std::move(sketch));
-            else
+            auto sketch = std::dynamic_pointer_cast<FPSketch>(
+                FPItemFactory::loadFPObjectFromDictionaryAsClass(entry.asDictionary(), "FPSketch", this, &whyDropped));
+            if (!sketch)
                 noteItemDroppedWhileLoading("FPSketch", whyDropped);
-        }
+            return sketch;
+        },
+        sketches_);
+    loadSettingsFromDictionary(dictionary);
+}
+
+void FPFloor::loadSettingsFromDictionary(const KTPlistDictionary& dictionary)
+{
+    floorWallColourHSLA_ = *KTColourHSLA::blackColour();
     floorBelowOpacity_ = limitedOpacity(
         KTStorage::loadCGFloatFromDictionary(&dictionary, "FloorBelowOpacity", kDefaultFloorBelowOpacity),
         kDefaultFloorBelowOpacity);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ public:
     ~FPFloor();
 
     KTPlistDictionary dictionaryCopy() const;
+
+    // For an entry of one of the floor's saved lists ("Rooms", "FloorFitouts", "FloorFreedraws",
+    // "Sketches"): an item of this floor, from that list, that saves to exactly the entry; or none.
+    using KeptItemSource = std::function<std::shared_ptr<FPPolygon>(const KTPlistValue& entry)>;
+    // Makes the floor the one its constructor would load from the dictionary, taking as they are
+    // the items the source answers instead of loading them again. The caller makes sure that each
+    // item answered saves to exactly its entry and is a different item for each entry; the floor
+    // must hold no selection and no edit under way (prepareForAnotherBlock). The walls are left to
+    // the block, as after loading.
+    void reloadFromDictionary(const KTPlistDictionary& dictionary, const KeptItemSource& keptItem);
 
     // ---- Fields -----------------------------------------------------------------------------
     bool floorMoveInProgress() const { return floorMoveInProgress_; }
@@ -214,6 +225,9 @@ public:
     static bool polygonVertexExistsAndIsUnique(const QVVector2& vertex, const RoomGroup& group);
 
 private:
+    // What the load constructor reads besides the item lists.
+    void loadSettingsFromDictionary(const KTPlistDictionary& dictionary);
+
     bool floorMoveInProgress_ = false;
     std::vector<std::shared_ptr<FPRoom>> rooms_;
     std::vector<std::shared_ptr<FPFitout>> floorFitouts_;

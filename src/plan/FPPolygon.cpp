@@ -14,6 +14,8 @@
 #include "plan/FPUtilities.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -111,6 +113,8 @@ FPPolygon::~FPPolygon() = default;
 KTPlistDictionary FPPolygon::dictionaryCopy() const
 {
     KTPlistDictionary d;
+    // Room for the keys the item classes add, so the entries are not moved as they grow.
+    d.reserve(40);
     d.set("ClassString", classString_);
     if (!referenceID_.empty())
         d.set("ReferenceID", referenceID_);
@@ -118,18 +122,69 @@ KTPlistDictionary FPPolygon::dictionaryCopy() const
     d.set("UseSelectionDonut", useSelectionDonut_);
     d.set("CurrentPrimaryColourEnum", static_cast<std::int64_t>(currentPrimaryColourEnum_));
     d.set("CurrentSecondaryColourEnum", static_cast<std::int64_t>(currentSecondaryColourEnum_));
-    d.set("PrimaryColourHSLA", primaryColourHSLA_.dictionaryCopy());
-    d.set("SecondaryColourHSLA", secondaryColourHSLA_.dictionaryCopy());
-    d.set("CustomPrimaryColourHSLA", customPrimaryColourHSLA_.dictionaryCopy());
-    d.set("CustomSecondaryColourHSLA", customSecondaryColourHSLA_.dictionaryCopy());
+    d.set("PrimaryColourHSLA", savedColour(0, primaryColourHSLA_));
+    d.set("SecondaryColourHSLA", savedColour(1, secondaryColourHSLA_));
+    d.set("CustomPrimaryColourHSLA", savedColour(2, customPrimaryColourHSLA_));
+    d.set("CustomSecondaryColourHSLA", savedColour(3, customSecondaryColourHSLA_));
     d.set("PaletteTargetsPrimaryColour", paletteTargetsPrimaryColour_);
     d.set("Thickness", static_cast<float>(thickness_));
-    d.set("Polygon", polygon_.dictionaryCopy());
+    d.set("Polygon", savedPolygon());
     if (textureFilename_)
         d.set("TextureFilename", *textureFilename_);
     d.set("TextureWidth", static_cast<float>(textureWidth_));
     d.set("TextureHeight", static_cast<float>(textureHeight_));
     return d;
+}
+
+struct FPPolygon::SavedParts {
+    std::vector<QVVector2> vertices;
+    KTPlistValue polygon;
+    std::array<QVColour, 4> colours;
+    std::array<KTPlistValue, 4> colourValues;
+};
+
+namespace {
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool sameBits(const QVColour& a, const QVColour& b)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!sameBits(a.e[i], b.e[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+KTPlistValue FPPolygon::savedPolygon() const
+{
+    if (!savedParts_)
+        savedParts_ = std::make_unique<SavedParts>();
+    SavedParts& parts = *savedParts_;
+    const std::vector<KTVector2>& vertices = polygon_.polygonVertices();
+    bool same = parts.polygon.asDictionary() && parts.vertices.size() == vertices.size();
+    for (std::size_t i = 0; same && i < vertices.size(); ++i)
+        same = sameBits(parts.vertices[i].x, vertices[i].x()) && sameBits(parts.vertices[i].y, vertices[i].y());
+    if (!same) {
+        parts.vertices.clear();
+        for (const KTVector2& vertex : vertices)
+            parts.vertices.push_back(QVVector2 {vertex.x(), vertex.y()});
+        parts.polygon = KTPlistValue(polygon_.dictionaryCopy());
+    }
+    return parts.polygon;
+}
+
+KTPlistValue FPPolygon::savedColour(std::size_t part, const KTColour& colour) const
+{
+    if (!savedParts_)
+        savedParts_ = std::make_unique<SavedParts>();
+    SavedParts& parts = *savedParts_;
+    if (!parts.colourValues[part].asDictionary() || !sameBits(parts.colours[part], colour.qvColour())) {
+        parts.colours[part] = colour.qvColour();
+        parts.colourValues[part] = KTPlistValue(colour.dictionaryCopy());
+    }
+    return parts.colourValues[part];
 }
 
 FPBlock* FPPolygon::parentBlock() const { return parentFloor_ ? parentFloor_->parentBlock() : nullptr; }

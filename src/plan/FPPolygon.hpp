@@ -235,6 +235,12 @@ protected:
 
 private:
     void setDefaultColours();
+    // The outline's and the colours' saved forms, each the node made last time while what it was
+    // made from is the same, bit for bit: the undo history's snapshots then share these nodes
+    // instead of holding copies, and comparing them costs nothing.
+    struct SavedParts;
+    KTPlistValue savedPolygon() const;
+    KTPlistValue savedColour(std::size_t part, const KTColour& colour) const;
 
     std::string classString_ = "FPPolygon";
     FPFloor* parentFloor_ = nullptr;
@@ -259,4 +265,6 @@ private:
     std::optional<std::string> textureFilename_;
     double textureWidth_ = 1.0;
     double textureHeight_ = 1.0;
+    // Made again by any copy: it is only a cache.
+    mutable std::unique_ptr<SavedParts> savedParts_;
 };

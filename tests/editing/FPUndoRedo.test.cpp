@@ -357,3 +357,88 @@ TEST(FPUndoRedo, ExportOptionsSetSinceTheStepSurviveUndoAndRedo)
     EXPECT_EQ(scene.floor().rooms()[0]->name(), "KITCHEN");
     EXPECT_TRUE(scene.plan().exportOptions().identicalTo(options));
 }
+
+// ---- Steps that keep what did not change ---------------------------------------------------------
+
+TEST(FPUndoRedo, AnUndoKeepsTheItemsTheStepLeftAloneAndLoadsTheOnesItChanged)
+{
+    UndoTestScene scene;
+    auto west = addRoom(scene.floor(), 0, 0, "WEST");
+    auto middle = addRoom(scene.floor(), 4, 0, "MIDDLE");
+    auto east = addRoom(scene.floor(), 8, 0, "EAST");
+    auto bed = addFitout(scene.floor(), 4.5, 0.5);
+    auto loose = addFitout(scene.floor(), 20, 20);
+    const std::string before = savedText(scene.plan());
+    captureStdout([&] {
+        scene.edit(job("MOVE", middle), [&] {
+            middle->moveFPPolygon({0, 3});
+            return true;
+        });
+    });
+
+    scene.undoRedo().undo();
+    EXPECT_EQ(savedText(scene.plan()), before);
+    const auto& rooms = scene.floor().rooms();
+    ASSERT_EQ(rooms.size(), 3u);
+    EXPECT_EQ(rooms[0], west);
+    EXPECT_NE(rooms[1], middle) << "the room moved is loaded from the step";
+    EXPECT_EQ(rooms[1]->referenceID(), middle->referenceID());
+    EXPECT_EQ(rooms[2], east);
+    ASSERT_EQ(scene.floor().floorFitouts().size(), 1u);
+    EXPECT_EQ(scene.floor().floorFitouts()[0], loose);
+    // What is kept belongs to the new block, and a room loaded again brings its own items.
+    EXPECT_EQ(west->parentFloor(), &scene.floor());
+    EXPECT_EQ(west->parentBlock(), &scene.plan());
+    EXPECT_EQ(loose->parentBlock(), &scene.plan());
+    ASSERT_EQ(rooms[1]->fitouts().size(), 1u);
+    EXPECT_NE(rooms[1]->fitouts()[0], bed);
+    EXPECT_EQ(rooms[1]->fitouts()[0]->referenceID(), bed->referenceID());
+
+    // The walls are made again as a fresh load makes them, where the kept rooms meet the one moved
+    // back as well.
+    const FPBlock fresh(KTPlistDictionary(scene.plan().dictionaryCopy()), nullptr);
+    const FPFloor& freshFloor = *fresh.floorBeingEdited();
+    ASSERT_EQ(freshFloor.rooms().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rooms[i]->name());
+        ASSERT_EQ(rooms[i]->walls().size(), freshFloor.rooms()[i]->walls().size());
+        for (std::size_t w = 0; w < rooms[i]->walls().size(); ++w)
+            EXPECT_NEAR(rooms[i]->walls()[w]->wallPolygon().signedArea(),
+                        freshFloor.rooms()[i]->walls()[w]->wallPolygon().signedArea(), 1e-9);
+    }
+}
+
+// Items keep the saved forms of their outline and colours until those change; a change made
+// through any path, even one to a number equal to the old but with other bits, must show.
+TEST(FPUndoRedo, SnapshotsSeeChangesMadeInPlaceOnAnItem)
+{
+    struct Row {
+        const char* name;
+        std::function<void(FPRoom&)> change;
+        const char* key;
+        std::function<KTPlistValue(const FPRoom&)> savedAfresh;
+    };
+    const Row rows[] = {
+        {"fill colour set on the colour itself",
+         [](FPRoom& room) { room.primaryColourHSLA().setHSLA(QVColour {0.5, 0.25, 0.75, 1}); }, "PrimaryColourHSLA",
+         [](const FPRoom& room) { return KTPlistValue(room.primaryColourHSLA().dictionaryCopy()); }},
+        {"outline moved in place", [](FPRoom& room) { room.polygon().move({1, 0}); }, "Polygon",
+         [](const FPRoom& room) { return KTPlistValue(room.polygon().dictionaryCopy()); }},
+        {"a corner at 0 put at -0", [](FPRoom& room) { room.polygon().resetToRect(CGRect {{-0.0, 0}, {4, 3}}); },
+         "Polygon", [](const FPRoom& room) { return KTPlistValue(room.polygon().dictionaryCopy()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UndoTestScene scene;
+        auto room = addRoom(scene.floor(), 0, 0);
+        scene.undoRedo().snapshotOfBlock();
+        row.change(*room);
+        const FPUndoRedo::BlockDictionary snapshot = scene.undoRedo().snapshotOfBlock();
+        const KTPlistValue* saved =
+            snapshot->array("BuildingFloors")->at(0).asDictionary()->array("Rooms")->at(0).asDictionary()->find(row.key);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->identicalTo(row.savedAfresh(*room)));
+        EXPECT_EQ(KTPlistXML::serialize(KTPlistValue(room->dictionaryCopy())),
+                  KTPlistXML::serialize(KTPlistValue(FPRoom(room->dictionaryCopy(), &scene.floor()).dictionaryCopy())));
+    }
+}

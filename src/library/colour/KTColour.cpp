@@ -24,6 +24,7 @@ KTColour::KTColour(const KTPlistDictionary* dictionary, void* /*parentObject*/)
 KTPlistDictionary KTColour::dictionaryCopy() const
 {
     KTPlistDictionary dictionary;
+    dictionary.reserve(4);
     for (int i = 0; i < 4; ++i)
         KTStorage::saveCGFloat(qvColour_[i], dictionary, kElementKeys[i]);
     return dictionary;

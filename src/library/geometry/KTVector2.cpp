@@ -22,6 +22,7 @@ KTVector2::KTVector2(const KTPlistDictionary* dictionary, void* /*parentObject*/
 KTPlistDictionary KTVector2::dictionaryCopy() const
 {
     KTPlistDictionary dictionary;
+    dictionary.reserve(2);
     KTStorage::saveCGFloat(vector2_.x, dictionary, "x");
     KTStorage::saveCGFloat(vector2_.y, dictionary, "y");
     return dictionary;

@@ -1,5 +1,6 @@
 #include "library/storage/KTPlistValue.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -45,9 +46,15 @@ std::ptrdiff_t KTPlistDictionary::indexOf(std::string_view key) const
         auto it = index_->find(std::string(key));
         return it == index_->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].key == key)
+    // Saved objects' keys are mostly of similar lengths and many share their first letters, so
+    // the last letter is looked at before the whole key.
+    const std::size_t length = key.size();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::string& candidate = entries_[i].key;
+        if (candidate.size() == length && (length == 0 || (candidate[length - 1] == key[length - 1] &&
+                                                           candidate.compare(0, length, key) == 0)))
             return static_cast<std::ptrdiff_t>(i);
+    }
     return -1;
 }
 
@@ -182,6 +189,17 @@ const KTPlistArray* KTPlistValue::asArray() const
     return node ? node->get() : nullptr;
 }
 
+namespace {
+
+// Snapshots of a plan are read on other threads (the autosaver) while the main thread goes on
+// changing its own values. A count of one read here may come from another thread just having let
+// go of the node; its reads of the node must be over before this thread writes to it. The count is
+// read relaxed, and the release of the other thread's decrement only orders those reads before a
+// write made after an acquire.
+void lastOwnerMayWrite() { std::atomic_thread_fence(std::memory_order_acquire); }
+
+} // namespace
+
 // A node shared with another value is copied (one level: its children stay shared) before it can
 // be changed.
 KTPlistDictionary* KTPlistValue::asDictionary()
@@ -191,6 +209,8 @@ KTPlistDictionary* KTPlistValue::asDictionary()
         return nullptr;
     if (node->use_count() > 1)
         *node = std::make_shared<KTPlistDictionary>(**node);
+    else
+        lastOwnerMayWrite();
     return node->get();
 }
 
@@ -201,6 +221,8 @@ KTPlistArray* KTPlistValue::asArray()
         return nullptr;
     if (node->use_count() > 1)
         *node = std::make_shared<KTPlistArray>(**node);
+    else
+        lastOwnerMayWrite();
     return node->get();
 }
 

@@ -19,6 +19,10 @@
 // before answering. So the undo history's snapshots of a plan share every subtree that did not
 // change between them. A pointer from a mutable accessor stays the value's own only until the value
 // is copied: copy after changing, not while.
+//
+// Threads: a value that no thread changes (a snapshot kept as const) may be read on one thread
+// while another copies, changes or drops values that share its nodes. The node counts are atomic,
+// and a node is changed in place only by its one and only holder.
 
 class KTPlistValue;
 
@@ -72,7 +76,9 @@ public:
     bool identicalTo(const KTPlistDictionary& other) const;
 
 private:
-    static constexpr std::size_t kIndexThreshold = 24;
+    // Saved items have up to about forty keys: a linear search over them is quicker than keeping
+    // a hash index for every item.
+    static constexpr std::size_t kIndexThreshold = 64;
     std::ptrdiff_t indexOf(std::string_view key) const;
     void rebuildIndex();
 
