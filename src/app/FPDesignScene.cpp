@@ -2,6 +2,7 @@
 
 #include "app/AppManager.hpp"
 #include "app/FPCodeUtils.hpp"
+#include "app/FPPlanAutosaver.hpp"
 #include "app/FPProject.hpp"
 #include "app/FPStorage.hpp"
 #include "app/KTActivityIndicator.hpp"
@@ -142,6 +143,12 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     planUnreadable_ = manager.menuSelectedProject() && !planDictionary;
     block_ = planDictionary ? std::make_unique<FPBlock>(*planDictionary, this) : std::make_unique<FPBlock>(this);
     renderer_ = std::make_unique<FPPlanRenderer>(*block_);
+    if (const auto& project = manager.menuSelectedProject())
+        autosaver_ = std::make_unique<FPPlanAutosaver>(
+            [filename = project->blockPlistFilename()](const KTPlistDictionary& plan) {
+                return KTStorage::writePlistWithFilename(filename, KTStorageDirectoryDocuments, plan);
+            },
+            std::chrono::duration<double>(kAutosaveInterval));
 
     buttonManager_ = FPButtonManager::withDesignScene(this);
     addChild(buttonManager_, 500);
@@ -169,6 +176,8 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
 
 FPDesignScene::~FPDesignScene()
 {
+    // What is still to be written goes before the plan does.
+    autosaver_.reset();
     // The shared selectors outlive every editor: they must not point into this one's plan.
     FPColourSelector::reuseableColourSelector()->removeDelegate();
     FPWidthSelector::reuseableWidthSelector()->removeDelegate();
@@ -1339,6 +1348,9 @@ void FPDesignScene::exitToMenu()
 
 bool FPDesignScene::saveCurrentBlockToFile()
 {
+    // The background writer finishes first, so that it never writes an older plan over this one.
+    if (autosaver_)
+        autosaver_->flush();
     return keepUnreadablePlanAside() && FPStorage::saveMenuSelectedProjectBlockWithDictionary(block_->dictionaryCopy());
 }
 
@@ -1523,14 +1535,22 @@ void FPDesignScene::showUndoRedoInfoMessage(const std::string& text, std::int64_
     nodeManagerTop()->addKTNode(label, kUndoMessageZ + 1);
 }
 
+// Nothing is lost to a crash: the plan as the history now holds it is written in the background.
 void FPDesignScene::planWasChanged(const std::shared_ptr<const KTPlistDictionary>& dictionary)
 {
     setNeedsRedraw();
-    // The plan is written as it is now by the plan writer, once it joins.
-    (void)dictionary;
+    if (autosaver_ && keepUnreadablePlanAside())
+        autosaver_->planChanged(dictionary);
 }
 
-void FPDesignScene::reportFailedWrites() {}
+// One alert for each run of failed background writes; the writer keeps trying meanwhile.
+void FPDesignScene::reportFailedWrites()
+{
+    if (autosaver_ && autosaver_->takeWriteFailure())
+        FPPopupManager::showAlertWithTitle("Cannot Save",
+                                           "The plan could not be written to its file. Tessaly keeps trying; make "
+                                           "some room on the disk.");
+}
 
 // ---- What the buttons ask of the editor ---------------------------------------------------------------------------------------------
 

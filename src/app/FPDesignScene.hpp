@@ -22,6 +22,7 @@ class FPButton;
 class FPButtonManager;
 class FPDistanceAnnotation;
 class FPFloor;
+class FPPlanAutosaver;
 class FPPlanRenderer;
 class FPPolygon;
 class FPSymbols;
@@ -243,4 +244,6 @@ private:
     KTVector2 currentPanTranslationScreen_;
     // The project's plan file could not be read: it is moved aside before anything is written.
     bool planUnreadable_ = false;
+    // Writes the plan after each changed edit, from the snapshot undo took; none without a project.
+    std::unique_ptr<FPPlanAutosaver> autosaver_;
 };
