@@ -6,6 +6,7 @@
 #include "app/FPHomeMenuScene.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
+#include "app/KTRatingPrompt.hpp"
 #include "controls/FPPopupManager.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"
@@ -23,6 +24,9 @@ void FPAppDelegate::applicationDidFinishLaunching()
     // ever remove them.
     KTStorage::removeStaleTemporaryFilesFromApplicationFolders();
     FPDesignScene::registerDesignSceneFactory();
+    // The rating prompt has no store to send anyone to on Linux; it only keeps count.
+    KTRatingPrompt::shared().configure({});
+    KTRatingPrompt::shared().appLaunched(true);
 }
 
 std::shared_ptr<SHScene> FPAppDelegate::startScene() { return FPScene::create<FPSplashScene>(); }
@@ -45,7 +49,7 @@ void FPAppDelegate::applicationWillEnterForeground()
 {
     if (auto scene = AppManager::sharedInstance().currentScene())
         scene->applicationWillEnterForeground();
-    // The rating prompt hears of the return to the foreground here once it exists.
+    KTRatingPrompt::shared().appEnteredForeground(true);
 }
 
 void FPAppDelegate::applicationDidEnterBackground()
@@ -56,10 +60,12 @@ void FPAppDelegate::applicationDidEnterBackground()
 
 void FPAppDelegate::applicationTextInput(const std::string& text) { AppManager::sharedInstance().keyInput().insertText(text); }
 
-void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers)
+void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers modifiers)
 {
     // Return and Escape answer a confirmation or message on screen; it takes every key meanwhile.
     if (FPPopupManager::keyDown(key))
+        return;
+    if (auto scene = AppManager::sharedInstance().currentScene(); scene && scene->keyDown(key, modifiers))
         return;
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
     if (!keyInput.isShowing())
@@ -72,6 +78,11 @@ void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers)
 
 void FPAppDelegate::applicationPointerEvent(const SHPointerEvent& event)
 {
+    // A scene that scrolls (the home menu's slider) takes the wheel before it becomes a zoom.
+    if (event.kind == SHPointerEvent::Kind::Wheel && !event.modifiers.control)
+        if (auto scene = AppManager::sharedInstance().currentScene();
+            scene && scene->scrollWheel(event.wheelX, event.wheelY, event.point))
+            return;
     if (SHInputListener* touchManager = AppManager::sharedInstance().touchManager())
         touchManager->pointerEvent(event);
 }

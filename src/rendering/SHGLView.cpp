@@ -90,6 +90,7 @@ SHKey keyFor(SDL_Keycode code)
     case SDLK_DOWN: return SHKey::Down;
     case SDLK_z: return SHKey::Z;
     case SDLK_y: return SHKey::Y;
+    case SDLK_F2: return SHKey::F2;
     default: return SHKey::Other;
     }
 }

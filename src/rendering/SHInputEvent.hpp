@@ -31,6 +31,7 @@ enum class SHKey {
     Down,
     Z,
     Y,
+    F2,
 };
 
 struct SHKeyModifiers {
