@@ -205,6 +205,12 @@ FPHomeMenuScene::FPHomeMenuScene(ConstructionKey key) : FPScene(key)
     KTActivityIndicator::shared().hideActivityIndictor();
     if (manager.hasUserRecentlySavedAndClosedProject())
         KTRatingPrompt::shared().userDidSignificantEvent(true);
+    if (opensNewProjectWhenShown_) {
+        opensNewProjectWhenShown_ = false;
+        FPCodeUtils::runOnMainThreadAfterDelay(0, [] {
+            AppManager::sharedInstance().createAndLoadNewProjectWithName(FPUtilities::placeholderStringForProjectName());
+        });
+    }
 }
 
 FPHomeMenuScene::~FPHomeMenuScene() = default;

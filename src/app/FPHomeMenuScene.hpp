@@ -81,6 +81,10 @@ public:
     void showKTNode(KTNode& node, bool animated);
     void hideKTNode(KTNode& node, bool animated);
 
+    // The next home menu to be shown opens the editor on a new project at once ("My Project"), as
+    // the desktop entry's "New Project" action asks.
+    static void openNewProjectWhenNextShown() { opensNewProjectWhenShown_ = true; }
+
     // The home menu shows the status bar on every device.
     bool hidesStatusBar() const override { return false; }
 
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<KTPath> sliderOffsetPath_;
     // The name of the project being renamed, to put back when the rename is given up.
     std::optional<std::string> nameBeforeRename_;
+    static inline bool opensNewProjectWhenShown_ = false;
     // After a wheel scroll the slider settles on the nearest preview once the wheel rests.
     std::optional<double> wheelSettleTime_;
 };
