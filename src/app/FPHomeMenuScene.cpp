@@ -626,7 +626,8 @@ void FPHomeMenuScene::slideByPreviews(std::int64_t step)
     if (!sliderHasPreviews())
         return;
     const auto& previews = projectSlider_->projectPreviews();
-    auto central = projectSlider_->centralProjectPreview();
+    auto central = sliderOffsetPath_ && sliderOffsetTarget_ ? projectSlider_->nearestProjectPreviewToOffset(*sliderOffsetTarget_)
+                                                            : projectSlider_->centralProjectPreview();
     auto at = std::find(previews.begin(), previews.end(), central);
     std::int64_t index = at == previews.end() ? 0 : at - previews.begin();
     index = std::clamp<std::int64_t>(index + step, 0, static_cast<std::int64_t>(previews.size()) - 1);
@@ -686,6 +687,7 @@ void FPHomeMenuScene::slideSliderToOffset(const KTVector2& offset)
 {
     if (!sliderOffset_)
         return;
+    sliderOffsetTarget_ = offset;
     sliderOffsetPath_ = std::make_unique<KTPath>(
         KTPath::initFromPoint(sliderOffset_->vector2(), offset.vector2(), kSliderEaseDuration, KTPathPlaybackEaseOut));
 }

@@ -155,6 +155,8 @@ private:
     // The name of the project being renamed, to put back when the rename is given up.
     std::optional<std::string> nameBeforeRename_;
     static inline bool opensNewProjectWhenShown_ = false;
+    // Where the running slider offset path ends: keys step on from there, not from mid-slide.
+    std::optional<KTVector2> sliderOffsetTarget_;
     // After a wheel scroll the slider settles on the nearest preview once the wheel rests.
     std::optional<double> wheelSettleTime_;
 };
