@@ -59,7 +59,10 @@ constexpr double kPhonePictureScale = 0.75;
 // Screen heights of the lines the screens hang from.
 constexpr double kHomeLineY = 0.666;
 constexpr double kMenuLineY = 0.8;
-constexpr double kActionLabelsY = 0.3;
+// The previews' names stand on the slider's line and the project actions lie below them. Both sit
+// lower than the middle of the screen so that the plan pictures above the names have room.
+constexpr double kSliderY = 0.36;
+constexpr double kActionLabelsY = 0.16;
 
 enum ElementZ : int {
     kWhiteZ = 0,
@@ -643,14 +646,14 @@ void FPHomeMenuScene::addSlider()
     // The plan pictures stand between the previews' names and the edit screen's title.
     double spacing = universal(280);
     double titleBottom = KTUtilities::positionOfNormalisedScreenY(kMenuLineY) - bottomActionLabel_->scaledContentSize().height;
-    double pictureHeight = titleBottom - KTUtilities::positionOfNormalisedScreenY(0.5) - universal(8);
+    double pictureHeight = titleBottom - KTUtilities::positionOfNormalisedScreenY(kSliderY) - universal(8);
     projectSlider_ = std::make_shared<FPProjectSlider>(FPStorage::readAndInitAllProjects(), spacing * 0.85,
                                                        std::max(0.0, pictureHeight));
-    projectSlider_->setPositionPath(straightPath(screenPoint(1, 0.5), screenPoint(0.5, 0.5), kMoveDuration,
+    projectSlider_->setPositionPath(straightPath(screenPoint(1, kSliderY), screenPoint(0.5, kSliderY), kMoveDuration,
                                                  KTPathPlaybackEaseInOut, KTPathFinishedActionRemove));
     projectSlider_->setAlpha(0);
     projectSlider_->premade_fadeToAlpha(1, kFadeDuration, KTPathPlaybackLinear, KTPathFinishedActionRemove);
-    sliderBasePosition_ = KTVector2(screenPoint(0.5, 0.5));
+    sliderBasePosition_ = KTVector2(screenPoint(0.5, kSliderY));
     sliderOffset_ = KTVector2(0, 0);
     prePanSliderOffsetBackup_.reset();
     sliderOffsetPath_.reset();

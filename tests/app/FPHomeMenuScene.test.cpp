@@ -189,7 +189,7 @@ TEST_P(HomeMenuScreens, EachScreenEndsWithItsElementsInPlace)
     EXPECT_EQ(scene->noExistingProjectsLabel()->alpha(), 0);
     EXPECT_EQ(bool(scene->projectSlider()), edit);
     if (edit)
-        EXPECT_TRUE(near(scene->projectSlider()->position(), {0.5, 0.5}));
+        EXPECT_TRUE(near(scene->projectSlider()->position(), {0.5, 0.36}));
     // The logo stands on the line on the menus, and sits at the line's height on home.
     CGPoint logo = scene->logoSprite()->position();
     EXPECT_TRUE(near(logo, {0.5, layout.lineY}));
