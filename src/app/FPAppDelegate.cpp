@@ -106,9 +106,9 @@ void FPAppDelegate::applicationWillStepFrame(double secondsSinceStart)
     if (!screenshotPath_ || screenshotArmed_)
         return;
     SHDirector& director = SHDirector::sharedDirector();
-    bool due = screenshotWhenHomeMenuShows_
-                   ? dynamic_cast<FPHomeMenuScene*>(director.runningScene().get()) && !director.isInTransition()
-                   : secondsSinceStart >= screenshotAfter_;
+    auto* homeMenu = dynamic_cast<FPHomeMenuScene*>(director.runningScene().get());
+    bool due = screenshotWhenHomeMenuShows_ ? homeMenu && homeMenu->introHasSettled() && !director.isInTransition()
+                                            : secondsSinceStart >= screenshotAfter_;
     if (due) {
         // A still screen draws nothing; this frame is drawn so that there is one to save.
         screenshotArmed_ = true;

@@ -218,6 +218,12 @@ FPHomeMenuScene::FPHomeMenuScene(ConstructionKey key) : FPScene(key)
 
 FPHomeMenuScene::~FPHomeMenuScene() = default;
 
+bool FPHomeMenuScene::introHasSettled() const
+{
+    // A frame's length past the end of the home screen's half-second moves.
+    return menuIsActive_ && timeInExistance() > kMenuActivationTime + kMoveDuration + 0.05;
+}
+
 // ---- Frame and input ----------------------------------------------------------------------------
 
 void FPHomeMenuScene::update(double deltaSeconds)
@@ -384,6 +390,9 @@ bool FPHomeMenuScene::keyDown(SHKey key, SHKeyModifiers modifiers)
 {
     if (FPScene::keyDown(key, modifiers))
         return true;
+    // While a project is being copied the menu takes no keys either.
+    if (touchDisabled())
+        return true;
     if (aboutNode()) {
         if (key != SHKey::Escape)
             return false;
@@ -420,7 +429,7 @@ bool FPHomeMenuScene::scrollWheel(double wheelX, double wheelY, CGPoint screenPo
     if (FPScene::scrollWheel(wheelX, wheelY, screenPoint))
         return true;
     if (state_ != FPHomeMenuStateEdit || !menuIsActive_ || !sliderHasPreviews() || !sliderOffset_ ||
-        keyboardIsShowing() || panActive())
+        keyboardIsShowing() || panActive() || touchDisabled())
         return false;
     if (!std::isfinite(wheelX) || !std::isfinite(wheelY))
         return true;

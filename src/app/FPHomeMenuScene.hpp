@@ -91,6 +91,8 @@ public:
     // ---- Accessors --------------------------------------------------------------------------
     FPHomeMenuState state() const { return state_; }
     bool menuIsActive() const { return menuIsActive_; }
+    // The intro is over and the home screen has come to rest (screenshots wait for it).
+    bool introHasSettled() const;
     double timeToChangeScene() const { return timeToChangeScene_; }
     bool changingScene() const { return changingScene_; }
     const std::shared_ptr<KTSprite>& plansSprite() const { return plansSprite_; }
