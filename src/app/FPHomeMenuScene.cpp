@@ -424,6 +424,15 @@ bool FPHomeMenuScene::keyDown(SHKey key, SHKeyModifiers modifiers)
     }
 }
 
+bool FPHomeMenuScene::desktopCommand(FPDesktopCommand command)
+{
+    switch (command) {
+    case FPDesktopCommand::Cancel: return keyDown(SHKey::Escape, {});
+    case FPDesktopCommand::DeleteSelection: return keyDown(SHKey::Delete, {});
+    default: return false;
+    }
+}
+
 bool FPHomeMenuScene::scrollWheel(double wheelX, double wheelY, CGPoint screenPoint)
 {
     if (FPScene::scrollWheel(wheelX, wheelY, screenPoint))

@@ -46,6 +46,8 @@ public:
     void returnKeyWasPressed() override;
     void windowResizeDetected() override;
     bool keyDown(SHKey key, SHKeyModifiers modifiers) override;
+    // The desktop's Escape and Delete, when they come as commands: as the keys above.
+    bool desktopCommand(FPDesktopCommand command) override;
     bool scrollWheel(double wheelX, double wheelY, CGPoint screenPoint) override;
 
     // ---- Screen changes ---------------------------------------------------------------------

@@ -537,6 +537,12 @@ TEST_F(HomeMenuTest, KeysAndTheWheelDriveTheMenuThroughTheApplication)
     EXPECT_EQ(FPPopupManager::presentedPopup(), nullptr) << "Escape cancels the sheet first";
     EXPECT_EQ(namesOnDisk().size(), 3u);
 
+    // The same as commands of the desktop's shortcuts.
+    EXPECT_TRUE(scene->desktopCommand(FPDesktopCommand::DeleteSelection));
+    ASSERT_NE(FPPopupManager::presentedPopup(), nullptr);
+    answerPopup(FPPopupActionStyle::Cancel);
+    EXPECT_FALSE(scene->desktopCommand(FPDesktopCommand::Undo));
+
     // Escape goes back a screen; Return opens the centred project.
     press(SHKey::Escape);
     EXPECT_EQ(scene->state(), FPHomeMenuStateHome);
