@@ -55,6 +55,8 @@ constexpr double kWheelSettleDelay = 0.25;
 
 constexpr double kTabletPictureScale = 0.9;
 constexpr double kPhonePictureScale = 0.75;
+// The picture hangs from its anchor (0.8, 0.2) on the home line: 0.8 of its height lies above.
+constexpr double kPictureHeightAboveAnchor = 0.8;
 
 // Screen heights of the lines the screens hang from.
 constexpr double kHomeLineY = 0.666;
@@ -159,9 +161,9 @@ FPHomeMenuScene::FPHomeMenuScene(ConstructionKey key) : FPScene(key)
                                                    KTPathPlaybackEaseOut, KTPathFinishedActionRemove));
 
     // The logo flies in from the left; the picture fades in behind it.
-    double pictureScale = KTDevice::isPhone() ? kPhonePictureScale : kTabletPictureScale;
     logoSprite_ = std::make_shared<KTSprite>(FPUtilities::logoFilename());
     plansSprite_ = std::make_shared<KTSprite>("tsly_plans.jpg");
+    double pictureScale = pictureAndLogoScale();
     logoSprite_->setScale(pictureScale);
     plansSprite_->setScale(pictureScale);
     logoSprite_->setAlpha(1);
@@ -217,6 +219,18 @@ FPHomeMenuScene::FPHomeMenuScene(ConstructionKey key) : FPScene(key)
 }
 
 FPHomeMenuScene::~FPHomeMenuScene() = default;
+
+double FPHomeMenuScene::pictureAndLogoScale() const
+{
+    double scale = KTDevice::isPhone() ? kPhonePictureScale : kTabletPictureScale;
+    // Short windows (a phone on its side) would cut the picture at the top: it shrinks to fit
+    // above the home line, and the logo with it.
+    double height = plansSprite_->node()->contentSize().height;
+    double room = (1 - kHomeLineY) * SHDirector::sharedDirector().winSize().height;
+    if (height > 0 && room > 0)
+        scale = std::min(scale, room / (kPictureHeightAboveAnchor * height));
+    return scale;
+}
 
 bool FPHomeMenuScene::introHasSettled() const
 {
@@ -378,6 +392,9 @@ void FPHomeMenuScene::windowResizeDetected()
     whiteLayer_->setContentSize(SHDirector::sharedDirector().winSize());
     whiteFillSprite_->premade_scaleToFullScreen();
     whiteFillSprite_->setPosition(screenPoint(0.5, 0.5));
+    double pictureScale = pictureAndLogoScale();
+    logoSprite_->setScale(pictureScale);
+    plansSprite_->setScale(pictureScale);
     switch (state_) {
     case FPHomeMenuStateHome: repositionElementsAsHomeWithAnimation(false); break;
     case FPHomeMenuStateNew: repositionElementsAsNewWithAnimation(false); break;

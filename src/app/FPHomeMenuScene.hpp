@@ -125,6 +125,8 @@ private:
     void fadeNode(KTNode& node, double alpha, bool animated, double duration);
     void placeActionLabel(KTLabelTTF& label, CGPoint anchor, double screenX, bool animated);
     bool keyboardIsShowing() const;
+    // 0.9 on tablets and 0.75 on phones, smaller where the window is too short for the picture.
+    double pictureAndLogoScale() const;
     bool sliderHasPreviews() const;
     // Back to the home screen from new or edit: a rename in progress is given up.
     void goBack();

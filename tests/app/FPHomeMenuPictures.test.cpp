@@ -172,6 +172,13 @@ TEST_P(HomeMenuPictures, EveryScreenShowsWholeAndUncluttered)
             EXPECT_LE(box.origin.x + box.size.width, idiom.view.width + 0.5) << name << " is cut at the right";
             EXPECT_LE(box.origin.y + box.size.height, idiom.view.height + 0.5) << name << " is cut at the top";
         }
+        // The picture behind the logo on the home screen lies under it by design, but whole.
+        if (scene->plansSprite()->alpha() > 0.01) {
+            CGRect box = worldBox(*scene->plansSprite());
+            EXPECT_GE(box.origin.y + 0.5, 0);
+            EXPECT_GE(box.origin.x + 0.5, 0);
+            EXPECT_LE(box.origin.y + box.size.height, idiom.view.height + 0.5) << "the picture is cut at the top";
+        }
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(overlap(shown[i].second, shown[j].second)) << shown[i].first << " covers " << shown[j].first;
