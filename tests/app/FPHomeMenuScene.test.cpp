@@ -5,6 +5,7 @@
 #include "app/AppManager.hpp"
 #include "app/FPAboutNode.hpp"
 #include "app/FPAppDelegate.hpp"
+#include "app/FPDesignScene.hpp"
 #include "app/FPProject.hpp"
 #include "app/FPProjectPreview.hpp"
 #include "app/FPProjectSlider.hpp"
@@ -18,6 +19,7 @@
 #include "library/storage/KTStorage.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHLabel.hpp"
+#include "rendering/SceneHostTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +485,45 @@ TEST_F(HomeMenuTest, WithoutProjectsTheEditScreenSaysSoAndTheActionsFindNothing)
     EXPECT_EQ(FPPopupManager::presentedPopup()->title(), "Are you sure you want to delete project ''?");
     answerPopup(FPPopupActionStyle::Destructive);
     EXPECT_EQ(scene->state(), FPHomeMenuStateEdit);
+}
+
+// A whole round through the real editor, as a user makes it: create a project by name, open it,
+// come back, rename it, duplicate it and delete the duplicate.
+TEST_F(HomeMenuTest, ARoundTripThroughTheRealEditor)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    FPDesignScene::registerDesignSceneFactory();
+    SHDirector& director = SHDirector::sharedDirector();
+    openMenu();
+    ASSERT_TRUE(tap(*scene->topActionLabel()));
+    keys().insertText("Barn");
+    keys().insertText("\n");
+    run(0.5);
+    auto editorScene = std::dynamic_pointer_cast<FPDesignScene>(director.runningScene());
+    ASSERT_TRUE(editorScene);
+    EXPECT_EQ(AppManager::sharedInstance().menuSelectedProject()->projectName(), "Barn");
+
+    editorScene->exitToMenu();
+    run(3.5);
+    scene = std::dynamic_pointer_cast<FPHomeMenuScene>(director.runningScene());
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(AppManager::sharedInstance().menuSelectedProject(), nullptr);
+    EXPECT_EQ(KTRatingPrompt::shared().significantEventCount(), 1);
+
+    openEditScreen();
+    ASSERT_EQ(namesOnSlider(*scene), std::vector<std::string>{"Barn"});
+    ASSERT_TRUE(tap(*scene->renameProjectLabel()));
+    keys().insertText("s");
+    keys().insertText("\n");
+    ASSERT_TRUE(tap(*scene->duplicateProjectLabel()));
+    run(1.0);
+    EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"Barns 2", "Barns"}));
+    ASSERT_EQ(central()->project()->projectName(), "Barns 2");
+    ASSERT_TRUE(tap(*scene->deleteProjectLabel()));
+    answerPopup(FPPopupActionStyle::Destructive);
+    run(1.0);
+    EXPECT_EQ(namesOnDisk(), std::vector<std::string>{"Barns"});
+    EXPECT_EQ(namesOnSlider(*scene), std::vector<std::string>{"Barns"});
 }
 
 // ---- Keyboard and wheel -------------------------------------------------------------------------
