@@ -1,5 +1,5 @@
 # Tessaly: `make run` builds and starts the app, `make test` builds and runs every test.
-# Both first install any missing Debian packages (scripts/install-deps.sh).
+# `make install PREFIX=DIR` installs it. All first install any missing Debian packages (scripts/install-deps.sh).
 
 RUN_DIR  := build/release
 TEST_DIR := build/test
@@ -8,7 +8,9 @@ BENCH_DIR := build/release
 CMAKE_GEN := -G Ninja
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run install test bench fuzz clean
 
 all: build
 
@@ -21,6 +23,10 @@ build: deps
 
 run: build
 	./$(RUN_DIR)/tessaly $(ARGS)
+
+# `make install PREFIX=DIR`: the program, its resources, the desktop entry, icon and metadata.
+install: build
+	cmake --install $(RUN_DIR) --prefix "$(PREFIX)"
 
 test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BUILD_BENCH=OFF

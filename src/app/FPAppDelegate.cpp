@@ -7,6 +7,7 @@
 #include "app/FPReplayPlayer.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
+#include "app/KTRatingPrompt.hpp"
 #include "controls/FPPopupManager.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"
@@ -31,6 +32,9 @@ void FPAppDelegate::applicationDidFinishLaunching()
     // ever remove them.
     KTStorage::removeStaleTemporaryFilesFromApplicationFolders();
     FPDesignScene::registerDesignSceneFactory();
+    // The rating prompt has no store to send anyone to on Linux; it only keeps count.
+    KTRatingPrompt::shared().configure({});
+    KTRatingPrompt::shared().appLaunched(true);
 }
 
 std::shared_ptr<SHScene> FPAppDelegate::startScene() { return FPScene::create<FPSplashScene>(); }
@@ -58,7 +62,7 @@ void FPAppDelegate::applicationWillEnterForeground()
 {
     if (auto scene = AppManager::sharedInstance().currentScene())
         scene->applicationWillEnterForeground();
-    // The rating prompt hears of the return to the foreground here once it exists.
+    KTRatingPrompt::shared().appEnteredForeground(true);
 }
 
 void FPAppDelegate::applicationDidEnterBackground()
@@ -111,6 +115,8 @@ void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers modifiers)
     // Return and Escape answer a confirmation or message on screen; it takes every key meanwhile.
     if (FPPopupManager::keyDown(key))
         return;
+    if (auto scene = AppManager::sharedInstance().currentScene(); scene && scene->keyDown(key, modifiers))
+        return;
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
     if (keyInput.isShowing() && !modifiers.control) {
         // While text is typed the keys edit it (the characters arrive as text input); Escape only
@@ -138,6 +144,11 @@ void FPAppDelegate::applicationFileDropped(const std::string& path, CGPoint poin
 
 void FPAppDelegate::applicationPointerEvent(const SHPointerEvent& event)
 {
+    // A scene that scrolls (the home menu's slider) takes the wheel before it becomes a zoom.
+    if (event.kind == SHPointerEvent::Kind::Wheel && !event.modifiers.control)
+        if (auto scene = AppManager::sharedInstance().currentScene();
+            scene && scene->scrollWheel(event.wheelX, event.wheelY, event.point))
+            return;
     if (SHInputListener* touchManager = AppManager::sharedInstance().touchManager())
         touchManager->pointerEvent(event);
 }
@@ -181,9 +192,9 @@ void FPAppDelegate::applicationWillStepFrame(double secondsSinceStart)
     if (!screenshotPath_ || screenshotArmed_)
         return;
     SHDirector& director = SHDirector::sharedDirector();
-    bool due = screenshotWhenHomeMenuShows_
-                   ? dynamic_cast<FPHomeMenuScene*>(director.runningScene().get()) && !director.isInTransition()
-                   : secondsSinceStart >= screenshotAfter_;
+    auto* homeMenu = dynamic_cast<FPHomeMenuScene*>(director.runningScene().get());
+    bool due = screenshotWhenHomeMenuShows_ ? homeMenu && homeMenu->introHasSettled() && !director.isInTransition()
+                                            : secondsSinceStart >= screenshotAfter_;
     if (due) {
         // A still screen draws nothing; this frame is drawn so that there is one to save.
         screenshotArmed_ = true;

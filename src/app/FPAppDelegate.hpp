@@ -39,7 +39,8 @@ public:
 
     // Saves the frame shown once this many seconds have passed, then quits the application.
     void setScreenshotRequest(std::string path, double afterSeconds, SHApplication* application);
-    // Saves the first frame that shows the home menu whole (no fade running), then quits.
+    // Saves the first frame that shows the home menu whole (its intro over, no fade running), then
+    // quits.
     void setScreenshotWhenHomeMenuShows(std::string path, SHApplication* application);
     // Plays the script through the window's event queue once the first scene after the splash
     // shows; the application quits at its end. Needs the application (setApplication).

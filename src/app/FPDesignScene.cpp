@@ -303,8 +303,8 @@ bool FPDesignScene::actOnButtonByID(FPButton& button)
     switch (button.buttonID()) {
     case kExitButton: exitToMenu(); return false;
     case kAboutButton:
-        // The about page joins the scene base with the home menu.
         button.unselectIfSelected();
+        addAboutNode();
         break;
     case kImportSketchButton:
         // The sketch import's picker opens here.

@@ -105,9 +105,8 @@ FPFloor* floorNamed(const FPBlock& block, const std::string& name)
     return block.buildingFloors()[static_cast<std::size_t>(number - 1)].get();
 }
 
-// The page of the export: the rectangle of the floors on the page (the floor, the floor below when
-// it shows, and the sketches when they are drawn) padded by the external wall, then by 12 % of its
-// larger side, filling an image whose longer side has the given pixels.
+} // namespace
+
 KTOpenGLCamera pageCamera(const FPBlock& block, FPFloor& floor, bool sketches, int longSide)
 {
     std::vector<FPFloor*> floors = block.floorAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors(&floor);
@@ -128,8 +127,6 @@ KTOpenGLCamera pageCamera(const FPBlock& block, FPFloor& floor, bool sketches, i
     double height = std::floor(longSide * page.height() / larger);
     return KTOpenGLCamera({width, height}, width / page.width(), page.centre());
 }
-
-} // namespace
 
 int run(int argc, char** argv)
 {

@@ -1,7 +1,6 @@
 #include "app/FPProject.hpp"
 
 #include "app/FPStorage.hpp"
-#include "app/KTActivityIndicator.hpp"
 #include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "library/strings/KTStringUtilities.hpp"
@@ -9,7 +8,6 @@
 #include "plan/FPFloor.hpp"
 #include "plan/FPSketch.hpp"
 #include "rendering/SHImage.hpp"
-#include "rendering/SHScheduler.hpp"
 
 #include <chrono>
 
@@ -158,8 +156,6 @@ bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictio
     if (sketches.empty())
         return false;
 
-    SHScheduler& scheduler = SHScheduler::shared();
-    scheduler.scheduleAfterDelay(0, [] { KTActivityIndicator::shared().showAcitivityIndicatorWithMessage("Duplicating"); });
     for (const auto& sketch : sketches) {
         // The source's picture, read afresh from its file (never from the texture cache).
         std::shared_ptr<SHImage> image;
@@ -171,7 +167,6 @@ bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictio
             copy = generateUniqueProjectImageNameAndCopySupportingImage(*image);
         sketch->setTextureFilename(copy);
     }
-    scheduler.scheduleAfterDelay(0.01, [] { KTActivityIndicator::shared().hideActivityIndictor(); });
     planDictionary = plan.dictionaryCopy();
     return true;
 }

@@ -48,8 +48,8 @@ private:
     void createAllAssociatedFiles();
     void createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate);
     // Copies the pictures of the duplicated plan's sketches into this project and points the
-    // sketches at the copies (a picture that cannot be copied leaves its sketch without one),
-    // behind the "Duplicating" busy box. Answers whether the plan changed: a plan without sketches
+    // sketches at the copies (a picture that cannot be copied leaves its sketch without one). The
+    // caller shows the "Duplicating" busy box before the copy starts. Answers whether the plan changed: a plan without sketches
     // stays as it is.
     bool copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary);
 

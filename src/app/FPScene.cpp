@@ -1,6 +1,7 @@
 #include "app/FPScene.hpp"
 
 #include "app/AppManager.hpp"
+#include "app/FPAboutNode.hpp"
 #include "app/FPCodeUtils.hpp"
 #include "controls/FPPopupManager.hpp"
 #include "library/device/KTDevice.hpp"
@@ -14,6 +15,8 @@ namespace {
 constexpr double kWindowSizeTolerance = 0.001;
 // The resize handling waits this long, so that it runs after the frame that saw the change.
 constexpr double kWindowResizeDelay = 0.01;
+// The about page lies above every control of the top layer.
+constexpr int kAboutNodeZ = 10001;
 
 } // namespace
 
@@ -38,13 +41,37 @@ bool FPScene::singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint)
     // A confirmation or message on screen takes every tap until it is answered.
     if (FPPopupManager::attemptToUseTapAtPoint(screenPoint))
         return true;
-    // The about page, when it comes, takes the tap here, closes and answers true.
+    // Any tap closes the about page; its links act first.
+    if (aboutNode_) {
+        aboutNode_->tapAtScreenPoint(screenPoint);
+        removeAboutNode();
+        return true;
+    }
     return false;
+}
+
+void FPScene::addAboutNode()
+{
+    removeAboutNode();
+    aboutNode_ = std::make_shared<FPAboutNode>();
+    nodeManagerTop_->addKTNode(aboutNode_, kAboutNodeZ);
+    aboutNode_->fadeIn();
+}
+
+void FPScene::removeAboutNode()
+{
+    if (!aboutNode_)
+        return;
+    // The top layer keeps stepping the fading page until it destroys itself.
+    aboutNode_->fadeOutAndDestroySprite(true);
+    aboutNode_.reset();
 }
 
 void FPScene::windowResizeDetected()
 {
     setContentSize(SHDirector::sharedDirector().winSize());
+    if (aboutNode_)
+        aboutNode_->repositionElements();
     FPPopupManager::windowResizeDetected();
 }
 

@@ -3,12 +3,14 @@
 #include "library/base/CGTypes.hpp"
 #include "library/geometry/KTVector2.hpp"
 #include "controls/KTNodeManager.hpp"
+#include "rendering/SHInputEvent.hpp"
 #include "rendering/SHScene.hpp"
 
 #include <memory>
 #include <string>
 #include <utility>
 
+class FPAboutNode;
 class KTOpenGLCamera;
 
 // The desktop's shortcuts, in the scene's own terms: the application delegate turns keys into
@@ -78,6 +80,12 @@ public:
     virtual bool desktopCommand(FPDesktopCommand command) { return false; }
     // A file dropped onto the window at the screen point; answers whether the scene took it.
     virtual bool fileWasDropped(const std::string& path, CGPoint screenPoint) { return false; }
+    // A key, after an open popup has had its turn and before the key input gets it; answers
+    // whether the scene used it (then nothing else sees it).
+    virtual bool keyDown(SHKey key, SHKeyModifiers modifiers) { return false; }
+    // A wheel or touchpad scroll over the screen point (precise steps, positive x to the right and
+    // positive y away from the user), before it becomes a zoom; answers whether the scene used it.
+    virtual bool scrollWheel(double wheelX, double wheelY, CGPoint screenPoint) { return false; }
     void disableTouch() { touchDisabled_ = true; }
 
     // ---- Hooks for subclasses -------------------------------------------------------------------
@@ -92,6 +100,12 @@ public:
     // 0.01 seconds after the window's size changed; subclasses lay themselves out again and call
     // the base, which makes the scene cover the new view size.
     virtual void windowResizeDetected();
+
+    // ---- About page ---------------------------------------------------------------------------
+    // Replaces any about page by a new one above everything in the top layer, fading in.
+    void addAboutNode();
+    // Fades the about page out (it destroys itself when faded) and forgets it at once.
+    void removeAboutNode();
 
     // Whether the scene hides the status bar: on phones, unless a scene says otherwise.
     virtual bool hidesStatusBar() const;
@@ -112,6 +126,7 @@ public:
     bool touchDisabled() const { return touchDisabled_; }
     CGSize lastWindowSize() const { return lastWindowSize_; }
     bool hasSetWindowSize() const { return hasSetWindowSize_; }
+    const std::shared_ptr<FPAboutNode>& aboutNode() const { return aboutNode_; }
 
 protected:
     // The scene exists as a shared object: register it, then apply the status bar.
@@ -124,6 +139,7 @@ private:
     bool panActive_ = false;
     bool pinchActive_ = false;
     bool touchDisabled_ = false;
+    std::shared_ptr<FPAboutNode> aboutNode_;
     CGSize lastWindowSize_;
     bool hasSetWindowSize_ = false;
     bool statusBarHidden_ = false;

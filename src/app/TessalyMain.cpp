@@ -1,6 +1,7 @@
 #include "app/TessalyMain.hpp"
 
 #include "app/FPAppDelegate.hpp"
+#include "app/FPHomeMenuScene.hpp"
 #include "app/FPPlanInfoCommand.hpp"
 #include "app/FPPlanRenderCommand.hpp"
 #include "app/FPReplayScript.hpp"
@@ -40,6 +41,7 @@ void printUsage(std::FILE* to)
                  "  --screenshot FILE   run normally, save the frame shown after a while as a PNG file, and exit\n"
                  "  --after SECONDS     with --screenshot: how long to wait first (default 2), or 'home' to wait\n"
                  "                      until the home menu shows\n"
+                 "  --new-project       open the editor on a new project instead of the home menu\n"
                  "  --version           print the version and exit\n"
                  "  --help              print this help and exit\n"
                  "\n"
@@ -81,6 +83,10 @@ int run(int argc, char** argv)
         }
         if (std::strcmp(arg, "--replay") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
             options.replayPath = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--new-project") == 0) {
+            FPHomeMenuScene::openNewProjectWhenNextShown();
             continue;
         }
         if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {

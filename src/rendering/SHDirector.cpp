@@ -205,6 +205,8 @@ void SHDirector::reset()
     outgoingScene_.reset();
     notificationNode_.reset();
     winSize_ = {1024, 768};
+    // The screen fractions of the layouts follow the view, as setViewSize keeps them.
+    KTUtilities::setDisplayedSize(winSize_);
     scale_ = 1;
     paused_ = false;
     animating_ = true;

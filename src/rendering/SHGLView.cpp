@@ -100,6 +100,7 @@ SHKey keyFor(SDL_Keycode code)
     case SDLK_MINUS:
     case SDLK_KP_MINUS: return SHKey::Minus;
     case SDLK_HOME: return SHKey::Home;
+    case SDLK_F2: return SHKey::F2;
     default: return SHKey::Other;
     }
 }

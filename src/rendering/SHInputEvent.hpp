@@ -37,6 +37,7 @@ enum class SHKey {
     Plus,  // the =/+ key and the keypad's +
     Minus, // the -/_ key and the keypad's -
     Home,
+    F2,
 };
 
 struct SHKeyModifiers {

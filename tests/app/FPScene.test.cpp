@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.hpp"
 #include "app/AppManager.hpp"
+#include "app/FPAboutNode.hpp"
 #include "app/FPCodeUtils.hpp"
 #include "app/FPHomeMenuScene.hpp"
 #include "app/FPProject.hpp"
@@ -216,6 +217,33 @@ TEST_F(FPSceneTest, HomeMenuClearsTheSelectionAndConsumesTheSaveAndCloseFlag)
     EXPECT_FALSE(manager.menuSelectedSketchFilename().has_value());
     EXPECT_FALSE(manager.hasUserRecentlySavedAndClosedProject());
     EXPECT_FALSE(home->hidesStatusBar());
+}
+
+TEST_F(FPSceneTest, TheAboutPageTakesTheNextTapClosesAndFollowsTheWindow)
+{
+    std::string log;
+    auto scene = FPScene::create<RecordingScene>(&log);
+    scene->addAboutNode();
+    auto first = scene->aboutNode();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->node()->zOrder(), 10001);
+    EXPECT_TRUE(first->showing());
+    // A second page replaces the first, which fades out and goes.
+    scene->addAboutNode();
+    EXPECT_NE(scene->aboutNode(), first);
+    EXPECT_FALSE(first->showing());
+
+    SHDirector::sharedDirector().setViewSize({800, 1280}, 1);
+    scene->windowResizeDetected();
+    CGRect logo = scene->aboutNode()->aboutElementAtIndex(0)->boundingBox();
+    EXPECT_NEAR(logo.origin.x + logo.size.width / 2, 400, 0.5) << "laid out for the new width";
+
+    EXPECT_TRUE(scene->singleTapOneFingerAtScreenPoint({5, 5}, {5, 5}));
+    EXPECT_EQ(scene->aboutNode(), nullptr);
+    EXPECT_FALSE(scene->singleTapOneFingerAtScreenPoint({5, 5}, {5, 5})) << "the next tap is the scene's again";
+    for (int i = 0; i < 20; ++i)
+        scene->nodeManagerTop()->update(0.02);
+    EXPECT_TRUE(scene->nodeManagerTop()->ktNodes().empty()) << "both pages faded out and destroyed";
 }
 
 TEST_F(FPSceneTest, TinyAndEmptyWindowsNeitherFailNorDraw)

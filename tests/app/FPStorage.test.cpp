@@ -227,9 +227,9 @@ TEST_F(FPStorageTest, DuplicatingCopiesTheSketchPicturesAndPointsTheCopiesAtThem
     EXPECT_EQ(source->supportingImageFilenames(), sourceImages);
     EXPECT_EQ(pixelOf(redName), (SHPixel{255, 0, 0, 255}));
 
-    // The busy box shows on the next turn of the main loop and goes 0.01 s later.
+    // The busy box belongs to the caller, which shows it before the copy starts (the home menu);
+    // the copy schedules no box of its own to pop up after it has finished.
     SHScheduler::shared().tick(0);
-    EXPECT_TRUE(KTActivityIndicator::shared().isShowing());
     SHScheduler::shared().tick(0.02);
     EXPECT_FALSE(KTActivityIndicator::shared().isShowing());
 }

@@ -15,20 +15,29 @@
 
 namespace {
 
-// Dark pixels within the middle box (half-sizes in points) and outside it, for a screen of the
-// given scale; every other pixel sampled.
-std::pair<int, int> darkPixelsInAndAroundTheMiddle(const SHImage& image, double scale, double halfWidth, double halfHeight)
+// Dark pixels in a horizontal band of the screen (from and to in points from the top), between
+// the given x limits in points; every other pixel sampled.
+int darkPixelsInBand(const SHImage& image, double scale, double fromTop, double toTop, double left, double right)
 {
-    int inside = 0, outside = 0;
-    double cx = image.pixelsWide() / 2.0, cy = image.pixelsHigh() / 2.0;
-    for (int y = 0; y < image.pixelsHigh(); y += 2)
-        for (int x = 0; x < image.pixelsWide(); x += 2) {
+    int dark = 0;
+    for (int y = int(fromTop * scale); y < int(toTop * scale) && y < image.pixelsHigh(); y += 2)
+        for (int x = int(left * scale); x < int(right * scale) && x < image.pixelsWide(); x += 2) {
             SHPixel p = image.pixelAt(x, y);
-            bool dark = p.r < 100 && p.g < 100 && p.b < 100;
-            bool middle = std::abs(x - cx) < halfWidth * scale && std::abs(y - cy) < halfHeight * scale;
-            (middle ? inside : outside) += dark ? 1 : 0;
+            dark += p.r < 100 && p.g < 100 && p.b < 100 ? 1 : 0;
         }
-    return {inside, outside};
+    return dark;
+}
+
+// The home screen of a 1024 by 768 point window: "New Project" centred at 0.44 of the height and
+// "Edit Existing Project" at 0.32 (from the bottom), nothing between them and "ABOUT / SUPPORT"
+// at the bottom edge.
+void expectTheHomeScreensChoices(const SHImage& image, double scale)
+{
+    EXPECT_GT(darkPixelsInBand(image, scale, 768 * 0.56 - 20, 768 * 0.56 + 20, 412, 612), 100 * scale * scale)
+        << "New Project";
+    EXPECT_GT(darkPixelsInBand(image, scale, 768 * 0.68 - 20, 768 * 0.68 + 20, 362, 662), 100 * scale * scale)
+        << "Edit Existing Project";
+    EXPECT_EQ(darkPixelsInBand(image, scale, 768 * 0.68 + 35, 768 - 90, 0, 1024), 0) << "the space below the choices";
 }
 
 // Whether the started program (not the test's own fork before it starts the program, which
@@ -63,12 +72,10 @@ TEST_F(TessalyProgram, ScreenshotShowsTheHomeScreenAfterTheSplash)
     ASSERT_TRUE(image);
     ASSERT_EQ(image->pixelsWide(), 1024);
     ASSERT_EQ(image->pixelsHigh(), 768);
-    // White all over but for the application's name in black in the middle.
+    // The menu on white, its two choices in the middle.
     EXPECT_EQ(image->pixelAt(5, 5), (SHPixel{255, 255, 255, 255}));
     EXPECT_EQ(image->pixelAt(1018, 762), (SHPixel{255, 255, 255, 255}));
-    auto [darkInMiddle, darkElsewhere] = darkPixelsInAndAroundTheMiddle(*image, 1, 120, 40);
-    EXPECT_GT(darkInMiddle, 100);
-    EXPECT_EQ(darkElsewhere, 0);
+    expectTheHomeScreensChoices(*image, 1);
 }
 
 TEST_F(TessalyProgram, SplashIsPlainWhite)
@@ -107,12 +114,10 @@ TEST_F(TessalyProgram, ScaleSettingDrawsAtTwiceThePixels)
     ASSERT_EQ(image->pixelsWide(), 2048);
     ASSERT_EQ(image->pixelsHigh(), 1536);
     // The same screen with twice the pixels: the whole picture is drawn (the corners are white)
-    // and the name stays in the middle.
+    // and the choices stay in place.
     EXPECT_EQ(image->pixelAt(5, 5), (SHPixel{255, 255, 255, 255}));
     EXPECT_EQ(image->pixelAt(2040, 1530), (SHPixel{255, 255, 255, 255}));
-    auto [darkInMiddle, darkElsewhere] = darkPixelsInAndAroundTheMiddle(*image, 2, 120, 40);
-    EXPECT_GT(darkInMiddle, 400);
-    EXPECT_EQ(darkElsewhere, 0);
+    expectTheHomeScreensChoices(*image, 2);
 }
 
 TEST_F(TessalyProgram, WithoutADisplayItSaysSoInOneLineAndFails)
@@ -167,7 +172,8 @@ TEST_F(TessalyProgram, ReplayPlaysEveryKindOfInputOnTheHomeMenuTakesScreenshotsA
 {
     std::string first = home() + "/first.png", second = home() + "/second.png";
     std::string script = home() + "/tour.txt";
-    writeText(script, "# every command once, on the home menu\n"
+    writeText(script, "# every command once, on the home menu once its opening has played\n"
+                      "wait 3\n"
                       "tap 100 100\n"
                       "doubletap 200 200\n"
                       "drag 100 100 400 300 5\n"
@@ -190,10 +196,7 @@ TEST_F(TessalyProgram, ReplayPlaysEveryKindOfInputOnTheHomeMenuTakesScreenshotsA
         auto image = SHImage::imageWithContentsOfFile(shot);
         ASSERT_TRUE(image);
         ASSERT_EQ(image->pixelsWide(), 1024);
-        EXPECT_EQ(image->pixelAt(5, 5), (SHPixel{255, 255, 255, 255}));
-        auto [darkInMiddle, darkElsewhere] = darkPixelsInAndAroundTheMiddle(*image, 1, 120, 40);
-        EXPECT_GT(darkInMiddle, 100) << "the home menu, whole";
-        EXPECT_EQ(darkElsewhere, 0);
+        expectTheHomeScreensChoices(*image, 1);
     }
 }
 

@@ -1,0 +1,126 @@
+#include "app/FPProjectPreview.hpp"
+
+#include "app/FPProject.hpp"
+#include "app/FPProjectPicture.hpp"
+#include "controls/KTLabelTTF.hpp"
+#include "controls/KTSprite.hpp"
+#include "plan/FPUtilities.hpp"
+#include "rendering/KTScenicUtilities.hpp"
+#include "rendering/SHImage.hpp"
+#include "rendering/SHSprite.hpp"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <locale>
+#include <sstream>
+#include <iomanip>
+
+namespace {
+
+constexpr double kNameTextSize = 80;
+constexpr double kDateTextSize = 30;
+// Between the top of the name and the bottom of the picture.
+constexpr double kPictureGap = 8;
+// Pictures smaller than this on screen would show nothing recognisable.
+constexpr double kSmallestPictureHeight = 24;
+constexpr double kVisibleScale = 0.01;
+const SHColour kDateColour{0.5f, 0.5f, 0.5f, 1};
+
+std::shared_ptr<KTLabelTTF> label(const std::string& text, double size, SHColour colour)
+{
+    return std::make_shared<KTLabelTTF>(text, FPUtilities::TTFFontName(), FPUtilities::universalSizeFromiPadSize(size),
+                                        colour);
+}
+
+} // namespace
+
+FPProjectPreview::FPProjectPreview(std::shared_ptr<FPProject> project, const KTVector2& snappingOffset,
+                                   double pictureWidth, double pictureHeight)
+    : KTNodeManagerNode(std::make_shared<KTNodeManager>()), project_(std::move(project)), snappingOffset_(snappingOffset)
+{
+    nameLabel_ = label(project_->projectName(), kNameTextSize, SHColour::black());
+    createdDateLabel_ = label("Created " + shortDateAndTimeText(project_->createdDate()), kDateTextSize, kDateColour);
+    modifiedDateLabel_ = label("Modified " + shortDateAndTimeText(project_->modifiedDate()), kDateTextSize, kDateColour);
+    ktNodeManager().addKTNode(nameLabel_);
+    ktNodeManager().addKTNode(createdDateLabel_);
+    ktNodeManager().addKTNode(modifiedDateLabel_);
+    addPictureIfDrawn(pictureWidth, pictureHeight);
+    redrawWithNormalisedSelectionValue(0);
+}
+
+void FPProjectPreview::addPictureIfDrawn(double pictureWidth, double pictureHeight)
+{
+    // The room left above the name at full size; on small screens there may be none.
+    double height = pictureHeight - nameLabel_->scaledContentSize().height - kPictureGap;
+    if (pictureWidth <= 0 || height < FPUtilities::universalSizeFromiPadSize(kSmallestPictureHeight))
+        return;
+    auto path = FPProjectPicture::upToDatePicturePathOfProject(*project_);
+    if (!path)
+        return;
+    auto image = SHImage::imageWithContentsOfFile(*path);
+    if (!image || image->pixelsWide() <= 0 || image->pixelsHigh() <= 0)
+        return;
+    // Under its own key, replacing the texture of an earlier picture of the same project.
+    pictureSprite_ = std::make_shared<KTSprite>(SHSprite::spriteWithImage(image, "project-picture:" + *path));
+    CGSize size = pictureSprite_->node()->contentSize();
+    pictureFullScale_ = std::min(pictureWidth / size.width, height / size.height);
+    pictureSprite_->setAnchorPoint({0.5, 0});
+    ktNodeManager().addKTNode(pictureSprite_);
+}
+
+void FPProjectPreview::redrawWithNormalisedSelectionValue(double value)
+{
+    selectionValue_ = value;
+    double nameValue = (value + 1) / 2;
+    nameLabel_->setAlpha(nameValue);
+    nameLabel_->setScale(nameValue);
+    nameLabel_->setAnchorPoint({0.5, 0});
+    nameLabel_->setPosition({0, 0});
+    createdDateLabel_->setAlpha(value);
+    createdDateLabel_->setScale(value);
+    createdDateLabel_->setAnchorPoint({0.5, 1});
+    createdDateLabel_->setPosition({0, 0});
+    modifiedDateLabel_->setAlpha(value);
+    modifiedDateLabel_->setScale(value);
+    modifiedDateLabel_->setAnchorPoint({0.5, 1});
+    modifiedDateLabel_->setPosition(createdDateLabel_->positionOfNormalisedNodeX(0.5, 0));
+    if (pictureSprite_) {
+        // The picture stands on the name, growing and fading with it.
+        pictureSprite_->setAlpha(nameValue);
+        pictureSprite_->setScale(pictureFullScale_ * nameValue);
+        pictureSprite_->setPosition({0, nameLabel_->scaledContentSize().height + kPictureGap * nameValue});
+    }
+}
+
+void FPProjectPreview::redrawNameLabelFromProjectName()
+{
+    ktNodeManager().removeKTNode(nameLabel_.get());
+    nameLabel_ = label(project_->projectName(), kNameTextSize, SHColour::black());
+    ktNodeManager().addKTNode(nameLabel_);
+    redrawWithNormalisedSelectionValue(1);
+}
+
+bool FPProjectPreview::containsScreenPoint(CGPoint point) const
+{
+    CGPoint local = node()->convertToNodeSpace(point);
+    for (const auto& label : {nameLabel_, createdDateLabel_, modifiedDateLabel_})
+        if (label->scaleX() > kVisibleScale && KTScenicUtilities::node(*label->node(), local))
+            return true;
+    return false;
+}
+
+std::string FPProjectPreview::shortDateAndTimeText(std::chrono::system_clock::time_point date)
+{
+    std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::ostringstream text;
+    try {
+        text.imbue(std::locale(""));
+    } catch (const std::runtime_error&) {
+        // An unknown locale in the environment: the classic one's style.
+    }
+    text << std::put_time(&local, "%x %H:%M");
+    return text.str();
+}
