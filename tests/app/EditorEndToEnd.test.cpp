@@ -132,4 +132,47 @@ TEST_F(EditorEndToEnd, WheelRightClickEscapeAndUndoFromTheKeyboard)
     EXPECT_TRUE(roomsOf(*plan).empty());
 }
 
+// The way in and out through the home menu: a project created by name opens the editor, the
+// editor leads back, and the project is renamed, duplicated, and its duplicate deleted.
+TEST_F(EditorEndToEnd, AProjectIsMadeOpenedLeftRenamedDuplicatedAndItsDuplicateDeleted)
+{
+    const std::string script = scriptFrom("wait 3\n"
+                                          "tap 512 430\n"          // New Project
+                                          "wait 1\n"
+                                          "text \"Barn\"\n"
+                                          "key return\n"
+                                          "wait 2\n"
+                                          "screenshot SHOTS/editor.png\n"
+                                          "tap 70 35\n"            // MENU
+                                          "wait 0.6\n"
+                                          "tap 211 35\n"           // PROJECTS: back to the home menu
+                                          "wait 2.5\n"
+                                          "tap 512 522\n"          // Edit Existing Project
+                                          "wait 1.5\n"
+                                          "tap 287 646\n"          // RENAME
+                                          "wait 0.8\n"
+                                          "key backspace\nkey backspace\nkey backspace\nkey backspace\n"
+                                          "text \"Shed\"\n"
+                                          "key return\n"
+                                          "wait 0.8\n"
+                                          "tap 511 646\n"          // DUPLICATE
+                                          "wait 2\n"
+                                          "tap 729 646\n"          // DELETE the duplicate, centred now
+                                          "wait 0.8\n"
+                                          "screenshot SHOTS/sheet.png\n"
+                                          "tap 512 409\n"          // Delete Project
+                                          "wait 1\n");
+    ProgramRun run = runTessaly({"--replay", script}, offscreen(), 120);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    // The editor showed its buttons over the new plan.
+    auto editor = SHImage::imageWithContentsOfFile(home() + "/editor.png");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->pixelAt(30, 35), (SHPixel {255, 255, 255, 255})) << "the MENU button";
+    const std::string list = readText(documentsPath("Projects.plist"));
+    EXPECT_NE(list.find("<string>Shed</string>"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Shed 2"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Barn"), std::string::npos) << list;
+}
+
 } // namespace
