@@ -1088,51 +1088,39 @@ void FPDesignScene::confirmDeleteItem(const std::shared_ptr<FPPolygon>& item)
         question = "Are you sure you want to delete room '" + room->name() + "'?";
         title = "Delete Room";
     }
-    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
     std::weak_ptr<FPPolygon> weakItem = item;
-    FPPopupManager::presentActionSheetWithTitle(
-        question, "", title,
-        [weakScene, weakItem] {
-            auto scene = weakScene.lock();
-            if (!scene)
-                return;
-            if (auto target = weakItem.lock())
-                scene->deleteItem(target.get());
-            scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
-            scene->evaluateButtonLogic();
-        },
-        [weakScene] {
-            if (auto scene = weakScene.lock()) {
-                scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
-                scene->evaluateButtonLogic();
-            }
-        });
+    askBeforeDeleting(question, title, [weakItem](FPDesignScene& scene) {
+        if (auto target = weakItem.lock())
+            scene.deleteItem(target.get());
+    });
 }
 
 void FPDesignScene::confirmDeleteFloor(FPFloor* floor)
 {
     if (!floor)
         return;
-    const std::string question = "Are you sure you want to delete '" + block_->floorAsText(floor) + "'?";
-    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
     // The floor by its slot: an undo meanwhile replaces every floor.
     const std::int64_t slot = block_->floorSlotBeingEdited();
+    askBeforeDeleting("Are you sure you want to delete '" + block_->floorAsText(floor) + "'?", "Delete Floor",
+                      [slot](FPDesignScene& scene) { scene.deleteFloor(scene.block_->getFloorAtSlot(slot)); });
+}
+
+// The action sheet holds the scene weakly: the answer may come after the editor is gone.
+void FPDesignScene::askBeforeDeleting(const std::string& question, const std::string& title,
+                                      std::function<void(FPDesignScene&)> destroy)
+{
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    auto answered = [weakScene](const std::function<void(FPDesignScene&)>& action) {
+        auto scene = weakScene.lock();
+        if (!scene)
+            return;
+        if (action)
+            action(*scene);
+        scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
+        scene->evaluateButtonLogic();
+    };
     FPPopupManager::presentActionSheetWithTitle(
-        question, "", std::string("Delete Floor"),
-        [weakScene, slot] {
-            auto scene = weakScene.lock();
-            if (!scene)
-                return;
-            scene->deleteFloor(scene->block_->getFloorAtSlot(slot));
-            scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
-            scene->evaluateButtonLogic();
-        },
-        [weakScene] {
-            if (auto scene = weakScene.lock()) {
-                scene->buttonManager_->buttonGroupDELETE().unselectAnySelectedButtonInGroup();
-                scene->evaluateButtonLogic();
-            }
-        });
+        question, "", title, [answered, destroy] { answered(destroy); }, [answered] { answered(nullptr); });
 }
 
 void FPDesignScene::deleteItem(FPPolygon* item)

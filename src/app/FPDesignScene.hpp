@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,6 +204,8 @@ private:
     template <typename Body>
     void edit(const FPUndoRedoJob& job, Body body);
     FPUndoRedoJob job(const std::string& action, const FPEditItem& item) const;
+    void askBeforeDeleting(const std::string& question, const std::string& title,
+                           std::function<void(FPDesignScene&)> destroy);
     void hideKeyboard();
     void escapeCommand();
     void askToDeleteSelection();
