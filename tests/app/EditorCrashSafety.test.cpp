@@ -108,9 +108,10 @@ TEST_F(EditorCrashSafety, AKilledEditorLeavesAReadablePlanWithEveryEditOlderThan
             continue; // killed before the project was made
         auto plan = KTStorage::readPlistAtFilePath(planPath);
         ASSERT_TRUE(plan) << "the plan file must always be whole";
+        // A new project's file is an empty plan until its first edit is written.
         const auto* floors = plan->array("BuildingFloors");
-        ASSERT_TRUE(floors && !floors->empty());
-        const std::size_t rooms = floors->at(0).asDictionary()->array("Rooms")->size();
+        const std::size_t rooms =
+            floors && !floors->empty() ? floors->at(0).asDictionary()->array("Rooms")->size() : 0;
         std::size_t mustHave = 0;
         for (double ended : watch.editsEnded)
             mustHave += ended < watch.killedAt - kAllowedLoss ? 1 : 0;
