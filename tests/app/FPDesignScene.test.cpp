@@ -254,6 +254,8 @@ TEST_F(DesignSceneEditing, RenamingWithTheKeyboardIsOneUndoStep)
 TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
 {
     dragOut(103, 2003, {300, 300});
+    // Saved once, so the background writer has nothing left to write over what follows.
+    ASSERT_TRUE(scene->saveCurrentBlockToFile());
     // A folder with something in it where the plan file goes: the write cannot replace it.
     ASSERT_TRUE(KTStorage::removeItemAtPath(planFile()));
     ASSERT_TRUE(KTStorage::createDirectoryAtPath(planFile() + "/blocked"));
