@@ -47,6 +47,19 @@ void followAndKill(int pid)
     const std::string output = "/proc/" + std::to_string(pid) + "/fd/1";
     std::string seen;
     int fd = -1;
+    // Reads what is new and stamps each changed edit found in it with the time given.
+    auto readNew = [&](double stamp) {
+        char buffer[4096];
+        ssize_t n;
+        while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+            seen.append(buffer, static_cast<std::size_t>(n));
+        // Counted afresh each turn; a line cut by a read is counted on the next one.
+        std::size_t count = 0;
+        for (std::size_t at = seen.find(kEditEnded); at != std::string::npos; at = seen.find(kEditEnded, at + 1))
+            ++count;
+        while (watch.editsEnded.size() < count)
+            watch.editsEnded.push_back(stamp);
+    };
     while (seconds() < watch.killAfter) {
         // Only once the program runs: right after the fork its standard output is still the test's.
         if (fd < 0) {
@@ -57,22 +70,13 @@ void followAndKill(int pid)
                 fd = -1;
             }
         }
-        if (fd >= 0) {
-            char buffer[4096];
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-                seen.append(buffer, static_cast<std::size_t>(n));
-            // Counted afresh each turn; a line cut by a read is counted on the next one.
-            std::size_t count = 0;
-            for (std::size_t at = seen.find(kEditEnded); at != std::string::npos; at = seen.find(kEditEnded, at + 1))
-                ++count;
-            while (watch.editsEnded.size() < count)
-                watch.editsEnded.push_back(seconds());
-        }
+        readNew(seconds());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(pid, SIGKILL);
     watch.killedAt = seconds();
+    // What was printed between the last look and the kill ended before the kill.
+    readNew(watch.killedAt);
     if (fd >= 0)
         ::close(fd);
 }
