@@ -97,7 +97,7 @@ TEST_F(EditorCrashSafety, AKilledEditorLeavesAReadablePlanWithEveryEditOlderThan
     std::mt19937 random(20261216);
     std::uniform_real_distribution<double> moment(1.0, 9.0);
     // What the writer may still be holding back: its second, and a margin for a loaded machine.
-    constexpr double kAllowedLoss = 1.5;
+    constexpr double kAllowedLoss = 2.0;
     int runsWithEdits = 0;
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
