@@ -684,10 +684,9 @@ bool FPDesignScene::grabStretchPointNearOpenGLPoint(const QVVector2& point)
         return false;
     undoRedo_.blockEditWillBeginWithJob(job("STRETCH", selected));
     // Rooms that share the grabbed corner or edge are stretched along with the room.
-    FPFloor* floor = block_->floorBeingEdited();
     FPStretchablePolygon::StretchCandidates neighbours;
-    if (as<FPRoom>(selected) && floor)
-        neighbours.assign(floor->rooms().begin(), floor->rooms().end());
+    if (auto* room = as<FPRoom>(selected))
+        neighbours = room->roomsOfFloorAsStretchCandidates();
     const FPStretchablePolygon::StretchCandidates* candidates = neighbours.empty() ? nullptr : &neighbours;
     const KTVector2 at = nearest->polygonPosition();
     if (nearest->stretchType() == FPStretchPoint::kLockedAspectCorner)
@@ -1436,12 +1435,6 @@ void FPDesignScene::windowResizeDetected()
     hintAndFloorInfo_->updateFloorInfoUI();
     calculateCameraCentreBoundingRect();
     setNeedsRedraw();
-}
-
-void FPDesignScene::zoomAboutCentre(double factor)
-{
-    screenCamera_->multiplyZoom(factor);
-    calculateCameraCentreBoundingRect();
 }
 
 // ---- What the plan model asks of the editor -----------------------------------------------------------------------------------

@@ -179,7 +179,6 @@ public:
     const std::vector<FPSplitPoint>& splitPoints() const { return splitPoints_; }
     const std::vector<FPStretchPoint>& stretchPoints() const { return stretchPoints_; }
     CGPoint mostRecentTouchPoint() const { return mostRecentTouchPoint_; }
-    bool cameraIsFlying() const { return cameraFlyPath_.has_value() || cameraZoomPath_.has_value(); }
     const std::shared_ptr<KTNodeManager>& nodeManagerExcludedFromExport() const
     {
         return nodeManagerExcludedFromExport_;
@@ -209,7 +208,6 @@ private:
     void hideKeyboard();
     void escapeCommand();
     void askToDeleteSelection();
-    void zoomAboutCentre(double factor);
 
     // ---- Drawing --------------------------------------------------------------------------------------
     void drawAnnotationOnSelectedObject();
