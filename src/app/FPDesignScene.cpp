@@ -16,7 +16,7 @@
 #include "drawing/FPDistanceAnnotation.hpp"
 #include "drawing/FPPlanRenderer.hpp"
 #include "drawing/FPSymbols.hpp"
-#include "export/FPExportOptions.hpp"
+#include "plan/FPExportOptions.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/storage/KTStorage.hpp"
@@ -395,9 +395,9 @@ bool FPDesignScene::actOnButtonByGroup(FPButton& button, bool keyboardWasShowing
     } else if (buttons.buttonGroupEXPORT().containsButton(&button)) {
         button.unselectIfSelected();
         if (button.buttonID() != FPExportOptions::kStartExportButtonID) {
-            FPExportOptions options(&block_->exportOptions());
+            FPExportOptions options = block_->exportOptions();
             options.toggleOptionWithButtonID(button.buttonID());
-            block_->setExportOptions(options.dictionaryCopy());
+            block_->setExportOptions(options);
             updateExportButtonsText();
         }
         // The export starts here (validateExport) once pages can be made.
@@ -1287,7 +1287,7 @@ void FPDesignScene::updateCeilingHeightButtonText()
 
 void FPDesignScene::updateExportButtonsText()
 {
-    const FPExportOptions options(&block_->exportOptions());
+    const FPExportOptions& options = block_->exportOptions();
     for (std::int64_t id : {FPExportOptions::kHighResButtonID, FPExportOptions::kShowGridButtonID,
                             FPExportOptions::kShowSketchesButtonID, FPExportOptions::kShowDimensionsButtonID,
                             FPExportOptions::kShowScaleBarButtonID, FPExportOptions::kCurrentFloorOnlyButtonID,
