@@ -56,7 +56,7 @@ bool FPExportJob::begin()
     std::error_code error;
     if (preparation_ == Folder::emptiedWhole) {
         fs::remove_all(folder_, error);
-    } else if (fs::is_directory(folder_, error)) {
+    } else if (std::error_code missing; fs::is_directory(folder_, missing)) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error))
             if (isFileOfAnExport(entry.path()) && !entry.is_directory())
                 fs::remove(entry.path(), error);

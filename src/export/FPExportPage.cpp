@@ -132,8 +132,6 @@ std::unique_ptr<SHRenderTarget> FPExportPage::exportToRenderTexture(FPBlock& blo
                                                                     const FPExportOptions& options,
                                                                     const std::string& titleName, std::int64_t units)
 {
-    if (floors.empty())
-        return nullptr;
     auto target = std::make_unique<SHRenderTarget>(layout.pixelsWide, layout.pixelsHigh, layout.pointsToPixelsScale);
     if (!target->isValid())
         return nullptr;

@@ -84,8 +84,8 @@ public:
                                                                     const FPExportOptions& options,
                                                                     const std::string& titleName, std::int64_t units);
 
-    // The composed page, drawn offscreen (needs a GL context), or none when the base floor puts
-    // nothing on a page or the picture cannot be made. The plan's labels and scale bar follow the
+    // The composed page, drawn offscreen (needs a GL context), or none when the picture cannot be
+    // made. The plan's labels and scale bar follow the
     // units set for the whole application.
     static std::unique_ptr<SHRenderTarget> exportToRenderTexture(FPBlock& block, FPFloor& baseFloor,
                                                                  const std::vector<FPFloor*>& floors,
