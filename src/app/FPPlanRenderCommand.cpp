@@ -69,6 +69,12 @@ std::optional<Options> parse(int argc, char** argv, int& status)
             }
             options.longSide = static_cast<int>(pixels);
             ++i;
+        } else if (arg == "--units" && hasValue) {
+            options.units = FPPlanCommandSupport::unitsNamed(argv[++i]);
+            if (!options.units) {
+                usage("--units is metric or imperial");
+                return std::nullopt;
+            }
         } else if (arg == "--grid")
             options.grid = true;
         else if (arg == "--sketches")
