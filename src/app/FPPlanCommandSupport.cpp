@@ -56,6 +56,11 @@ std::int64_t useUnits(std::optional<std::int64_t> asked)
     return units;
 }
 
-std::string planNameOfPath(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string planNameOfPath(const std::string& path)
+{
+    // The library's own files are named by number, not by the user: those have no name to show.
+    std::string stem = std::filesystem::path(path).stem().string();
+    return stem.rfind("tessaly_id_", 0) == 0 ? std::string() : stem;
+}
 
 } // namespace FPPlanCommandSupport

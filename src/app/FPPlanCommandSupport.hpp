@@ -27,7 +27,8 @@ std::optional<std::int64_t> unitsNamed(const std::string& name);
 // scale bar follow them too.
 std::int64_t useUnits(std::optional<std::int64_t> asked);
 
-// The title of a plan's pages without a chosen project: the plan file's own name.
+// The title of a plan's pages without a chosen project: the plan file's own name; none for the
+// numbered files of the project library.
 std::string planNameOfPath(const std::string& path);
 
 } // namespace FPPlanCommandSupport
