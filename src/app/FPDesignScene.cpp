@@ -16,10 +16,12 @@
 #include "drawing/FPDistanceAnnotation.hpp"
 #include "drawing/FPPlanRenderer.hpp"
 #include "drawing/FPSymbols.hpp"
+#include "export/FPExportPage.hpp"
 #include "plan/FPExportOptions.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/storage/KTStorage.hpp"
+#include "measurement/FPUnits.hpp"
 #include "library/geometry/KTBezier.hpp"
 #include "library/geometry/KTSpline.hpp"
 #include "plan/FPBlock.hpp"
@@ -39,6 +41,7 @@
 #include "rendering/SHColourLayer.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHMatrixStack.hpp"
+#include "rendering/SHRenderTarget.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -1294,6 +1297,38 @@ void FPDesignScene::updateExportButtonsText()
                             FPExportOptions::kExportAsPDFButtonID})
         if (FPButton* button = buttonManager_->getButtonWithID(id))
             button->showAlternateLabelText(!options.optionValueWithButtonID(id));
+}
+
+// ---- Export ------------------------------------------------------------------------------------------------------------
+
+std::vector<FPFloor*> FPDesignScene::floorsToExportForBaseFloor(FPFloor* floor) const
+{
+    return FPExportPage::floorsToExportForBaseFloor(*block_, floor, block_->exportOptions().showSketches());
+}
+
+std::unique_ptr<SHRenderTarget> FPDesignScene::exportBaseFloorToRenderTexture(FPFloor* floor)
+{
+    const std::vector<FPFloor*> floors = floorsToExportForBaseFloor(floor);
+    if (floors.empty())
+        return nullptr;
+    SHDirector& director = SHDirector::sharedDirector();
+    const CGSize pixels = director.winSizeInPixels();
+    const FPExportOptions& options = block_->exportOptions();
+    const auto layout = FPExportPage::layoutForFloors(
+        *block_, floors, FPExportPage::longSideOfImage(std::max(pixels.width, pixels.height), options.highRes()),
+        director.contentScaleFactor());
+    if (!layout)
+        return nullptr;
+    // The editor may run without a chosen project: the page is then titled "PLAN".
+    const auto& project = AppManager::sharedInstance().menuSelectedProject();
+    const std::string title = FPExportPage::titleNameWithProjectName(project ? project->projectName() : "", "");
+    exportCamera_ = std::make_unique<KTOpenGLCamera>(layout->camera());
+    auto page = FPExportPage::exportToRenderTexture(*block_, *floor, floors, *layout, options, title,
+                                                    FPUserUnits::units());
+    exportCamera_.reset();
+    // Making a page takes a while: the next frame does not count it as elapsed time.
+    director.setNextDeltaTimeZero(true);
+    return page;
 }
 
 // ---- Floors ------------------------------------------------------------------------------------------------------------
