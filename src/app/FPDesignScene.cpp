@@ -17,10 +17,12 @@
 #include "drawing/FPDistanceAnnotation.hpp"
 #include "drawing/FPPlanRenderer.hpp"
 #include "drawing/FPSymbols.hpp"
-#include "export/FPExportOptions.hpp"
+#include "export/FPExportPage.hpp"
+#include "plan/FPExportOptions.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
 #include "library/storage/KTStorage.hpp"
+#include "measurement/FPUnits.hpp"
 #include "library/geometry/KTBezier.hpp"
 #include "library/geometry/KTSpline.hpp"
 #include "plan/FPBlock.hpp"
@@ -40,6 +42,7 @@
 #include "rendering/SHColourLayer.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHMatrixStack.hpp"
+#include "rendering/SHRenderTarget.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -404,9 +407,9 @@ bool FPDesignScene::actOnButtonByGroup(FPButton& button, bool keyboardWasShowing
     } else if (buttons.buttonGroupEXPORT().containsButton(&button)) {
         button.unselectIfSelected();
         if (button.buttonID() != FPExportOptions::kStartExportButtonID) {
-            FPExportOptions options(&block_->exportOptions());
+            FPExportOptions options = block_->exportOptions();
             options.toggleOptionWithButtonID(button.buttonID());
-            block_->setExportOptions(options.dictionaryCopy());
+            block_->setExportOptions(options);
             updateExportButtonsText();
         }
         // The export starts here (validateExport) once pages can be made.
@@ -1283,13 +1286,45 @@ void FPDesignScene::updateCeilingHeightButtonText()
 
 void FPDesignScene::updateExportButtonsText()
 {
-    const FPExportOptions options(&block_->exportOptions());
+    const FPExportOptions& options = block_->exportOptions();
     for (std::int64_t id : {FPExportOptions::kHighResButtonID, FPExportOptions::kShowGridButtonID,
                             FPExportOptions::kShowSketchesButtonID, FPExportOptions::kShowDimensionsButtonID,
                             FPExportOptions::kShowScaleBarButtonID, FPExportOptions::kCurrentFloorOnlyButtonID,
                             FPExportOptions::kExportAsPDFButtonID})
         if (FPButton* button = buttonManager_->getButtonWithID(id))
             button->showAlternateLabelText(!options.optionValueWithButtonID(id));
+}
+
+// ---- Export ------------------------------------------------------------------------------------------------------------
+
+std::vector<FPFloor*> FPDesignScene::floorsToExportForBaseFloor(FPFloor* floor) const
+{
+    return FPExportPage::floorsToExportForBaseFloor(*block_, floor, block_->exportOptions().showSketches());
+}
+
+std::unique_ptr<SHRenderTarget> FPDesignScene::exportBaseFloorToRenderTexture(FPFloor* floor)
+{
+    const std::vector<FPFloor*> floors = floorsToExportForBaseFloor(floor);
+    if (floors.empty())
+        return nullptr;
+    SHDirector& director = SHDirector::sharedDirector();
+    const CGSize pixels = director.winSizeInPixels();
+    const FPExportOptions& options = block_->exportOptions();
+    const auto layout = FPExportPage::layoutForFloors(
+        *block_, floors, FPExportPage::longSideOfImage(std::max(pixels.width, pixels.height), options.highRes()),
+        director.contentScaleFactor());
+    if (!layout)
+        return nullptr;
+    // The editor may run without a chosen project: the page is then titled "PLAN".
+    const auto& project = AppManager::sharedInstance().menuSelectedProject();
+    const std::string title = FPExportPage::titleNameWithProjectName(project ? project->projectName() : "", "");
+    exportCamera_ = std::make_unique<KTOpenGLCamera>(layout->camera());
+    auto page = FPExportPage::exportToRenderTexture(*block_, *floor, floors, *layout, options, title,
+                                                    FPUserUnits::units());
+    exportCamera_.reset();
+    // Making a page takes a while: the next frame does not count it as elapsed time.
+    director.setNextDeltaTimeZero(true);
+    return page;
 }
 
 // ---- Floors ------------------------------------------------------------------------------------------------------------

@@ -30,6 +30,7 @@ class FPSymbols;
 class FPUserSelector;
 class KTNodeManager;
 class KTOpenGLCamera;
+class SHRenderTarget;
 
 // The plan editor. It owns the plan (the block) and everything that edits it: the screen camera,
 // the undo history, the buttons, the symbols drawn on the selected item, the colour wheel and
@@ -118,6 +119,13 @@ public:
     void updateWallThicknessButtonTexts() override { updateWallThicknessButtonsText(); }
     void updateCeilingHeightButtonText() override;
     void updateExportButtonsText();
+
+    // ---- Export ------------------------------------------------------------------------------------
+    // The floors on the base floor's page: none for no floor and for the sketch floor.
+    std::vector<FPFloor*> floorsToExportForBaseFloor(FPFloor* floor) const;
+    // The base floor's page at the export's size for this screen, or none when it has nothing to
+    // export. The page holds the plan, its title block and its footer, nothing of the editor.
+    std::unique_ptr<SHRenderTarget> exportBaseFloorToRenderTexture(FPFloor* floor);
 
     // ---- Floors ------------------------------------------------------------------------------------
     void floorSelectionButtonWasTapped(FPButton& button);

@@ -1,6 +1,7 @@
 #include "app/FPPlanRenderCommand.hpp"
 
-#include "drawing/FPPlanRenderer.hpp"
+#include "app/FPPlanCommandSupport.hpp"
+#include "export/FPExportPage.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/geometry/KTTolerance.hpp"
 #include "library/storage/KTAtomicFile.hpp"
@@ -31,6 +32,7 @@ struct Options {
     std::string planPath;
     std::string outputPath;
     std::string floor = "1";
+    std::optional<std::int64_t> units;
     int longSide = kDefaultLongSide;
     bool grid = false;
     bool sketches = false;
@@ -42,7 +44,7 @@ int usage(const char* problem = nullptr)
     if (problem)
         std::fprintf(stderr, "tessaly render: %s\n", problem);
     std::fprintf(stderr, "Usage: tessaly render PLAN.plist -o OUT.png [--floor N|land|sketch] [--long-side PIXELS] "
-                         "[--grid] [--sketches] [--no-scale-bar]\n");
+                         "[--grid] [--sketches] [--no-scale-bar] [--units metric|imperial]\n");
     return 2;
 }
 
@@ -67,6 +69,12 @@ std::optional<Options> parse(int argc, char** argv, int& status)
             }
             options.longSide = static_cast<int>(pixels);
             ++i;
+        } else if (arg == "--units" && hasValue) {
+            options.units = FPPlanCommandSupport::unitsNamed(argv[++i]);
+            if (!options.units) {
+                usage("--units is metric or imperial");
+                return std::nullopt;
+            }
         } else if (arg == "--grid")
             options.grid = true;
         else if (arg == "--sketches")
@@ -91,42 +99,7 @@ std::optional<Options> parse(int argc, char** argv, int& status)
     return options;
 }
 
-// Building floors count from 1; "land" and "sketch" name the other two.
-FPFloor* floorNamed(const FPBlock& block, const std::string& name)
-{
-    if (name == "land")
-        return block.landFloor();
-    if (name == "sketch")
-        return block.sketchFloor();
-    char* end = nullptr;
-    long number = std::strtol(name.c_str(), &end, 10);
-    if (end == name.c_str() || *end != '\0' || number < 1 || number > static_cast<long>(block.buildingFloors().size()))
-        return nullptr;
-    return block.buildingFloors()[static_cast<std::size_t>(number - 1)].get();
-}
-
 } // namespace
-
-KTOpenGLCamera pageCamera(const FPBlock& block, FPFloor& floor, bool sketches, int longSide)
-{
-    std::vector<FPFloor*> floors = block.floorAndFloorDirectlyBelowExcludingEmptyFLoorsAndExcludingInvisibleFloors(&floor);
-    FPFloor* sketchFloor = block.sketchFloor();
-    if (sketches && sketchFloor && !sketchFloor->isEmpty() &&
-        std::find(floors.begin(), floors.end(), sketchFloor) == floors.end())
-        floors.push_back(sketchFloor);
-    KTBoundingRect bounds = FPBlock::minimumBoundingRectOfFloors(floors);
-    if (bounds.isEmpty() || bounds.width() < kPointTolerance || bounds.height() < kPointTolerance)
-        bounds = KTBoundingRect(QVVector2{-kEmptyPlanSize / 2, -kEmptyPlanSize / 2},
-                                QVVector2{kEmptyPlanSize / 2, kEmptyPlanSize / 2});
-    else
-        bounds = KTBoundingRect::byCopyingBoundingRect(bounds, block.externalWallThickness());
-    double padding = 0.12 * std::max(bounds.width(), bounds.height());
-    KTBoundingRect page = KTBoundingRect::byCopyingBoundingRect(bounds, padding);
-    double larger = std::max(page.width(), page.height());
-    double width = std::floor(longSide * page.width() / larger);
-    double height = std::floor(longSide * page.height() / larger);
-    return KTOpenGLCamera({width, height}, width / page.width(), page.centre());
-}
 
 int run(int argc, char** argv)
 {
@@ -142,17 +115,9 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "tessaly render: cannot write '%s': %s\n", options->outputPath.c_str(), error.c_str());
         return 2;
     }
-    auto root = KTPlistXML::readFile(options->planPath, &error);
-    if (!root) {
-        std::fprintf(stderr, "tessaly render: cannot read the plan '%s': %s\n", options->planPath.c_str(), error.c_str());
+    auto root = FPPlanCommandSupport::readPlan("render", options->planPath);
+    if (!root)
         return 2;
-    }
-    if (!root->asDictionary()) {
-        std::fprintf(stderr, "tessaly render: '%s' is not a plan: it holds no plan dictionary\n",
-                     options->planPath.c_str());
-        return 2;
-    }
-
     // Draw offscreen unless the caller chose a video driver.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto view = SHGLView::open("tessaly render", {64, 64}, error);
@@ -161,24 +126,34 @@ int run(int argc, char** argv)
         return 1;
     }
     FPBlock block(*root->asDictionary(), nullptr);
-    FPFloor* floor = floorNamed(block, options->floor);
+    FPFloor* floor = FPPlanCommandSupport::floorNamed(block, options->floor, true);
     if (!floor) {
         std::fprintf(stderr, "tessaly render: the plan has no floor '%s' (it has %zu building floors; or use land or sketch)\n",
                      options->floor.c_str(), block.buildingFloors().size());
         return 2;
     }
-    KTOpenGLCamera camera = pageCamera(block, *floor, options->sketches, options->longSide);
-    SHRenderTarget target(static_cast<int>(camera.viewportSize().width), static_cast<int>(camera.viewportSize().height), 1.0);
-    if (!target.isValid()) {
-        std::fprintf(stderr, "tessaly render: cannot make a picture of %.0f x %.0f pixels\n", camera.viewportSize().width,
-                     camera.viewportSize().height);
+    const std::int64_t units = FPPlanCommandSupport::useUnits(options->units);
+    KTPlistDictionary chosen;
+    chosen.set("ShowGrid", options->grid);
+    chosen.set("ShowSketches", options->sketches);
+    chosen.set("ShowScaleBar", options->scaleBar);
+    const FPExportOptions exportOptions(&chosen);
+    // The sketch floor alone is no page of the export, but render draws it on its own.
+    std::vector<FPFloor*> floors = FPExportPage::floorsToExportForBaseFloor(block, floor, options->sketches);
+    if (floors.empty() && !floor->isEmpty())
+        floors.push_back(floor);
+    const auto layout = FPExportPage::layoutForFloors(block, floors, options->longSide, 1.0);
+    std::unique_ptr<SHRenderTarget> target =
+        layout ? FPExportPage::exportToRenderTexture(block, *floor, floors, *layout, exportOptions,
+                                                     FPExportPage::titleNameWithProjectName(
+                                                         "", FPPlanCommandSupport::planNameOfPath(options->planPath)),
+                                                     units)
+               : nullptr;
+    if (!target) {
+        std::fprintf(stderr, "tessaly render: cannot make a picture of %d pixels on its long side\n", options->longSide);
         return 1;
     }
-    FPPlanRenderer renderer(block);
-    target.begin();
-    renderer.drawBaseFloorForExport(*floor, camera, options->grid, options->sketches, options->scaleBar);
-    target.end();
-    if (!target.saveToFile(options->outputPath)) {
+    if (!target->saveToFile(options->outputPath)) {
         std::fprintf(stderr, "tessaly render: cannot write '%s'\n", options->outputPath.c_str());
         return 1;
     }

@@ -1,8 +1,8 @@
 #include "app/FPProjectPicture.hpp"
 
-#include "app/FPPlanRenderCommand.hpp"
 #include "app/FPProject.hpp"
 #include "drawing/FPPlanRenderer.hpp"
+#include "export/FPExportPage.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
@@ -43,7 +43,11 @@ bool drawPicture(const std::string& planPath, const std::string& picturePath)
     FPFloor* floor = firstBuildingFloorWithRooms(block);
     if (!floor)
         return false;
-    KTOpenGLCamera camera = FPPlanRenderCommand::pageCamera(block, *floor, false, FPProjectPicture::kPictureLongSide);
+    auto layout = FPExportPage::layoutForFloors(block, FPExportPage::floorsToExportForBaseFloor(block, floor, false),
+                                                FPProjectPicture::kPictureLongSide, 1.0);
+    if (!layout)
+        return false;
+    KTOpenGLCamera camera = layout->camera();
     SHRenderTarget target(static_cast<int>(camera.viewportSize().width), static_cast<int>(camera.viewportSize().height), 1.0);
     if (!target.isValid())
         return false;

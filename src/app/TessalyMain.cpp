@@ -2,6 +2,7 @@
 
 #include "app/FPAppDelegate.hpp"
 #include "app/FPHomeMenuScene.hpp"
+#include "app/FPPlanExportCommand.hpp"
 #include "app/FPPlanInfoCommand.hpp"
 #include "app/FPPlanRenderCommand.hpp"
 #include "app/FPReplayScript.hpp"
@@ -31,7 +32,9 @@ void printUsage(std::FILE* to)
                  "Usage: tessaly [options]\n"
                  "       tessaly info PLAN.plist [--json]\n"
                  "       tessaly render PLAN.plist -o OUT.png [--floor N|land|sketch] [--long-side PIXELS]\n"
-                 "                      [--grid] [--sketches] [--no-scale-bar]\n"
+                 "                      [--grid] [--sketches] [--no-scale-bar] [--units metric|imperial]\n"
+                 "       tessaly export PLAN.plist -o DIR [--pdf] [--all-floors | --floor N|land] [--grid] [--sketches]\n"
+                 "                      [--no-dimensions] [--no-scale-bar] [--low-res] [--units metric|imperial]\n"
                  "Design floor plans with touch, mouse or touchpad.\n"
                  "\n"
                  "Options:\n"
@@ -65,6 +68,8 @@ int run(int argc, char** argv)
         return FPPlanInfoCommand::run(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "render") == 0)
         return FPPlanRenderCommand::run(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "export") == 0)
+        return FPPlanExportCommand::run(argc - 2, argv + 2);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];

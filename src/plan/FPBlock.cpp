@@ -115,8 +115,7 @@ void FPBlock::readSettings(const KTPlistDictionary& d)
             KTColourRGBA(FPUtilities::rgbaColourFromDictionaryWithOldVersionTessalyColourVector(old, {0, 0, 0, 1})));
     else if (const KTPlistDictionary* colour = d.dictionary("FitoutDefaultColourHSLA"))
         fitoutDefaultColourHSLA_ = KTColourHSLA(colour, nullptr);
-    if (const KTPlistDictionary* options = d.dictionary("ExportOptions"))
-        exportOptions_ = *options;
+    exportOptions_ = FPExportOptions(d.dictionary("ExportOptions"));
 }
 
 void FPBlock::setUp()
@@ -179,7 +178,7 @@ KTPlistDictionary FPBlock::dictionaryCopyWithFloors(const FloorDictionary& floor
     d.set("DefaultCeilingHeight", static_cast<float>(defaultCeilingHeight_));
     d.set("GridOpacity", static_cast<float>(gridOpacity_));
     d.set("FitoutDefaultColourHSLA", fitoutDefaultColourHSLA_.dictionaryCopy());
-    d.set("ExportOptions", exportOptions_);
+    d.set("ExportOptions", exportOptions_.dictionaryCopy());
     if (!floorDictionary)
         return d;
     if (landFloor_)

@@ -7,6 +7,7 @@
 #include "measurement/FPGrid.hpp"
 #include "measurement/FPScaleBar.hpp"
 #include "plan/FPColourSelectorDelegate.hpp"
+#include "plan/FPExportOptions.hpp"
 #include "plan/FPWidthSelectorDelegate.hpp"
 
 #include <cstdint>
@@ -99,11 +100,10 @@ public:
     double defaultCeilingHeight() const { return defaultCeilingHeight_; }
     double gridOpacity() const { return gridOpacity_; }
     const KTColourHSLA& fitoutDefaultColourHSLA() const { return fitoutDefaultColourHSLA_; }
-    // Kept as saved until the export options join the model.
-    const KTPlistDictionary& exportOptions() const { return exportOptions_; }
+    const FPExportOptions& exportOptions() const { return exportOptions_; }
     // Export options are settings of the export, not edits of the plan: they take effect without
     // an undo step.
-    void setExportOptions(KTPlistDictionary options) { exportOptions_ = std::move(options); }
+    void setExportOptions(const FPExportOptions& options) { exportOptions_ = options; }
     FPGrid& grid() const { return *grid_; }
     FPScaleBar& scaleBar() const { return *scaleBar_; }
     const KTColourRGBA& groundColourRGBA() const { return groundColourRGBA_; }
@@ -242,7 +242,7 @@ private:
     double defaultCeilingHeight_ = kDefaultCeilingHeight;
     double gridOpacity_ = kDefaultGridOpacity;
     KTColourHSLA fitoutDefaultColourHSLA_;
-    KTPlistDictionary exportOptions_;
+    FPExportOptions exportOptions_;
     std::unique_ptr<FPGrid> grid_;
     std::unique_ptr<FPScaleBar> scaleBar_;
     KTColourRGBA groundColourRGBA_;

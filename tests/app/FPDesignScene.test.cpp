@@ -8,6 +8,7 @@
 #include "controls/FPButtonManager.hpp"
 #include "controls/FPPopup.hpp"
 #include "controls/FPPopupManager.hpp"
+#include "export/FPExportPage.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
@@ -17,6 +18,7 @@
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHRenderTarget.hpp"
 #include "support/ScopedEnvironment.hpp"
 
 #include <gtest/gtest.h>
@@ -532,5 +534,24 @@ TEST_P(EditorPictures, TheMainMomentsOfAnEdit)
 
 INSTANTIATE_TEST_SUITE_P(Idioms, EditorPictures, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "Phone" : "Tablet"); });
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignSceneEditing, APageIsMadeForAFloorWithSomethingOnItAtTheExportsSize)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    EXPECT_EQ(scene->exportBaseFloorToRenderTexture(&floor()), nullptr) << "an empty floor makes no page";
+    dragOut(103, 2003, {300, 300});
+    ASSERT_EQ(floor().rooms().size(), 1u);
+    auto page = scene->exportBaseFloorToRenderTexture(&floor());
+    ASSERT_NE(page, nullptr);
+    const CGSize screen = SHDirector::sharedDirector().winSizeInPixels();
+    EXPECT_EQ(std::max(page->pixelsWide(), page->pixelsHigh()),
+              static_cast<int>(FPExportPage::longSideOfImage(std::max(screen.width, screen.height), true)));
+    EXPECT_EQ(scene->exportBaseFloorToRenderTexture(scene->block()->sketchFloor()), nullptr);
+    EXPECT_EQ(scene->exportBaseFloorToRenderTexture(nullptr), nullptr);
+}
 
 } // namespace

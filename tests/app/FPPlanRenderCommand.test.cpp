@@ -146,7 +146,9 @@ void expectAcross(const Page& page, const WallProbe& probe)
         break;
     case Across::Window:
         EXPECT_GE(runs.size(), 3u) << probe.name << ": reveals and sashes";
-        EXPECT_LT(longest, 0.05) << probe.name << ": thin lines, not the wall";
+        // A fitout standing against the window (the kitchen's sink) may join its inner line by a
+        // pixel; the thinnest wall is still far thicker.
+        EXPECT_LT(longest, 0.065) << probe.name << ": thin lines, not the wall";
         break;
     case Across::Wall:
         EXPECT_GT(longest, 0.07) << probe.name << ": the wall";
@@ -311,16 +313,16 @@ TEST_F(PlanRenderTest, DrawsTheGridOnTheGroundWhenAsked)
     ASSERT_NE(gridded.image, nullptr) << gridded.problems;
     Page without(plain.image, kFlat), with(gridded.image, kFlat);
     // The flat's page is 11 m across: major lines every 5 m, through the plan's origin. They show
-    // on the ground around the flat, below it and beside it.
+    // on the ground around the flat, above it and beside it (the title block fills the band below).
     struct Probe {
         const char* name;
         double x, y;
         bool line;
     } probes[] = {
-        {"x = 0 below the flat", 0, -0.9, true},
-        {"x = 5 below the flat", 5, -0.9, true},
+        {"x = 0 above the flat", 0, 9.5, true},
+        {"x = 5 above the flat", 5, 9.5, true},
         {"y = 5 beside the flat", 8.8, 5, true},
-        {"between x = 2 and 3", 2.5, -0.9, false},
+        {"between x = 2 and 3", 2.5, 9.5, false},
         {"between y = 4 and 5", 8.8, 4.5, false},
     };
     for (const Probe& probe : probes) {

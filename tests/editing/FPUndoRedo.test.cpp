@@ -345,17 +345,18 @@ TEST(FPUndoRedo, ExportOptionsSetSinceTheStepSurviveUndoAndRedo)
             return true;
         });
     });
-    KTPlistDictionary options;
-    options.set("ShowGrid", true);
+    FPExportOptions options;
+    options.toggleOptionWithButtonID(FPExportOptions::kShowGridButtonID);
+    options.toggleOptionWithButtonID(FPExportOptions::kExportAsPDFButtonID);
     scene.plan().setExportOptions(options);
     scene.undoRedo().undo();
     EXPECT_EQ(scene.floor().rooms()[0]->name(), "ROOM");
-    EXPECT_TRUE(scene.plan().exportOptions().identicalTo(options));
-    options.set("ShowGrid", false);
+    EXPECT_EQ(scene.plan().exportOptions(), options);
+    options.toggleOptionWithButtonID(FPExportOptions::kShowGridButtonID);
     scene.plan().setExportOptions(options);
     scene.undoRedo().redo();
     EXPECT_EQ(scene.floor().rooms()[0]->name(), "KITCHEN");
-    EXPECT_TRUE(scene.plan().exportOptions().identicalTo(options));
+    EXPECT_EQ(scene.plan().exportOptions(), options);
 }
 
 // ---- Steps that keep what did not change ---------------------------------------------------------

@@ -107,8 +107,8 @@ public:
             break;
         }
         default: {
-            KTPlistDictionary options;
-            options.set("Scale", static_cast<std::int64_t>(pick(100)));
+            FPExportOptions options = scene_.plan().exportOptions();
+            options.toggleOptionWithButtonID(FPExportOptions::kHighResButtonID + static_cast<std::int64_t>(pick(5)));
             scene_.plan().setExportOptions(options);
             break;
         }

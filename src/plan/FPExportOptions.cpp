@@ -1,4 +1,4 @@
-#include "export/FPExportOptions.hpp"
+#include "plan/FPExportOptions.hpp"
 
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"

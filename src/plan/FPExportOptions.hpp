@@ -37,6 +37,8 @@ public:
     bool currentFloorOnly() const { return currentFloorOnly_; }
     bool exportAsPDF() const { return exportAsPDF_; }
 
+    bool operator==(const FPExportOptions&) const = default;
+
 private:
     bool* optionWithButtonID(std::int64_t buttonID);
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "library/storage/KTPlistValue.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class FPBlock;
+class FPFloor;
+
+// What the commands that read a saved plan share: reading it, naming its floors, and the units
+// their texts follow.
+namespace FPPlanCommandSupport {
+
+// The plan file's root, or none with one message on standard error (prefixed by the command).
+std::optional<KTPlistValue> readPlan(const std::string& command, const std::string& path);
+
+// Building floors count from 1; "land" names the land floor and, where allowed, "sketch" the
+// sketch floor.
+FPFloor* floorNamed(const FPBlock& block, const std::string& name, bool sketchAllowed);
+
+// "metric" or "imperial"; none for anything else.
+std::optional<std::int64_t> unitsNamed(const std::string& name);
+// The units of the texts: the ones asked for, else the user's setting, else the locale's. They
+// become the application's units for the rest of the command, so the plan's own labels and its
+// scale bar follow them too.
+std::int64_t useUnits(std::optional<std::int64_t> asked);
+
+// The title of a plan's pages without a chosen project: the plan file's own name; none for the
+// numbered files of the project library.
+std::string planNameOfPath(const std::string& path);
+
+} // namespace FPPlanCommandSupport

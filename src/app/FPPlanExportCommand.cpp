@@ -1,0 +1,159 @@
+#include "app/FPPlanExportCommand.hpp"
+
+#include "app/FPPlanCommandSupport.hpp"
+#include "export/FPExportJob.hpp"
+#include "export/FPExportPage.hpp"
+#include "library/base/KTLog.hpp"
+#include "plan/FPBlock.hpp"
+#include "plan/FPFloor.hpp"
+#include "rendering/SHGLView.hpp"
+#include "rendering/SHImage.hpp"
+#include "rendering/SHRenderTarget.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace FPPlanExportCommand {
+
+namespace {
+
+struct Options {
+    std::string planPath;
+    std::string outputFolder;
+    std::optional<std::string> floor;
+    std::optional<std::int64_t> units;
+    // Button IDs of the export options to set (true) or clear (false).
+    std::vector<std::pair<std::int64_t, bool>> switches;
+};
+
+int usage(const char* problem)
+{
+    std::fprintf(stderr, "tessaly export: %s\n", problem);
+    std::fprintf(stderr, "Usage: tessaly export PLAN.plist -o DIR [--pdf] [--all-floors | --floor N|land] [--grid] "
+                         "[--sketches] [--no-dimensions] [--no-scale-bar] [--low-res] [--units metric|imperial]\n");
+    return 2;
+}
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options options;
+    bool havePlan = false;
+    bool allFloors = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if ((arg == "-o" || arg == "--output") && hasValue)
+            options.outputFolder = argv[++i];
+        else if (arg == "--floor" && hasValue)
+            options.floor = argv[++i];
+        else if (arg == "--units" && hasValue) {
+            options.units = FPPlanCommandSupport::unitsNamed(argv[++i]);
+            if (!options.units) {
+                usage("--units is metric or imperial");
+                return std::nullopt;
+            }
+        } else if (arg == "--pdf")
+            options.switches.push_back({FPExportOptions::kExportAsPDFButtonID, true});
+        else if (arg == "--all-floors") {
+            allFloors = true;
+            options.switches.push_back({FPExportOptions::kCurrentFloorOnlyButtonID, false});
+        } else if (arg == "--grid")
+            options.switches.push_back({FPExportOptions::kShowGridButtonID, true});
+        else if (arg == "--sketches")
+            options.switches.push_back({FPExportOptions::kShowSketchesButtonID, true});
+        else if (arg == "--no-dimensions")
+            options.switches.push_back({FPExportOptions::kShowDimensionsButtonID, false});
+        else if (arg == "--no-scale-bar")
+            options.switches.push_back({FPExportOptions::kShowScaleBarButtonID, false});
+        else if (arg == "--low-res")
+            options.switches.push_back({FPExportOptions::kHighResButtonID, false});
+        else if (!arg.empty() && arg[0] == '-') {
+            usage(("unknown option or missing value: '" + arg + "'").c_str());
+            return std::nullopt;
+        } else if (!havePlan) {
+            options.planPath = arg;
+            havePlan = true;
+        } else {
+            usage(("more than one plan given: '" + arg + "'").c_str());
+            return std::nullopt;
+        }
+    }
+    if (!havePlan || options.outputFolder.empty()) {
+        usage(!havePlan ? "no plan given" : "no output folder given (-o DIR)");
+        return std::nullopt;
+    }
+    if (allFloors && options.floor) {
+        usage("--all-floors and --floor cannot go together");
+        return std::nullopt;
+    }
+    if (!allFloors)
+        options.switches.push_back({FPExportOptions::kCurrentFloorOnlyButtonID, true});
+    return options;
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    auto options = parse(argc, argv);
+    if (!options)
+        return 2;
+    KTLog::setWarningsGoToStandardError(true);
+    auto root = FPPlanCommandSupport::readPlan("export", options->planPath);
+    if (!root)
+        return 2;
+
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto view = SHGLView::open("tessaly export", {64, 64}, error);
+    if (!view) {
+        std::fprintf(stderr, "tessaly export: no drawing context: %s\n", error.c_str());
+        return 1;
+    }
+    FPBlock block(*root->asDictionary(), nullptr);
+    if (options->floor) {
+        FPFloor* floor = FPPlanCommandSupport::floorNamed(block, *options->floor, false);
+        if (!floor) {
+            std::fprintf(stderr, "tessaly export: the plan has no floor '%s' (it has %zu building floors; or use land)\n",
+                         options->floor->c_str(), block.buildingFloors().size());
+            return 2;
+        }
+        block.setFloorBeingEdited(floor);
+    }
+    FPExportOptions exportOptions = block.exportOptions();
+    for (const auto& [buttonID, value] : options->switches)
+        if (exportOptions.optionValueWithButtonID(buttonID) != value)
+            exportOptions.toggleOptionWithButtonID(buttonID);
+
+    const std::int64_t units = FPPlanCommandSupport::useUnits(options->units);
+    const std::string title =
+        FPExportPage::titleNameWithProjectName("", FPPlanCommandSupport::planNameOfPath(options->planPath));
+    const double longSide =
+        FPExportPage::longSideOfImage(FPExportPage::kCommandLineScreenPixels, exportOptions.highRes());
+    auto makePage = [&](FPFloor& baseFloor) -> std::shared_ptr<SHImage> {
+        const auto floors = FPExportPage::floorsToExportForBaseFloor(block, &baseFloor, exportOptions.showSketches());
+        if (floors.empty())
+            return nullptr;
+        const auto layout = FPExportPage::layoutForFloors(block, floors, longSide, 1.0);
+        if (!layout)
+            return nullptr;
+        auto target = FPExportPage::exportToRenderTexture(block, baseFloor, floors, *layout, exportOptions, title, units);
+        return target ? target->newImage() : nullptr;
+    };
+    FPExportJob job(block, exportOptions, options->outputFolder, FPExportJob::Folder::earlierExportRemoved, makePage);
+    job.exportAllPages();
+    for (const std::string& path : job.sharableFiles())
+        std::printf("%s\n", path.c_str());
+    if (!job.succeeded()) {
+        std::fprintf(stderr, "tessaly export: %s %s\n", job.outcomeMessage().c_str(), job.problem().c_str());
+        return 1;
+    }
+    if (!job.problem().empty())
+        std::fprintf(stderr, "tessaly export: %s\n", job.problem().c_str());
+    return 0;
+}
+
+} // namespace FPPlanExportCommand
