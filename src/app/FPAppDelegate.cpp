@@ -10,6 +10,7 @@
 #include "app/KTRatingPrompt.hpp"
 #include "controls/FPPopupManager.hpp"
 #include "library/base/KTLog.hpp"
+#include "library/device/KTFileChooser.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHDirector.hpp"
@@ -189,6 +190,8 @@ void FPAppDelegate::applicationWillStepFrame(double secondsSinceStart)
 {
     if (replayPlayer_)
         replayPlayer_->step(secondsSinceStart);
+    // A file dialog answers between frames; its answer is handled here, on the main thread.
+    KTFileChooser::shared().pollForAnswer();
     if (!screenshotPath_ || screenshotArmed_)
         return;
     SHDirector& director = SHDirector::sharedDirector();

@@ -245,7 +245,10 @@ bool FPDesignScene::singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint
     if (FPScene::singleTapOneFingerAtScreenPoint(screenPoint, openGLPoint))
         return true;
     setNeedsRedraw();
-    // The export page, when it shows, takes every tap here.
+    if (exportNodeIsShowing()) {
+        exportNode_->tapAtScreenPoint(screenPoint);
+        return true;
+    }
     const bool keyboardWasShowing = AppManager::sharedInstance().keyInput().hideKeyboardIfShowing();
     if (FPUserSelector* selector = currentUserSelector(); selector && selector->attemptToUseTapAtPoint(vector(screenPoint)))
         return true;
@@ -411,8 +414,9 @@ bool FPDesignScene::actOnButtonByGroup(FPButton& button, bool keyboardWasShowing
             options.toggleOptionWithButtonID(button.buttonID());
             block_->setExportOptions(options);
             updateExportButtonsText();
+        } else {
+            validateExport();
         }
-        // The export starts here (validateExport) once pages can be made.
     } else if (button.buttonID() == FPUndoRedo::kUndoButtonID || button.buttonID() == FPUndoRedo::kRedoButtonID) {
         button.unselectIfSelected();
         if (button.buttonID() == FPUndoRedo::kUndoButtonID && canUndo())
@@ -520,6 +524,8 @@ bool FPDesignScene::doubleTapOneFinger()
 {
     if (FPScene::doubleTapOneFinger())
         return true;
+    if (exportNodeIsShowing())
+        return true;
     hideKeyboard();
     flyToCurrentViewableRegionOfBlock();
     return true;
@@ -528,6 +534,8 @@ bool FPDesignScene::doubleTapOneFinger()
 bool FPDesignScene::singleTapTwoFingers()
 {
     if (FPScene::singleTapTwoFingers())
+        return true;
+    if (exportNodeIsShowing())
         return true;
     setNeedsRedraw();
     hideKeyboard();
@@ -583,7 +591,8 @@ void FPDesignScene::panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLP
     mostRecentTouchPoint_ = screenPoint;
     panStartOpenGL_ = QVVector2(openGLPoint.x, openGLPoint.y);
     currentPanTranslationScreen_ = KTVector2(0, 0);
-    if (pinchActive())
+    // The export page hides the plan: nothing under it may be dragged unseen.
+    if (pinchActive() || exportNodeIsShowing())
         return;
     FPButtonManager& buttons = *buttonManager_;
     FPFloor* floor = block_->floorBeingEdited();
@@ -866,6 +875,12 @@ void FPDesignScene::showPannableButtonHintFromStartPoint(CGPoint startPoint)
 bool FPDesignScene::desktopCommand(FPDesktopCommand command)
 {
     setNeedsRedraw();
+    // Over the export page, Escape is its "Back" and the plan's commands wait.
+    if (exportNodeIsShowing()) {
+        if (command == FPDesktopCommand::Cancel && exportNode_->exportHasCompleted())
+            removeExportNode();
+        return true;
+    }
     switch (command) {
     case FPDesktopCommand::Undo:
         if (canUndo())
@@ -1297,6 +1312,57 @@ void FPDesignScene::updateExportButtonsText()
 
 // ---- Export ------------------------------------------------------------------------------------------------------------
 
+void FPDesignScene::validateExport()
+{
+    auto refuse = [this](const std::string& title, const std::string& message) {
+        FPPopupManager::showAlertWithTitle(title, message);
+        buttonManager_->buttonGroupEXPORT().unselectAnySelectedButtonInGroup();
+    };
+    FPFloor* floor = block_->floorBeingEdited();
+    if (block_->exportOptions().currentFloorOnly()) {
+        if (floor && floor == block_->sketchFloor()) {
+            refuse("Cannot Export",
+                   "Cannot export the " + block_->floorAsText(floor) + " floor - please select a different floor.");
+            return;
+        }
+        if (!floorsToExportForBaseFloor(floor).empty()) {
+            saveCurrentBlockToFile();
+            addExportNode();
+            return;
+        }
+    } else {
+        for (FPFloor* each : block_->allFloorsInBlockIncludingEmptyFloors())
+            if (!floorsToExportForBaseFloor(each).empty()) {
+                saveCurrentBlockToFile();
+                addExportNode();
+                return;
+            }
+    }
+    refuse("Empty Project", "Cannot export an empty project.");
+}
+
+void FPDesignScene::addExportNode()
+{
+    removeExportNode();
+    cancelAllEdits();
+    // The page holds the editor weakly, through the part of it that answers the page.
+    std::shared_ptr<FPDesignScene> self = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    std::shared_ptr<FPExportNodeDelegate> delegate(self, static_cast<FPExportNodeDelegate*>(this));
+    exportNode_ = std::make_shared<FPExportNode>(delegate, true);
+    nodeManagerExcludedFromExport_->addKTNode(exportNode_);
+    exportNode_->fadeIn();
+    setNeedsRedraw();
+}
+
+void FPDesignScene::removeExportNode()
+{
+    if (!exportNode_)
+        return;
+    exportNode_->fadeOutAndDestroySprite(true);
+    exportNode_.reset();
+    setNeedsRedraw();
+}
+
 std::vector<FPFloor*> FPDesignScene::floorsToExportForBaseFloor(FPFloor* floor) const
 {
     return FPExportPage::floorsToExportForBaseFloor(*block_, floor, block_->exportOptions().showSketches());
@@ -1468,6 +1534,8 @@ void FPDesignScene::windowResizeDetected()
     FPWidthSelector::reuseableWidthSelector()->repositionUserSelector();
     hintAndFloorInfo_->positionHintLabel();
     hintAndFloorInfo_->updateFloorInfoUI();
+    if (exportNode_)
+        exportNode_->repositionElements();
     calculateCameraCentreBoundingRect();
     setNeedsRedraw();
 }

@@ -7,6 +7,7 @@
 #include "editing/FPSplitPoint.hpp"
 #include "editing/FPUndoRedo.hpp"
 #include "editing/FPUndoRedoScene.hpp"
+#include "export/FPExportNode.hpp"
 #include "plan/FPStretchPoint.hpp"
 #include "rendering/KTPath.hpp"
 
@@ -49,7 +50,8 @@ class FPDesignScene : public FPScene,
                       public FPEditorState,
                       public FPUndoRedoScene,
                       public FPButtonSceneInterface,
-                      public FPHintAndFloorInfo::Host {
+                      public FPHintAndFloorInfo::Host,
+                      public FPExportNodeDelegate {
 public:
     // Screen points: how near a stretch marker or a wall a touch must be to take it.
     static constexpr double kTouchReachScreenPoints = 70;
@@ -121,11 +123,21 @@ public:
     void updateExportButtonsText();
 
     // ---- Export ------------------------------------------------------------------------------------
+    // Button 805: refuses the sketch floor alone and an empty project with an alert; otherwise
+    // saves the plan and opens the export page.
+    void validateExport();
     // The floors on the base floor's page: none for no floor and for the sketch floor.
     std::vector<FPFloor*> floorsToExportForBaseFloor(FPFloor* floor) const;
     // The base floor's page at the export's size for this screen, or none when it has nothing to
     // export. The page holds the plan, its title block and its footer, nothing of the editor.
-    std::unique_ptr<SHRenderTarget> exportBaseFloorToRenderTexture(FPFloor* floor);
+    std::unique_ptr<SHRenderTarget> exportBaseFloorToRenderTexture(FPFloor* floor) override;
+    FPBlock& exportBlock() override { return *block_; }
+    // Replaces any export page with a new one, fading in above everything.
+    void addExportNode();
+    void removeExportNode();
+    void exportNodeTappedBack() override { removeExportNode(); }
+    FPExportNode* exportNode() const { return exportNode_.get(); }
+    bool exportNodeIsShowing() const { return exportNode_ && exportNode_->showing(); }
 
     // ---- Floors ------------------------------------------------------------------------------------
     void floorSelectionButtonWasTapped(FPButton& button);
@@ -244,6 +256,7 @@ private:
     std::unique_ptr<FPDistanceAnnotation> reusabledDistanceAnnotation_;
     std::unique_ptr<FPHintAndFloorInfo> hintAndFloorInfo_;
     std::shared_ptr<KTNodeManager> nodeManagerExcludedFromExport_;
+    std::shared_ptr<FPExportNode> exportNode_;
     CGPoint mostRecentTouchPoint_;
 
     std::unique_ptr<FPPlanRenderer> renderer_;

@@ -8,7 +8,12 @@
 #include "controls/FPButtonManager.hpp"
 #include "controls/FPPopup.hpp"
 #include "controls/FPPopupManager.hpp"
+#include "controls/KTLabelTTF.hpp"
+#include "export/FPExportJob.hpp"
+#include "export/FPExportNode.hpp"
 #include "export/FPExportPage.hpp"
+#include "library/device/KTDesktop.hpp"
+#include "library/device/KTFileChooser.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
@@ -18,13 +23,16 @@
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHLabel.hpp"
 #include "rendering/SHRenderTarget.hpp"
 #include "support/ScopedEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -552,6 +560,266 @@ TEST_F(DesignSceneEditing, APageIsMadeForAFloorWithSomethingOnItAtTheExportsSize
               static_cast<int>(FPExportPage::longSideOfImage(std::max(screen.width, screen.height), true)));
     EXPECT_EQ(scene->exportBaseFloorToRenderTexture(scene->block()->sketchFloor()), nullptr);
     EXPECT_EQ(scene->exportBaseFloorToRenderTexture(nullptr), nullptr);
+}
+
+// ---- Export ----------------------------------------------------------------------------------------------------------
+
+// The editor's export: the page over the editor, its pages one a frame, the outcome and the share
+// sheet. The desktop and its file dialog are replaced, so what would be opened, shown, printed or
+// saved is recorded instead.
+class EditorExport : public DesignSceneEditing {
+protected:
+    void SetUp() override
+    {
+        DesignSceneEditing::SetUp();
+        KTDesktop::setHandler([this](KTDesktop::Action action, const std::vector<std::string>& paths) {
+            desktopAsked.push_back({action, paths});
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        KTDesktop::setHandler(nullptr);
+        KTFileChooser::setShared(nullptr);
+        DesignSceneEditing::TearDown();
+    }
+
+    // A room of the given size on the building floor of the index, made through the model.
+    void addRoomToBuildingFloor(std::size_t index, CGRect rect)
+    {
+        FPBlock& block = *scene->block();
+        while (block.buildingFloors().size() <= index)
+            block.createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(false);
+        FPFloor& target = *block.buildingFloors()[index];
+        target.rooms().push_back(std::make_shared<FPRoom>(rect, &target, "ROOM"));
+        target.generateAllWallVerts();
+    }
+    void setOption(std::int64_t buttonID, bool value)
+    {
+        FPExportOptions options = scene->block()->exportOptions();
+        if (options.optionValueWithButtonID(buttonID) != value)
+            options.toggleOptionWithButtonID(buttonID);
+        scene->block()->setExportOptions(options);
+    }
+    // Frames until the page has finished (or a few seconds of frames have passed).
+    void runExport()
+    {
+        for (int i = 0; i < 300 && scene->exportNode() && !scene->exportNode()->exportHasCompleted(); ++i)
+            frame(1.0 / 30);
+    }
+    std::vector<std::string> workspaceFiles() const
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(*FPExportNode::exportWorkspacePath(), error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::vector<std::string> titlesOfShownPopup()
+    {
+        std::vector<std::string> titles;
+        if (FPPopup* popup = FPPopupManager::presentedPopup())
+            for (const auto& action : popup->actions())
+                titles.push_back(action.title);
+        return titles;
+    }
+    static std::int64_t indexOfChoice(const std::string& title)
+    {
+        const auto titles = titlesOfShownPopup();
+        auto found = std::find(titles.begin(), titles.end(), title);
+        return found == titles.end() ? -1 : found - titles.begin();
+    }
+
+    static std::string labelText(const KTLabelTTF& label)
+    {
+        const SHLabel& host = label.hostLabel();
+        return host.attributedString() ? host.attributedString()->plainText() : host.string();
+    }
+
+    std::vector<std::pair<KTDesktop::Action, std::vector<std::string>>> desktopAsked;
+};
+
+TEST_F(EditorExport, NothingToExportIsRefusedWithAnAlert)
+{
+    struct Row {
+        const char* name;
+        std::function<void(EditorExport&)> prepare;
+        std::string title;
+        std::function<std::string(FPBlock&)> message;
+    };
+    const Row rows[] = {
+        {"an empty project", [](EditorExport&) {}, "Empty Project",
+         [](FPBlock&) { return std::string("Cannot export an empty project."); }},
+        {"every floor of an empty project", [](EditorExport& test) { test.setOption(806, false); }, "Empty Project",
+         [](FPBlock&) { return std::string("Cannot export an empty project."); }},
+        {"the sketch floor alone",
+         [](EditorExport& test) {
+             test.addRoomToBuildingFloor(0, {{0, 0}, {4, 3}});
+             test.scene->block()->setFloorBeingEditedAsSlot(FPFloorSlotSketch);
+         },
+         "Cannot Export",
+         [](FPBlock& block) {
+             return "Cannot export the " + block.floorAsText(block.sketchFloor()) +
+                    " floor - please select a different floor.";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FPPopupManager::reset();
+        row.prepare(*this);
+        scene->validateExport();
+        ASSERT_TRUE(FPPopupManager::popupIsShowing());
+        EXPECT_EQ(FPPopupManager::presentedPopup()->title(), row.title);
+        EXPECT_EQ(FPPopupManager::presentedPopup()->message(), row.message(*scene->block()));
+        EXPECT_EQ(scene->exportNode(), nullptr);
+    }
+}
+
+TEST_F(EditorExport, EveryFloorIsExportedOnePageAFrameThenOfferedOnTheShareSheet)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    // Three floors, the middle one empty.
+    addRoomToBuildingFloor(0, {{0, 0}, {5, 4}});
+    addRoomToBuildingFloor(2, {{0, 0}, {3, 6}});
+    ASSERT_EQ(scene->block()->buildingFloors().size(), 3u);
+    setOption(806, false);
+    setOption(807, false);
+    // Files of an earlier export are gone when the next one starts.
+    std::filesystem::create_directories(*FPExportNode::exportWorkspacePath());
+    std::ofstream(*FPExportNode::exportWorkspacePath() + "/ExportedProjectPage7.png") << "old";
+
+    tap(button(101).position());
+    tap(button(FPExportOptions::kStartExportButtonID).position());
+    ASSERT_NE(scene->exportNode(), nullptr);
+    EXPECT_TRUE(scene->exportNodeIsShowing());
+    EXPECT_EQ(scene->exportNode()->loadingMessageLabel().hostLabel().text(), FPExportNode::kLoadingMessage);
+    // A tap on the plan under the page reaches nothing but the page.
+    const std::size_t roomsBefore = floor().rooms().size();
+    EXPECT_TRUE(tap({512, 384}));
+    EXPECT_EQ(floor().rooms().size(), roomsBefore);
+
+    // The pages come one a frame, each announced.
+    std::vector<std::string> progress;
+    for (int i = 0; i < 300 && !scene->exportNode()->exportHasCompleted(); ++i) {
+        frame(1.0 / 30);
+        const std::string text = scene->exportNode()->loadingMessageLabel().hostLabel().text();
+        if (progress.empty() || progress.back() != text)
+            progress.push_back(text);
+    }
+    ASSERT_TRUE(scene->exportNode()->exportHasCompleted());
+    EXPECT_EQ(progress, (std::vector<std::string>{FPExportNode::kLoadingMessage, "Exporting page 1 of 3...",
+                                                  "Exporting page 2 of 3...", "Exporting page 3 of 3..."}));
+    EXPECT_EQ(workspaceFiles(), (std::vector<std::string>{"ExportedProjectPage1.png", "ExportedProjectPage3.png"}));
+    EXPECT_EQ(scene->exportNode()->finishedMessageLabel().hostLabel().text(), "Export completed successfully.");
+
+    // The share sheet opens by itself with the desktop's choices.
+    EXPECT_EQ(titlesOfShownPopup(),
+              (std::vector<std::string>{"Save a Copy...", "Open", "Show in Folder", "Print", "Cancel"}));
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Open"));
+    ASSERT_EQ(desktopAsked.size(), 1u);
+    EXPECT_EQ(desktopAsked[0].first, KTDesktop::Action::open);
+    EXPECT_EQ(desktopAsked[0].second, scene->exportNode()->sharableActivityItems());
+    EXPECT_FALSE(FPPopupManager::popupIsShowing());
+
+    // "Share Again" opens it again; "Back" closes the page and leaves the plan as it was.
+    const std::string planBefore = KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy()));
+    tap(scene->exportNode()->shareLabel().position());
+    EXPECT_TRUE(FPPopupManager::popupIsShowing());
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Print"));
+    ASSERT_EQ(desktopAsked.size(), 2u);
+    EXPECT_EQ(desktopAsked[1].first, KTDesktop::Action::print);
+    tap(scene->exportNode()->backLabel().position());
+    EXPECT_EQ(scene->exportNode(), nullptr);
+    EXPECT_EQ(KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy())), planBefore);
+    savePicture("export-closed");
+
+    // The same as PDF: one document of the two pages; the first export's files are gone.
+    setOption(807, true);
+    scene->validateExport();
+    runExport();
+    EXPECT_EQ(workspaceFiles(), (std::vector<std::string>{"ExportedProject.pdf", "ExportedProjectPage1.pdf",
+                                                          "ExportedProjectPage1.png", "ExportedProjectPage3.pdf",
+                                                          "ExportedProjectPage3.png"}));
+    EXPECT_EQ(scene->exportNode()->sharableActivityItems(),
+              std::vector<std::string>{*FPExportNode::exportWorkspacePath() + "/ExportedProject.pdf"});
+}
+
+TEST_F(EditorExport, AnExportThatWritesNothingFailsAndOffersNothing)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    addRoomToBuildingFloor(0, {{0, 0}, {5, 4}});
+    scene->validateExport();
+    // Once the workspace has been emptied, a folder takes the page's place.
+    for (int i = 0; i < 60 && !scene->exportNode()->exportHasBegun(); ++i)
+        frame(1.0 / 30);
+    ASSERT_TRUE(scene->exportNode()->exportHasBegun());
+    std::filesystem::create_directories(FPExportJob::filePathOfPNGWithPageNumber(*FPExportNode::exportWorkspacePath(), 1));
+    runExport();
+    ASSERT_TRUE(scene->exportNode()->exportHasCompleted());
+    const std::string message = scene->exportNode()->finishedMessageLabel().hostLabel().text();
+    EXPECT_EQ(message.rfind("Export failed.", 0), 0u) << message;
+    EXPECT_NE(message.find("Page 1 could not be written."), std::string::npos) << message;
+    EXPECT_TRUE(scene->exportNode()->sharableActivityItems().empty());
+    EXPECT_FALSE(FPPopupManager::popupIsShowing()) << "no share sheet without files";
+    const auto& shown = scene->exportNode()->currentTopNodes();
+    EXPECT_EQ(shown.size(), 3u) << "the logo, the message and the way back";
+    // Escape is the way back once the export has ended.
+    scene->desktopCommand(FPDesktopCommand::Cancel);
+    EXPECT_EQ(scene->exportNode(), nullptr);
+}
+
+// A file dialog that answers at once with a path chosen by the test.
+class AnsweringChooser : public KTFileChooser {
+public:
+    explicit AnsweringChooser(Answer answer) : answer_(std::move(answer)) {}
+    void chooseFile(const Request& request, Completion completion) override
+    {
+        requests.push_back(request);
+        completion(answer_);
+    }
+    bool isChoosing() const override { return false; }
+    std::vector<Request> requests;
+
+private:
+    Answer answer_;
+};
+
+TEST_F(EditorExport, SaveACopyWritesThePagesWhereTheDialogSays)
+{
+    ASSERT_TRUE(ensureOffscreenGL());
+    addRoomToBuildingFloor(0, {{0, 0}, {5, 4}});
+    addRoomToBuildingFloor(1, {{0, 0}, {4, 4}});
+    setOption(806, false);
+    const std::string chosen = home() + "/Copies/My Plan.png";
+    std::filesystem::create_directories(home() + "/Copies");
+    auto chooser = std::make_unique<AnsweringChooser>(KTFileChooser::Answer{KTFileChooser::Outcome::chosen, chosen, {}});
+    AnsweringChooser& asked = *chooser;
+    KTFileChooser::setShared(std::move(chooser));
+
+    scene->validateExport();
+    runExport();
+    ASSERT_TRUE(FPPopupManager::popupIsShowing());
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Save a Copy..."));
+    ASSERT_EQ(asked.requests.size(), 1u);
+    EXPECT_EQ(asked.requests[0].purpose, KTFileChooser::Purpose::saveCopy);
+    EXPECT_EQ(asked.requests[0].suggestedName, "ExportedProjectPage1.png");
+    // Two pages: numbered after the chosen name, each the same bytes as its page.
+    for (int page : {1, 2}) {
+        std::ifstream copy(home() + "/Copies/My Plan " + std::to_string(page) + ".png", std::ios::binary);
+        std::ifstream original(FPExportJob::filePathOfPNGWithPageNumber(*FPExportNode::exportWorkspacePath(), page),
+                               std::ios::binary);
+        ASSERT_TRUE(copy && original) << page;
+        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(copy), {}, std::istreambuf_iterator<char>(original)));
+    }
+    EXPECT_FALSE(FPPopupManager::popupIsShowing()) << "no complaint after a good copy";
+
+    // A desktop without any dialog says so.
+    KTFileChooser::setShared(std::make_unique<AnsweringChooser>(
+        KTFileChooser::Answer{KTFileChooser::Outcome::unavailable, {}, "No file dialog is available on this desktop."}));
+    scene->exportNode()->saveCopyOfSharedFiles();
+    ASSERT_TRUE(FPPopupManager::popupIsShowing());
+    EXPECT_EQ(FPPopupManager::presentedPopup()->title(), "Cannot Save a Copy");
 }
 
 } // namespace
