@@ -131,8 +131,11 @@ void AppManager::createAndLoadNewProjectWithName(const std::string& name)
 void AppManager::createAndLoadNewProjectWithName(const std::string& name, const KTImage& sketchImageToCopy)
 {
     auto project = FPStorage::createSaveSelectNewProjectWithName(name);
-    if (project)
+    if (project) {
         setMenuSelectedSketchFilename(project->generateUniqueProjectImageNameAndCopySupportingImage(sketchImageToCopy));
+        // The picture is the project's from now on: it goes when the project does.
+        FPStorage::writeProjectToFile(*project);
+    }
     replaceSceneWithDesignScene();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppManager.hpp"
 #include "app/FPCodeUtils.hpp"
+#include "app/FPPictureImport.hpp"
 #include "app/FPPlanAutosaver.hpp"
 #include "app/FPProject.hpp"
 #include "app/FPStorage.hpp"
@@ -21,6 +22,8 @@
 #include "plan/FPExportOptions.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
+#include "library/device/KTFileChooser.hpp"
+#include "library/image/KTImageHeader.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "measurement/FPUnits.hpp"
 #include "library/geometry/KTBezier.hpp"
@@ -158,8 +161,11 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     symbols_ = std::make_unique<FPSymbols>([this] { return zoomForScreen(); });
 
     updateFloorButtons();
-    // A picture chosen on the home menu to start from is inserted by the sketch import, which
-    // takes this place (menuSelectedSketchFilename).
+    // A picture chosen on the home menu to start from.
+    std::shared_ptr<FPSketch> startingSketch;
+    if (const auto& sketchFilename = AppManager::sharedInstance().menuSelectedSketchFilename();
+        sketchFilename && KTStorage::fileExistsWithFilename(*sketchFilename, KTStorageDirectoryDocuments))
+        startingSketch = insertNewSketchWithFilename(*sketchFilename, QVVector2(0, 0));
     hintAndFloorInfo_ = std::make_unique<FPHintAndFloorInfo>(*nodeManagerBottom(), *this);
     nodeManagerExcludedFromExport_ = std::make_shared<KTNodeManager>();
     addChild(nodeManagerExcludedFromExport_, 1001);
@@ -172,7 +178,9 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     KTActivityIndicator::shared().hideActivityIndictor();
 
     const KTBoundingRect& extent = block_->minimumBoundingRectOfAllFloors();
-    if (extent.width() > kMinimumPlanSizeToFlyTo && extent.height() > kMinimumPlanSizeToFlyTo)
+    if (startingSketch)
+        selectNewlyCreatedSketch(startingSketch);
+    else if (extent.width() > kMinimumPlanSizeToFlyTo && extent.height() > kMinimumPlanSizeToFlyTo)
         flyToCurrentViewableRegionOfBlock();
     evaluateButtonLogic();
 }
@@ -312,9 +320,7 @@ bool FPDesignScene::actOnButtonByID(FPButton& button)
         button.unselectIfSelected();
         addAboutNode();
         break;
-    case kImportSketchButton:
-        // The sketch import's picker opens here.
-        break;
+    case kImportSketchButton: showImagePicker(); break;
     case kCopyFloorButton:
         edit(job("COPY", floor), [&] {
             const bool copied = block_->attemptToCopyFloor(floor);
@@ -1391,6 +1397,158 @@ std::unique_ptr<SHRenderTarget> FPDesignScene::exportBaseFloorToRenderTexture(FP
     // Making a page takes a while: the next frame does not count it as elapsed time.
     director.setNextDeltaTimeZero(true);
     return page;
+}
+
+// ---- Sketch import ------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// A sketch's longest side in metres; a side that would come out shorter than the smallest makes
+// the sketch square.
+constexpr double kSketchLongestSide = 12;
+constexpr double kSmallestSketchSide = 0.01;
+constexpr double kImportStepDelay = 0.01;
+
+// The size in metres of a sketch of the picture file in the documents folder, read from the file's
+// header (nothing is decoded); none when the file cannot be read as a picture.
+std::optional<CGSize> sketchSizeOfPictureFile(const std::string& filename)
+{
+    const auto path = KTStorage::pathOfFilename(filename, KTStorageDirectoryDocuments);
+    const auto header = path ? KTImageHeader::readFromFile(*path) : std::nullopt;
+    if (!header || header->pixelsWide <= 0 || header->pixelsHigh <= 0)
+        return std::nullopt;
+    const double w = double(header->pixelsWide), h = double(header->pixelsHigh);
+    const double longest = std::max(w, h);
+    CGSize size{w * kSketchLongestSide / longest, h * kSketchLongestSide / longest};
+    if (size.width < kSmallestSketchSide || size.height < kSmallestSketchSide)
+        size = {kSketchLongestSide, kSketchLongestSide};
+    return size;
+}
+
+} // namespace
+
+void FPDesignScene::showImagePicker()
+{
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    KTFileChooser::Request request;
+    request.purpose = KTFileChooser::Purpose::openImage;
+    request.title = "Choose a Picture to Trace";
+    KTFileChooser::shared().chooseFile(request, [weakScene](const KTFileChooser::Answer& answer) {
+        auto scene = weakScene.lock();
+        if (!scene)
+            return;
+        if (answer.outcome == KTFileChooser::Outcome::chosen) {
+            scene->imageWasPicked(answer.path);
+            return;
+        }
+        if (answer.outcome == KTFileChooser::Outcome::unavailable)
+            FPPopupManager::showAlertWithTitle("Cannot Choose a Picture",
+                                               answer.reason + " Drop a picture onto the window to trace it.");
+        scene->imageWasNotPicked();
+    });
+}
+
+void FPDesignScene::imageWasPicked(const std::string& path, std::optional<QVVector2> dropPoint)
+{
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    FPCodeUtils::runOnMainThreadAfterDelay(kImportStepDelay, [weakScene, path, dropPoint] {
+        auto scene = weakScene.lock();
+        if (!scene)
+            return;
+        KTActivityIndicator::shared().showAcitivityIndicatorWithMessage("Importing");
+        scene->disableTouch();
+        FPCodeUtils::runOnMainThreadAfterDelay(kImportStepDelay, [weakScene, path, dropPoint] {
+            if (auto scene = weakScene.lock()) {
+                std::string problem;
+                const FPPictureImport::Result picture = FPPictureImport::loadPictureAtPath(path);
+                const auto& project = AppManager::sharedInstance().menuSelectedProject();
+                std::optional<std::string> filename;
+                if (!picture.image)
+                    problem = picture.problem;
+                else if (!project || !(filename = project->generateUniqueProjectImageNameAndCopySupportingImage(*picture.image)))
+                    problem = "The picture could not be copied into the project.";
+                std::shared_ptr<FPSketch> sketch;
+                if (filename) {
+                    // The copy belongs to the project from now on, so it goes with the project.
+                    FPStorage::writeProjectToFile(*project);
+                    const KTBoundingRect extent = scene->block_->minimumBoundingRectOfAllFloors();
+                    QVVector2 position(0, 0);
+                    if (const auto size = sketchSizeOfPictureFile(*filename); size && dropPoint)
+                        // Dropped pictures are centred where they were let go.
+                        position = QVVector2(dropPoint->x - size->width / 2, dropPoint->y - size->height / 2);
+                    else if (!extent.isEmpty())
+                        position = extent.denormaliseNormalisedX(1.05, 0.5, false).vector2();
+                    sketch = scene->insertNewSketchWithFilename(*filename, position);
+                    if (!sketch)
+                        problem = "The copied picture could not be read back.";
+                }
+                if (sketch)
+                    scene->selectNewlyCreatedSketch(sketch);
+                else
+                    FPPopupManager::showAlertWithTitle(FPPictureImport::kAlertTitle, problem);
+            }
+            FPCodeUtils::runOnMainThreadAfterDelay(kImportStepDelay, [weakScene] {
+                // Whatever happened before, the editor takes touches again.
+                KTActivityIndicator::shared().hideActivityIndictor();
+                if (auto scene = weakScene.lock()) {
+                    scene->enableTouch();
+                    if (FPButton* button = scene->buttonManager_->getButtonWithID(kImportSketchButton))
+                        button->unselectIfSelected();
+                    scene->buttonManager_->refreshButtonManagerPositions();
+                    scene->evaluateButtonLogic();
+                    scene->setNeedsRedraw();
+                }
+            });
+        });
+    });
+}
+
+void FPDesignScene::imageWasNotPicked()
+{
+    if (FPButton* button = buttonManager_->getButtonWithID(kImportSketchButton))
+        button->unselectIfSelected();
+    evaluateButtonLogic();
+}
+
+std::shared_ptr<FPSketch> FPDesignScene::insertNewSketchWithFilename(const std::string& filename, const QVVector2& position)
+{
+    FPFloor* sketchFloor = block_->sketchFloor();
+    if (!sketchFloor) {
+        KTLog::print("WARNING: Sketch floor is nil - cannot insert sketch floor.\n");
+        return nullptr;
+    }
+    const auto size = sketchSizeOfPictureFile(filename);
+    if (!size)
+        return nullptr;
+    auto sketch = std::make_shared<FPSketch>(CGRect{{position.x, position.y}, *size}, sketchFloor, filename);
+    undoRedo_.blockEditWillBeginWithJob(job("CREATE", sketch.get()));
+    const bool inserted = sketchFloor->attemptToInsertSketchIntoFloor(sketch);
+    sketchFloor->sourceBoundingRectsHaveChanged();
+    undoRedo_.blockEditDidEndWithBlockChanged(inserted);
+    setNeedsRedraw();
+    return inserted ? sketch : nullptr;
+}
+
+void FPDesignScene::selectNewlyCreatedSketch(const std::shared_ptr<FPSketch>& sketch)
+{
+    if (!sketch)
+        return;
+    block_->setFloorBeingEditedAsSlot(FPFloorSlotSketch);
+    updateFloorButtons();
+    if (FPFloor* floor = block_->floorBeingEdited())
+        floor->unselectEverythingInFloor();
+    sketch->selectObject();
+    setSelectedObject(sketch);
+    flyToFPPolygon(*sketch);
+}
+
+bool FPDesignScene::fileWasDropped(const std::string& path, CGPoint screenPoint)
+{
+    if (touchDisabled() || exportNodeIsShowing())
+        return true;
+    const KTVector2 point = screenCamera_->openGLPointFromCartesianViewportPoint(KTVector2(screenPoint));
+    imageWasPicked(path, QVVector2(point.x(), point.y()));
+    return true;
 }
 
 // ---- Floors ------------------------------------------------------------------------------------------------------------

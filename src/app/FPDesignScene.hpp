@@ -27,6 +27,7 @@ class FPFloor;
 class FPPlanAutosaver;
 class FPPlanRenderer;
 class FPPolygon;
+class FPSketch;
 class FPSymbols;
 class FPUserSelector;
 class KTNodeManager;
@@ -138,6 +139,23 @@ public:
     void exportNodeTappedBack() override { removeExportNode(); }
     FPExportNode* exportNode() const { return exportNode_.get(); }
     bool exportNodeIsShowing() const { return exportNode_ && exportNode_->showing(); }
+
+    // ---- Sketch import -----------------------------------------------------------------------------
+    // Button 470: the desktop's file dialog for a picture to trace; a desktop without one says to
+    // drop the picture onto the window instead.
+    void showImagePicker();
+    // Imports the picture file as a sketch: right of the plan at half its height, or centred on a
+    // plan point (where it was dropped). Three steps a hundredth of a second apart: the "Importing"
+    // box shows and touch stops; the picture is checked, made ready, copied into the project and
+    // placed; touch comes back and the box goes, whatever happened in between.
+    void imageWasPicked(const std::string& path, std::optional<QVVector2> dropPoint = std::nullopt);
+    void imageWasNotPicked();
+    // A new sketch of the picture file in the documents folder, its longest side 12 m, with its
+    // rectangle's origin at the position, as one "CREATE" step; none (no step) when there is no
+    // sketch floor or the file's size cannot be read.
+    std::shared_ptr<FPSketch> insertNewSketchWithFilename(const std::string& filename, const QVVector2& position);
+    void selectNewlyCreatedSketch(const std::shared_ptr<FPSketch>& sketch);
+    bool fileWasDropped(const std::string& path, CGPoint screenPoint) override;
 
     // ---- Floors ------------------------------------------------------------------------------------
     void floorSelectionButtonWasTapped(FPButton& button);

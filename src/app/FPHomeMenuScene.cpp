@@ -3,6 +3,7 @@
 #include "app/AppManager.hpp"
 #include "app/FPAboutNode.hpp"
 #include "app/FPCodeUtils.hpp"
+#include "app/FPPictureImport.hpp"
 #include "app/FPProject.hpp"
 #include "app/FPProjectPicture.hpp"
 #include "app/FPProjectPreview.hpp"
@@ -858,4 +859,19 @@ bool FPHomeMenuScene::keyboardIsShowing() const { return AppManager::sharedInsta
 bool FPHomeMenuScene::sliderHasPreviews() const
 {
     return projectSlider_ && !projectSlider_->projectPreviews().empty();
+}
+
+bool FPHomeMenuScene::fileWasDropped(const std::string& path, CGPoint)
+{
+    if (touchDisabled() || FPPopupManager::popupIsShowing())
+        return true;
+    const FPPictureImport::Result picture = FPPictureImport::loadPictureAtPath(path);
+    if (!picture.image) {
+        FPPopupManager::showAlertWithTitle(FPPictureImport::kAlertTitle, picture.problem);
+        return true;
+    }
+    disableTouch();
+    AppManager::sharedInstance().createAndLoadNewProjectWithName(FPPictureImport::projectNameForPictureAtPath(path),
+                                                                 *picture.image);
+    return true;
 }

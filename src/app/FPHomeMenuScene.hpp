@@ -49,6 +49,9 @@ public:
     // The desktop's Escape and Delete, when they come as commands: as the keys above.
     bool desktopCommand(FPDesktopCommand command) override;
     bool scrollWheel(double wheelX, double wheelY, CGPoint screenPoint) override;
+    // A picture dropped onto the menu starts a new project named after the file, with the picture
+    // to trace; a file that cannot be imported is refused with the reason.
+    bool fileWasDropped(const std::string& path, CGPoint screenPoint) override;
 
     // ---- Screen changes ---------------------------------------------------------------------
     void repositionElementsAsHomeWithAnimation(bool animated);

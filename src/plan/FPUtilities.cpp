@@ -16,6 +16,8 @@
 #include "plan/FPSketch.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHImage.hpp"
+#include "rendering/SHImageTransforms.hpp"
 #include "rendering/SHLabel.hpp"
 #include "rendering/SHMatrixStack.hpp"
 
@@ -153,6 +155,34 @@ double FPUtilities::viewPortMaxLength()
 }
 
 CGRect FPUtilities::viewPortSafeArea() { return viewPort(); }
+
+// ---- Pictures -------------------------------------------------------------------------------
+
+std::shared_ptr<SHImage> FPUtilities::preprocessImageForTessalyApp(const SHImage& image, int exifOrientation)
+{
+    SHDirector& director = SHDirector::sharedDirector();
+    return preprocessImageForTessalyApp(image, exifOrientation, director.winSize(), director.contentScaleFactor());
+}
+
+std::shared_ptr<SHImage> FPUtilities::preprocessImageForTessalyApp(const SHImage& image, int exifOrientation,
+                                                                   CGSize screenPoints, double screenScale)
+{
+    if (!(screenScale > 0) || !std::isfinite(screenScale))
+        screenScale = 1;
+    // Upright, and at the screen's scale: the same pixels, so its size in points follows the screen.
+    std::shared_ptr<SHImage> upright = SHImageTransforms::uprightImage(image, exifOrientation);
+    if (std::abs(upright->scale() - screenScale) > 0.001)
+        upright = std::make_shared<SHImage>(upright->pixelsWide(), upright->pixelsHigh(), upright->pixels(), screenScale);
+    // Then no longer than one and a half screen lengths.
+    const double limit = 1.5 * std::max(screenPoints.width, screenPoints.height);
+    const CGSize size = upright->size();
+    if (!(limit > 0) || (size.width <= limit && size.height <= limit))
+        return upright;
+    const double reduction = limit / std::max(size.width, size.height);
+    const int wide = std::max(1, static_cast<int>(std::lround(upright->pixelsWide() * reduction)));
+    const int high = std::max(1, static_cast<int>(std::lround(upright->pixelsHigh() * reduction)));
+    return SHImageTransforms::scaledImage(*upright, wide, high, screenScale);
+}
 
 double FPUtilities::devicePadding()
 {

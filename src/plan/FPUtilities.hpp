@@ -14,6 +14,7 @@
 
 class FPMoveablePolygon;
 class FPFloor;
+class SHImage;
 class SHLabel;
 
 // Class operations used across the plan model.
@@ -57,6 +58,15 @@ public:
     static CGRect viewPortSafeArea();
     static double devicePadding();
     static CGRect viewPortSafeAreaPadded();
+
+    // ---- Pictures ---------------------------------------------------------------------------
+    // A picture made ready to be traced over: turned upright by its Exif orientation, at the
+    // screen's points-to-pixels scale, and no longer than one and a half times the screen's larger
+    // side (in points) on either side, its proportions kept. The screen is the running view's
+    // unless given.
+    static std::shared_ptr<SHImage> preprocessImageForTessalyApp(const SHImage& image, int exifOrientation);
+    static std::shared_ptr<SHImage> preprocessImageForTessalyApp(const SHImage& image, int exifOrientation,
+                                                                 CGSize screenPoints, double screenScale);
 
     // ---- Items ------------------------------------------------------------------------------
     // A new identity text, never repeated within a run (random 128 bits in the usual 8-4-4-4-12
