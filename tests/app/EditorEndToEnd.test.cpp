@@ -175,4 +175,44 @@ TEST_F(EditorEndToEnd, AProjectIsMadeOpenedLeftRenamedDuplicatedAndItsDuplicateD
     EXPECT_EQ(list.find("Barn"), std::string::npos) << list;
 }
 
+// Pictures dropped onto the window: on the home menu a new project named after the file opens with
+// the picture to trace; in the editor a second picture lands where it was let go. Both are in the
+// plan written on the way out, and a file that is no picture is refused without a change.
+TEST_F(EditorEndToEnd, PicturesDroppedOntoTheMenuAndTheEditorBecomeSketches)
+{
+    std::vector<SHPixel> pixels(200 * 100, SHPixel{40, 90, 160, 255});
+    ASSERT_TRUE(SHImage(200, 100, pixels).writePNGToFile(home() + "/Garden Sketch.png"));
+    ASSERT_TRUE(SHImage(100, 200, pixels).writePNGToFile(home() + "/second.png"));
+    writeText(home() + "/notes.png", "not a picture");
+    const std::string script = scriptFrom("wait 3\n"
+                                          "drop \"SHOTS/Garden Sketch.png\" 512 384\n"
+                                          "wait 2.5\n"
+                                          "drop SHOTS/second.png 800 600\n"
+                                          "wait 1\n"
+                                          "drop SHOTS/notes.png 300 300\n"
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/refused.png\n"
+                                          "key return\n"          // OK
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/traced.png\n"
+                                          "tap 70 35\n"           // MENU
+                                          "wait 0.6\n"
+                                          "tap 211 35\n"          // PROJECTS
+                                          "wait 2\n");
+    ProgramRun run = runTessaly({"--replay", script}, offscreen(), 120);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const std::string list = readText(documentsPath("Projects.plist"));
+    EXPECT_NE(list.find("<string>Garden Sketch</string>"), std::string::npos) << list;
+    auto plan = savedPlan();
+    ASSERT_TRUE(plan);
+    const KTPlistArray& sketches = *plan->dictionary("SketchFloor")->array("Sketches");
+    ASSERT_EQ(sketches.size(), 2u);
+    // The refusal showed over the editor (its dimmed backdrop covers the buttons).
+    auto refused = SHImage::imageWithContentsOfFile(home() + "/refused.png");
+    auto traced = SHImage::imageWithContentsOfFile(home() + "/traced.png");
+    ASSERT_TRUE(refused && traced);
+    EXPECT_NE(refused->pixelAt(30, 35), traced->pixelAt(30, 35));
+}
+
 } // namespace

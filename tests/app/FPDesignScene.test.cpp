@@ -4,6 +4,7 @@
 #include "app/FPDesignScene.hpp"
 #include "app/FPProject.hpp"
 #include "app/FPStorage.hpp"
+#include "app/KTActivityIndicator.hpp"
 #include "controls/FPButton.hpp"
 #include "controls/FPButtonManager.hpp"
 #include "controls/FPPopup.hpp"
@@ -20,9 +21,11 @@
 #include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPRoom.hpp"
+#include "plan/FPSketch.hpp"
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHImage.hpp"
 #include "rendering/SHLabel.hpp"
 #include "rendering/SHRenderTarget.hpp"
 #include "support/ScopedEnvironment.hpp"
@@ -38,6 +41,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -644,19 +648,20 @@ TEST_F(EditorExport, NothingToExportIsRefusedWithAnAlert)
 {
     struct Row {
         const char* name;
-        std::function<void(EditorExport&)> prepare;
+        std::function<void()> prepare;
         std::string title;
         std::function<std::string(FPBlock&)> message;
     };
     const Row rows[] = {
-        {"an empty project", [](EditorExport&) {}, "Empty Project",
+        {"an empty project", [] {}, "Empty Project",
          [](FPBlock&) { return std::string("Cannot export an empty project."); }},
-        {"every floor of an empty project", [](EditorExport& test) { test.setOption(806, false); }, "Empty Project",
+        {"every floor of an empty project", [this] { setOption(806, false); }, "Empty Project",
          [](FPBlock&) { return std::string("Cannot export an empty project."); }},
         {"the sketch floor alone",
-         [](EditorExport& test) {
-             test.addRoomToBuildingFloor(0, {{0, 0}, {4, 3}});
-             test.scene->block()->setFloorBeingEditedAsSlot(FPFloorSlotSketch);
+         [this] {
+             setOption(806, true);
+             addRoomToBuildingFloor(0, {{0, 0}, {4, 3}});
+             scene->block()->setFloorBeingEditedAsSlot(FPFloorSlotSketch);
          },
          "Cannot Export",
          [](FPBlock& block) {
@@ -667,7 +672,7 @@ TEST_F(EditorExport, NothingToExportIsRefusedWithAnAlert)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FPPopupManager::reset();
-        row.prepare(*this);
+        row.prepare();
         scene->validateExport();
         ASSERT_TRUE(FPPopupManager::popupIsShowing());
         EXPECT_EQ(FPPopupManager::presentedPopup()->title(), row.title);
@@ -693,25 +698,25 @@ TEST_F(EditorExport, EveryFloorIsExportedOnePageAFrameThenOfferedOnTheShareSheet
     tap(button(FPExportOptions::kStartExportButtonID).position());
     ASSERT_NE(scene->exportNode(), nullptr);
     EXPECT_TRUE(scene->exportNodeIsShowing());
-    EXPECT_EQ(scene->exportNode()->loadingMessageLabel().hostLabel().text(), FPExportNode::kLoadingMessage);
-    // A tap on the plan under the page reaches nothing but the page.
-    const std::size_t roomsBefore = floor().rooms().size();
-    EXPECT_TRUE(tap({512, 384}));
-    EXPECT_EQ(floor().rooms().size(), roomsBefore);
 
     // The pages come one a frame, each announced.
-    std::vector<std::string> progress;
+    std::vector<std::string> progress{labelText(scene->exportNode()->loadingMessageLabel())};
     for (int i = 0; i < 300 && !scene->exportNode()->exportHasCompleted(); ++i) {
         frame(1.0 / 30);
-        const std::string text = scene->exportNode()->loadingMessageLabel().hostLabel().text();
+        const std::string text = labelText(scene->exportNode()->loadingMessageLabel());
         if (progress.empty() || progress.back() != text)
             progress.push_back(text);
     }
     ASSERT_TRUE(scene->exportNode()->exportHasCompleted());
-    EXPECT_EQ(progress, (std::vector<std::string>{FPExportNode::kLoadingMessage, "Exporting page 1 of 3...",
-                                                  "Exporting page 2 of 3...", "Exporting page 3 of 3..."}));
-    EXPECT_EQ(workspaceFiles(), (std::vector<std::string>{"ExportedProjectPage1.png", "ExportedProjectPage3.png"}));
-    EXPECT_EQ(scene->exportNode()->finishedMessageLabel().hostLabel().text(), "Export completed successfully.");
+    // Every floor in the block's order: the land floor (nothing on it: no page, but its number is
+    // used up), the building floors (the empty middle one shows the floor below), the sketches.
+    EXPECT_EQ(progress, (std::vector<std::string>{FPExportNode::kLoadingMessage, "Exporting page 1 of 5...",
+                                                  "Exporting page 2 of 5...", "Exporting page 3 of 5...",
+                                                  "Exporting page 4 of 5...", "Exporting page 5 of 5..."}));
+    EXPECT_EQ(workspaceFiles(), (std::vector<std::string>{"ExportedProjectPage2.png", "ExportedProjectPage3.png",
+                                                          "ExportedProjectPage4.png"}));
+
+    EXPECT_EQ(labelText(scene->exportNode()->finishedMessageLabel()), "Export completed successfully.");
 
     // The share sheet opens by itself with the desktop's choices.
     EXPECT_EQ(titlesOfShownPopup(),
@@ -721,6 +726,10 @@ TEST_F(EditorExport, EveryFloorIsExportedOnePageAFrameThenOfferedOnTheShareSheet
     EXPECT_EQ(desktopAsked[0].first, KTDesktop::Action::open);
     EXPECT_EQ(desktopAsked[0].second, scene->exportNode()->sharableActivityItems());
     EXPECT_FALSE(FPPopupManager::popupIsShowing());
+    // A tap on the plan under the page reaches nothing but the page.
+    EXPECT_TRUE(tap({512, 200}));
+    EXPECT_TRUE(scene->exportNodeIsShowing());
+    EXPECT_EQ(scene->selectedObject(), nullptr);
 
     // "Share Again" opens it again; "Back" closes the page and leaves the plan as it was.
     const std::string planBefore = KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy()));
@@ -738,9 +747,10 @@ TEST_F(EditorExport, EveryFloorIsExportedOnePageAFrameThenOfferedOnTheShareSheet
     setOption(807, true);
     scene->validateExport();
     runExport();
-    EXPECT_EQ(workspaceFiles(), (std::vector<std::string>{"ExportedProject.pdf", "ExportedProjectPage1.pdf",
-                                                          "ExportedProjectPage1.png", "ExportedProjectPage3.pdf",
-                                                          "ExportedProjectPage3.png"}));
+    EXPECT_EQ(workspaceFiles(),
+              (std::vector<std::string>{"ExportedProject.pdf", "ExportedProjectPage2.pdf", "ExportedProjectPage2.png",
+                                        "ExportedProjectPage3.pdf", "ExportedProjectPage3.png", "ExportedProjectPage4.pdf",
+                                        "ExportedProjectPage4.png"}));
     EXPECT_EQ(scene->exportNode()->sharableActivityItems(),
               std::vector<std::string>{*FPExportNode::exportWorkspacePath() + "/ExportedProject.pdf"});
 }
@@ -757,7 +767,7 @@ TEST_F(EditorExport, AnExportThatWritesNothingFailsAndOffersNothing)
     std::filesystem::create_directories(FPExportJob::filePathOfPNGWithPageNumber(*FPExportNode::exportWorkspacePath(), 1));
     runExport();
     ASSERT_TRUE(scene->exportNode()->exportHasCompleted());
-    const std::string message = scene->exportNode()->finishedMessageLabel().hostLabel().text();
+    const std::string message = labelText(scene->exportNode()->finishedMessageLabel());
     EXPECT_EQ(message.rfind("Export failed.", 0), 0u) << message;
     EXPECT_NE(message.find("Page 1 could not be written."), std::string::npos) << message;
     EXPECT_TRUE(scene->exportNode()->sharableActivityItems().empty());
@@ -803,13 +813,15 @@ TEST_F(EditorExport, SaveACopyWritesThePagesWhereTheDialogSays)
     FPPopupManager::answerWithActionAtIndex(indexOfChoice("Save a Copy..."));
     ASSERT_EQ(asked.requests.size(), 1u);
     EXPECT_EQ(asked.requests[0].purpose, KTFileChooser::Purpose::saveCopy);
-    EXPECT_EQ(asked.requests[0].suggestedName, "ExportedProjectPage1.png");
-    // Two pages: numbered after the chosen name, each the same bytes as its page.
-    for (int page : {1, 2}) {
-        std::ifstream copy(home() + "/Copies/My Plan " + std::to_string(page) + ".png", std::ios::binary);
-        std::ifstream original(FPExportJob::filePathOfPNGWithPageNumber(*FPExportNode::exportWorkspacePath(), page),
-                               std::ios::binary);
-        ASSERT_TRUE(copy && original) << page;
+    EXPECT_EQ(asked.requests[0].suggestedName, "ExportedProjectPage2.png");
+    // Two pages (the land floor's number is used up): numbered after the chosen name, each the
+    // same bytes as its page.
+    for (int copyNumber : {1, 2}) {
+        std::ifstream copy(home() + "/Copies/My Plan " + std::to_string(copyNumber) + ".png", std::ios::binary);
+        std::ifstream original(
+            FPExportJob::filePathOfPNGWithPageNumber(*FPExportNode::exportWorkspacePath(), copyNumber + 1),
+            std::ios::binary);
+        ASSERT_TRUE(copy && original) << copyNumber;
         EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(copy), {}, std::istreambuf_iterator<char>(original)));
     }
     EXPECT_FALSE(FPPopupManager::popupIsShowing()) << "no complaint after a good copy";
@@ -820,6 +832,220 @@ TEST_F(EditorExport, SaveACopyWritesThePagesWhereTheDialogSays)
     scene->exportNode()->saveCopyOfSharedFiles();
     ASSERT_TRUE(FPPopupManager::popupIsShowing());
     EXPECT_EQ(FPPopupManager::presentedPopup()->title(), "Cannot Save a Copy");
+}
+
+// ---- Sketch import ---------------------------------------------------------------------------------------------------
+
+// Pictures to trace, chosen in the file dialog or dropped onto the editor, through the same steps
+// the real dialog and window use; the frames run the import's three steps.
+class SketchImport : public DesignSceneEditing {
+protected:
+    void TearDown() override
+    {
+        KTFileChooser::setShared(nullptr);
+        DesignSceneEditing::TearDown();
+    }
+
+    // A JPEG stored w x h with its left half red and its right half blue, and an Exif orientation.
+    std::string writePhoto(const std::string& name, int w, int h, int orientation)
+    {
+        std::vector<SHPixel> pixels(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[std::size_t(y) * w + x] = x < w / 2 ? SHPixel{255, 0, 0, 255} : SHPixel{0, 0, 255, 255};
+        auto jpeg = *SHImage(w, h, std::move(pixels)).jpegRepresentation(90);
+        // The Exif block (big-endian, one entry: the orientation) goes right after the start marker.
+        const std::vector<std::uint8_t> exif{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                                             0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(orientation), 0, 0,
+                                             0, 0, 0, 0};
+        jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+        return writeBytes(name, jpeg);
+    }
+    std::string writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        const std::string path = home() + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    void runImport()
+    {
+        for (int i = 0; i < 20; ++i)
+            frame(1.0 / 60);
+        settle(10);
+    }
+    const std::vector<std::shared_ptr<FPSketch>>& sketches() { return scene->block()->sketchFloor()->sketches(); }
+    void expectEditorResponsive()
+    {
+        EXPECT_FALSE(scene->touchDisabled());
+        EXPECT_FALSE(KTActivityIndicator::shared().isShowing());
+    }
+};
+
+TEST_F(SketchImport, AQuarterTurnedPhotoBecomesAnUprightSketchRightOfThePlanAsOneStep)
+{
+    dragOut(103, 2003, {300, 300});
+    ASSERT_EQ(floor().rooms().size(), 1u);
+    const KTBoundingRect plan = scene->block()->minimumBoundingRectOfAllFloors();
+    const std::size_t stepsBefore = scene->undoRedo().undoManager().undoCount();
+
+    scene->imageWasPicked(writePhoto("photo.jpg", 4000, 3000, 6));
+    frame(0.02);
+    EXPECT_TRUE(KTActivityIndicator::shared().isShowing()) << "the box shows while the picture is imported";
+    EXPECT_TRUE(scene->touchDisabled());
+    runImport();
+    expectEditorResponsive();
+
+    ASSERT_EQ(sketches().size(), 1u);
+    const auto& sketch = sketches()[0];
+    const KTBoundingRect rect = *sketch->polygon().boundingRect();
+    EXPECT_NEAR(rect.width(), 9, 1e-3);
+    EXPECT_NEAR(rect.height(), 12, 1e-3);
+    EXPECT_NEAR(rect.xMin(), plan.xMin() + 1.05 * plan.width(), 1e-6);
+    EXPECT_NEAR(rect.yMin(), plan.yMin() + 0.5 * plan.height(), 1e-6);
+    EXPECT_EQ(scene->block()->floorBeingEdited(), scene->block()->sketchFloor());
+    EXPECT_EQ(scene->selectedObject(), sketch);
+    EXPECT_EQ(scene->undoRedo().undoManager().undoCount(), stepsBefore + 1);
+
+    // The copy in the project: upright (the stored left half is now the top) and at most one and
+    // a half screen lengths.
+    ASSERT_EQ(project->supportingImageFilenames().size(), 1u);
+    const std::string copy = *KTStorage::pathOfFilename(project->supportingImageFilenames()[0], KTStorageDirectoryDocuments);
+    auto image = SHImage::imageWithContentsOfFile(copy);
+    ASSERT_NE(image, nullptr);
+    const double limit = 1.5 * std::max(SHDirector::sharedDirector().winSize().width, SHDirector::sharedDirector().winSize().height);
+    EXPECT_EQ(image->pixelsHigh(), int(limit));
+    EXPECT_EQ(image->pixelsWide(), int(limit * 3 / 4));
+    EXPECT_GT(image->pixelAt(image->pixelsWide() / 2, 10).r, 200);
+    EXPECT_GT(image->pixelAt(image->pixelsWide() / 2, image->pixelsHigh() - 10).b, 200);
+
+    // One undo takes the sketch away; the copied file stays with the project.
+    scene->undoRedo().undo();
+    settle(5);
+    EXPECT_TRUE(scene->block()->sketchFloor()->sketches().empty());
+    EXPECT_TRUE(std::filesystem::exists(copy));
+}
+
+TEST_F(SketchImport, AThinPictureMakesASquareSketchAndADropIsCentredWhereItFell)
+{
+    const CGPoint dropAt{600, 400};
+    const CGPoint dropGL = openGLPointOf(dropAt);
+    std::vector<SHPixel> column(2000, SHPixel{0, 0, 0, 255});
+    auto png = *SHImage(1, 2000, column).pngRepresentation();
+    EXPECT_TRUE(scene->fileWasDropped(writeBytes("column.png", png), dropAt));
+    runImport();
+    ASSERT_EQ(sketches().size(), 1u);
+    const KTBoundingRect rect = *sketches()[0]->polygon().boundingRect();
+    EXPECT_NEAR(rect.width(), 12, 1e-6);
+    EXPECT_NEAR(rect.height(), 12, 1e-6);
+    EXPECT_NEAR(rect.centre().x(), dropGL.x, 1e-6);
+    EXPECT_NEAR(rect.centre().y(), dropGL.y, 1e-6);
+}
+
+TEST_F(SketchImport, FilesThatAreNotPicturesWeTakeAreRefusedAndChangeNothing)
+{
+    // A PNG header claiming 100000 x 100000 pixels, and nothing after it.
+    std::vector<std::uint8_t> huge{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                   0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0};
+    const std::string whole = writePhoto("whole.jpg", 64, 48, 1);
+    std::string cut = TestHome::readText(whole);
+    cut.resize(cut.size() / 2);
+    TestHome::writeText(home() + "/cut.jpg", cut);
+    TestHome::writeText(home() + "/notes.png", "not a picture at all");
+    // A link to a picture outside the home folder.
+    const std::string outside = std::filesystem::temp_directory_path().string() + "/tessaly-outside-" + std::to_string(::getpid()) + ".jpg";
+    std::filesystem::copy_file(whole, outside, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink(outside, home() + "/link.jpg");
+    ScopedEnvironment environment;
+    environment.set("HOME", home());
+
+    struct Row {
+        const char* name;
+        std::string path;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"a header claiming 100000 x 100000", writeBytes("huge.png", huge), "too large to import"},
+        {"a cut JPEG", home() + "/cut.jpg", "incomplete or damaged"},
+        {"a text file named .png", home() + "/notes.png", "not a picture Tessaly can read"},
+        {"a link out of the home folder", home() + "/link.jpg", "link to a file outside your home folder"},
+        {"a file that is not there", home() + "/missing.png", "not a file that can be imported"},
+    };
+    const std::string planBefore = KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FPPopupManager::reset();
+        scene->imageWasPicked(row.path);
+        runImport();
+        expectEditorResponsive();
+        ASSERT_TRUE(FPPopupManager::popupIsShowing());
+        EXPECT_EQ(FPPopupManager::presentedPopup()->title(), "Cannot Import Picture");
+        EXPECT_NE(FPPopupManager::presentedPopup()->message().find(row.reason), std::string::npos)
+            << FPPopupManager::presentedPopup()->message();
+        EXPECT_TRUE(sketches().empty());
+        EXPECT_FALSE(scene->canUndo());
+        EXPECT_TRUE(project->supportingImageFilenames().empty());
+    }
+    EXPECT_EQ(KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy())), planBefore);
+    // The same picture through a link inside the home folder is taken.
+    std::filesystem::create_symlink(whole, home() + "/inside.jpg");
+    FPPopupManager::reset();
+    scene->imageWasPicked(home() + "/inside.jpg");
+    runImport();
+    EXPECT_EQ(sketches().size(), 1u);
+    std::filesystem::remove(outside);
+}
+
+// A file dialog that answers at once with what the test says.
+class ImmediateChooser : public KTFileChooser {
+public:
+    explicit ImmediateChooser(Answer answer) : answer_(std::move(answer)) {}
+    void chooseFile(const Request& request, Completion completion) override
+    {
+        requests.push_back(request);
+        completion(answer_);
+    }
+    bool isChoosing() const override { return false; }
+    std::vector<Request> requests;
+
+private:
+    Answer answer_;
+};
+
+TEST_F(SketchImport, TheImportButtonAsksTheFileDialog)
+{
+    struct Row {
+        const char* name;
+        KTFileChooser::Outcome outcome;
+        bool photo;
+        std::size_t sketches;
+        std::optional<std::string> alertTitle;
+    };
+    const Row rows[] = {
+        {"a chosen picture", KTFileChooser::Outcome::chosen, true, 1, std::nullopt},
+        {"a cancelled dialog", KTFileChooser::Outcome::cancelled, false, 0, std::nullopt},
+        {"no dialog on this desktop", KTFileChooser::Outcome::unavailable, false, 0, "Cannot Choose a Picture"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& sketch : std::vector<std::shared_ptr<FPSketch>>(sketches()))
+            scene->block()->sketchFloor()->attemptToRemoveSketchFromFloor(sketch.get());
+        FPPopupManager::reset();
+        const std::string path = row.photo ? writePhoto("chosen.jpg", 40, 30, 1) : "";
+        auto chooser = std::make_unique<ImmediateChooser>(KTFileChooser::Answer{row.outcome, path, "No file dialog is available."});
+        ImmediateChooser& asked = *chooser;
+        KTFileChooser::setShared(std::move(chooser));
+        scene->showImagePicker();
+        runImport();
+        ASSERT_EQ(asked.requests.size(), 1u);
+        EXPECT_EQ(asked.requests[0].purpose, KTFileChooser::Purpose::openImage);
+        EXPECT_EQ(sketches().size(), row.sketches);
+        EXPECT_EQ(FPPopupManager::popupIsShowing(), row.alertTitle.has_value());
+        if (row.alertTitle && FPPopupManager::popupIsShowing()) {
+            EXPECT_EQ(FPPopupManager::presentedPopup()->title(), *row.alertTitle);
+            EXPECT_NE(FPPopupManager::presentedPopup()->message().find("Drop a picture onto the window"), std::string::npos);
+        }
+        expectEditorResponsive();
+    }
 }
 
 } // namespace
