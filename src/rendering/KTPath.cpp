@@ -2,7 +2,15 @@
 
 #include "library/base/KTLog.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr double kLongestIntegralStep = 1.0 / 60;
+constexpr double kMostIntegralSteps = 600;
+
+} // namespace
 
 KTPath::KTPath(const KTBezier& bezier, double duration, KTPathPlayback playback, KTPathFinishedAction finishedAction)
     : KTPath(KTSpline(bezier), duration, playback, finishedAction)
@@ -94,10 +102,22 @@ CGPoint KTPath::pathOutputCG() const
 
 QVVector2 KTPath::updateAndGetPathIntegral(double deltaSeconds)
 {
-    QVVector2 before = pathOutput();
-    update(deltaSeconds);
-    QVVector2 after = pathOutput();
-    return {(before.x + after.x) * deltaSeconds / 2, (before.y + after.y) * deltaSeconds / 2};
+    // The trapezoid rule over one long frame would miss the path's middle (a camera path that
+    // starts and ends at rest would integrate to nothing and never arrive): long frames are taken
+    // in steps of at most one sixtieth of a second.
+    QVVector2 integral{0, 0};
+    const int steps = std::isfinite(deltaSeconds) && deltaSeconds > kLongestIntegralStep
+                          ? static_cast<int>(std::min(std::ceil(deltaSeconds / kLongestIntegralStep), kMostIntegralSteps))
+                          : 1;
+    const double step = deltaSeconds / steps;
+    for (int i = 0; i < steps; ++i) {
+        QVVector2 before = pathOutput();
+        update(step);
+        QVVector2 after = pathOutput();
+        integral.x += (before.x + after.x) * step / 2;
+        integral.y += (before.y + after.y) * step / 2;
+    }
+    return integral;
 }
 
 void KTPath::restartPath()

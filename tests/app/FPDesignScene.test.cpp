@@ -1048,4 +1048,30 @@ TEST_F(SketchImport, TheImportButtonAsksTheFileDialog)
     }
 }
 
+// A picture chosen on the home menu to start from: the new editor opens with it as a sketch at the
+// origin, selected on the sketch floor, the camera flown to it.
+TEST_F(SketchImport, AStartingPictureIsPlacedAtTheOriginAndSelected)
+{
+    std::vector<SHPixel> pixels(300 * 200, SHPixel{10, 20, 30, 255});
+    auto filename = project->generateUniqueProjectImageNameAndCopySupportingImage(SHImage(300, 200, pixels));
+    ASSERT_TRUE(filename);
+    AppManager::sharedInstance().setMenuSelectedSketchFilename(filename);
+    scene = FPScene::create<FPDesignScene>();
+    SHDirector::sharedDirector().runWithScene(scene);
+    settle();
+    ASSERT_EQ(sketches().size(), 1u);
+    const KTBoundingRect rect = *sketches()[0]->polygon().boundingRect();
+    EXPECT_NEAR(rect.xMin(), 0, 1e-9);
+    EXPECT_NEAR(rect.yMin(), 0, 1e-9);
+    EXPECT_NEAR(rect.width(), 12, 1e-9);
+    EXPECT_NEAR(rect.height(), 8, 1e-9);
+    EXPECT_EQ(scene->selectedObject(), sketches()[0]);
+    EXPECT_EQ(scene->block()->floorBeingEdited(), scene->block()->sketchFloor());
+    // The sketch's centre is on the screen's middle line, a quarter of the screen above its centre.
+    const CGPoint centre = screenPointOf(rect.centre().vector2());
+    const CGSize view = SHDirector::sharedDirector().winSize();
+    EXPECT_NEAR(centre.x, view.width / 2, 10);
+    EXPECT_NEAR(centre.y, view.height * 3 / 4, 10);
+}
+
 } // namespace

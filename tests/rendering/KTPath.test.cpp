@@ -68,12 +68,17 @@ TEST(KTPath, VelocityPathsIntegrateToTheirDistance)
     QVVector2 trip{3, -2};
     QVVector2 peak{trip.x * 2 / 0.3, trip.y * 2 / 0.3};
     KTPath fly(KTSpline(KTBezier::withStartPoint({0, 0}, peak), KTBezier::withStartPoint(peak, {0, 0})), 0.3);
-    QVVector2 travelled{0, 0};
-    for (int frame = 0; frame < 30 && !fly.pathHasFinished(); ++frame) {
-        QVVector2 step = fly.updateAndGetPathIntegral(1.0 / 60);
-        travelled.x += step.x;
-        travelled.y += step.y;
+    // Whatever the frames: short ones, or one frame longer than the whole path (a stalled loop).
+    for (double frameSeconds : {1.0 / 60, 0.1, 2.5}) {
+        SCOPED_TRACE(frameSeconds);
+        KTPath path = fly;
+        QVVector2 travelled{0, 0};
+        for (int frame = 0; frame < 30 && !path.pathHasFinished(); ++frame) {
+            QVVector2 step = path.updateAndGetPathIntegral(frameSeconds);
+            travelled.x += step.x;
+            travelled.y += step.y;
+        }
+        EXPECT_NEAR(travelled.x, trip.x, 0.02);
+        EXPECT_NEAR(travelled.y, trip.y, 0.02);
     }
-    EXPECT_NEAR(travelled.x, trip.x, 0.02);
-    EXPECT_NEAR(travelled.y, trip.y, 0.02);
 }
