@@ -101,24 +101,8 @@ void FPAboutNode::repositionElements()
     whiteBackground_->setAnchorPoint({0.5, 0.5});
     whiteBackground_->setPosition(KTUtilities::positionOfNormalisedScreenX(0.5, 0.5));
 
-    double spacing = FPUtilities::universalSizeFromiPadSize(kElementSpacing);
-    double tallest = 0;
-    for (const auto& element : elements_) {
-        element->setAnchorPoint({0.5, 0.5});
-        element->setPosition({view.width / 2, 0});
-        tallest = std::max(tallest, element->scaledContentSize().height);
-    }
-    if (tallest <= spacing) {
-        auto count = static_cast<std::int64_t>(elements_.size());
-        for (std::int64_t i = 0; i < count; ++i)
-            elements_[static_cast<std::size_t>(i)]->setPositionY(
-                KTUtilities::positionOfObjectWithIndex(i, count, spacing, 0.5, 0.5, false, true));
-        return;
-    }
-    // Blocks taller than the pitch (long credits, narrow screens) would overlap: stack them by
-    // their heights instead, still centred with the logo at the top.
-    KTScenicUtilities::autoArrangeYByEvenlySpacingKTNodes(elements_, view.height / 2, 0.5,
-                                                          FPUtilities::universalSizeFromiPadSize(kElementGap), true);
+    KTScenicUtilities::stackKTNodesDownTheMiddle(elements_, view, FPUtilities::universalSizeFromiPadSize(kElementSpacing),
+                                                 FPUtilities::universalSizeFromiPadSize(kElementGap));
 }
 
 void FPAboutNode::tapAtScreenPoint(CGPoint point)

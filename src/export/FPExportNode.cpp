@@ -247,24 +247,9 @@ void FPExportNode::repositionElements()
 
 void FPExportNode::repositionTopNodes()
 {
-    const CGSize view = SHDirector::sharedDirector().winSize();
-    const auto count = static_cast<std::int64_t>(currentTopNodes_.size());
-    const double spacing = FPUtilities::universalSizeFromiPadSize(kTopNodeSpacing);
-    double tallest = 0;
-    for (const auto& node : currentTopNodes_) {
-        node->setAnchorPoint({0.5, 0.5});
-        node->setPosition({view.width / 2, 0});
-        tallest = std::max(tallest, node->scaledContentSize().height);
-    }
-    if (tallest <= spacing) {
-        for (std::int64_t i = 0; i < count; ++i)
-            currentTopNodes_[static_cast<std::size_t>(i)]->setPositionY(
-                KTUtilities::positionOfObjectWithIndex(i, count, spacing, 0.5, 0.5, false, true));
-        return;
-    }
-    // A message wrapped onto several lines is taller than the pitch: stack by heights instead.
-    KTScenicUtilities::autoArrangeYByEvenlySpacingKTNodes(currentTopNodes_, view.height / 2, 0.5,
-                                                          FPUtilities::universalSizeFromiPadSize(kMessagePadding), true);
+    KTScenicUtilities::stackKTNodesDownTheMiddle(currentTopNodes_, SHDirector::sharedDirector().winSize(),
+                                                 FPUtilities::universalSizeFromiPadSize(kTopNodeSpacing),
+                                                 FPUtilities::universalSizeFromiPadSize(kMessagePadding));
 }
 
 void FPExportNode::updateDisplayedTopNodes(std::vector<std::shared_ptr<KTNode>> nodes)

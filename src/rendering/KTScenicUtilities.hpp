@@ -2,8 +2,11 @@
 
 #include "library/base/CGTypes.hpp"
 #include "library/colour/KTColour.hpp"
+#include "library/geometry/KTUtilities.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -91,6 +94,28 @@ public:
                                                    double groupAnchor, double spacing, double offset, bool reversed)
     {
         autoArrangeByEvenlySpacingKTNodes(nodes, groupPosition, groupAnchor, spacing, offset, false, reversed);
+    }
+
+    // Stacks the nodes down the middle of a view this wide and high, the first on top, as a group
+    // centred on the view: their centres `pitch` apart, or, when a node is taller than the pitch
+    // (long texts, narrow screens), by their own heights with `gap` between them.
+    template <class NodePtr>
+    static void stackKTNodesDownTheMiddle(const std::vector<NodePtr>& nodes, CGSize view, double pitch, double gap)
+    {
+        double tallest = 0;
+        for (const NodePtr& node : nodes) {
+            node->setAnchorPoint({0.5, 0.5});
+            node->setPosition({view.width / 2, 0});
+            tallest = std::max(tallest, node->scaledContentSize().height);
+        }
+        if (tallest > pitch) {
+            autoArrangeYByEvenlySpacingKTNodes(nodes, view.height / 2, 0.5, gap, true);
+            return;
+        }
+        const auto count = static_cast<std::int64_t>(nodes.size());
+        for (std::int64_t i = 0; i < count; ++i)
+            nodes[static_cast<std::size_t>(i)]->setPositionY(
+                KTUtilities::positionOfObjectWithIndex(i, count, pitch, 0.5, 0.5, false, true));
     }
 
     // Puts the point of every node at nodeAnchor (on the axis) on the line at fixedPosition.

@@ -568,6 +568,22 @@ TEST_F(DesignSceneEditing, APageIsMadeForAFloorWithSomethingOnItAtTheExportsSize
 
 // ---- Export ----------------------------------------------------------------------------------------------------------
 
+// A file dialog that answers at once with what the test says.
+class ImmediateChooser : public KTFileChooser {
+public:
+    explicit ImmediateChooser(Answer answer) : answer_(std::move(answer)) {}
+    void chooseFile(const Request& request, Completion completion) override
+    {
+        requests.push_back(request);
+        completion(answer_);
+    }
+    bool isChoosing() const override { return false; }
+    std::vector<Request> requests;
+
+private:
+    Answer answer_;
+};
+
 // The editor's export: the page over the editor, its pages one a frame, the outcome and the share
 // sheet. The desktop and its file dialog are replaced, so what would be opened, shown, printed or
 // saved is recorded instead.
@@ -779,22 +795,6 @@ TEST_F(EditorExport, AnExportThatWritesNothingFailsAndOffersNothing)
     EXPECT_EQ(scene->exportNode(), nullptr);
 }
 
-// A file dialog that answers at once with a path chosen by the test.
-class AnsweringChooser : public KTFileChooser {
-public:
-    explicit AnsweringChooser(Answer answer) : answer_(std::move(answer)) {}
-    void chooseFile(const Request& request, Completion completion) override
-    {
-        requests.push_back(request);
-        completion(answer_);
-    }
-    bool isChoosing() const override { return false; }
-    std::vector<Request> requests;
-
-private:
-    Answer answer_;
-};
-
 TEST_F(EditorExport, SaveACopyWritesThePagesWhereTheDialogSays)
 {
     ASSERT_TRUE(ensureOffscreenGL());
@@ -803,8 +803,8 @@ TEST_F(EditorExport, SaveACopyWritesThePagesWhereTheDialogSays)
     setOption(806, false);
     const std::string chosen = home() + "/Copies/My Plan.png";
     std::filesystem::create_directories(home() + "/Copies");
-    auto chooser = std::make_unique<AnsweringChooser>(KTFileChooser::Answer{KTFileChooser::Outcome::chosen, chosen, {}});
-    AnsweringChooser& asked = *chooser;
+    auto chooser = std::make_unique<ImmediateChooser>(KTFileChooser::Answer{KTFileChooser::Outcome::chosen, chosen, {}});
+    ImmediateChooser& asked = *chooser;
     KTFileChooser::setShared(std::move(chooser));
 
     scene->validateExport();
@@ -827,7 +827,7 @@ TEST_F(EditorExport, SaveACopyWritesThePagesWhereTheDialogSays)
     EXPECT_FALSE(FPPopupManager::popupIsShowing()) << "no complaint after a good copy";
 
     // A desktop without any dialog says so.
-    KTFileChooser::setShared(std::make_unique<AnsweringChooser>(
+    KTFileChooser::setShared(std::make_unique<ImmediateChooser>(
         KTFileChooser::Answer{KTFileChooser::Outcome::unavailable, {}, "No file dialog is available on this desktop."}));
     scene->exportNode()->saveCopyOfSharedFiles();
     ASSERT_TRUE(FPPopupManager::popupIsShowing());
@@ -994,22 +994,6 @@ TEST_F(SketchImport, FilesThatAreNotPicturesWeTakeAreRefusedAndChangeNothing)
     EXPECT_EQ(sketches().size(), 1u);
     std::filesystem::remove(outside);
 }
-
-// A file dialog that answers at once with what the test says.
-class ImmediateChooser : public KTFileChooser {
-public:
-    explicit ImmediateChooser(Answer answer) : answer_(std::move(answer)) {}
-    void chooseFile(const Request& request, Completion completion) override
-    {
-        requests.push_back(request);
-        completion(answer_);
-    }
-    bool isChoosing() const override { return false; }
-    std::vector<Request> requests;
-
-private:
-    Answer answer_;
-};
 
 TEST_F(SketchImport, TheImportButtonAsksTheFileDialog)
 {
