@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libfontconfig-dev libpugixml-dev libcairo2-dev librsvg2-dev libglib2.0-dev libpng-dev libx11-dev poppler-utils
+  libfontconfig-dev libpugixml-dev libcairo2-dev librsvg2-dev libglib2.0-dev libpng-dev zlib1g-dev libx11-dev poppler-utils
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-crosextra-carlito

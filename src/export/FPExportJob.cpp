@@ -101,13 +101,15 @@ void FPExportJob::exportNextPage()
         }
         if (options_.exportAsPDF()) {
             const std::string pdf = filePathOfPDFWithPageNumber(folder_, pageNumber);
-            const bool pdfWritten = FPExportPDF::createNewPDFAtFilePath(pdf, *image);
+            // Compressed once for the page's own document and the joined one.
+            const auto picture = FPExportPDF::pagePictureOfImage(*image);
+            const bool pdfWritten = picture && FPExportPDF::createNewPDFAtFilePath(pdf, *picture);
             if (pdfWritten) {
                 pagePDFs_.push_back(pdf);
                 writtenFiles_.push_back(pdf);
                 // The joined document takes the pages whose own PDF was written.
                 if (joined_)
-                    joined_->addPageWithImage(*image);
+                    joined_->addPageWithPicture(*picture);
             }
             pageWritten = pageWritten && pdfWritten;
         }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -229,6 +230,33 @@ TEST_F(FPExportJobTest, AUsersFolderKeepsEverythingButAnEarlierExport)
                     pagesFor({building(0)}));
     job.exportAllPages();
     EXPECT_EQ(filesIn(folder), (std::vector<std::string> {"ExportedProjectPage2.png", "notes.txt"}));
+}
+
+// A page's picture goes into its documents without loss: the image a PDF reader takes out of the
+// page is the picture, translucent pixels laid over white paper.
+TEST_F(FPExportJobTest, APDFPageHoldsItsPictureExactly)
+{
+    std::vector<SHPixel> pixels;
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 53; ++x)
+            pixels.push_back({std::uint8_t(x * 4), std::uint8_t(y * 6), std::uint8_t((x * y) % 256), std::uint8_t(x == 0 ? 0 : 255)});
+    const SHImage picture(53, 37, pixels, 2.0);
+    fs::create_directories(folder_);
+    const std::string path = folder_ + "/page.pdf";
+    ASSERT_TRUE(FPExportPDF::createNewPDFAtFilePath(path, picture));
+    EXPECT_NE(pdfInfo(path).find("Page size: 26.5 x 18.5 pts"), std::string::npos) << pdfInfo(path);
+
+    const std::string prefix = folder_ + "/taken";
+    ASSERT_EQ(std::system(("pdfimages -png '" + path + "' '" + prefix + "'").c_str()), 0);
+    auto taken = SHImage::imageWithContentsOfFile(prefix + "-000.png");
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->pixelsWide(), 53);
+    ASSERT_EQ(taken->pixelsHigh(), 37);
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 53; ++x) {
+            const SHPixel expected = x == 0 ? SHPixel{255, 255, 255, 255} : pixels[std::size_t(y) * 53 + x];
+            ASSERT_EQ(taken->pixelAt(x, y), expected) << x << ", " << y;
+        }
 }
 
 } // namespace
