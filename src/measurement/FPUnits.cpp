@@ -2,6 +2,7 @@
 
 #include "library/base/KTLog.hpp"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -17,8 +18,20 @@ FPUserUnits::Source& source()
     return current;
 }
 
-// The product converted to single precision, then rounded half away from zero.
-long roundedInSinglePrecision(double value) { return std::lround(static_cast<float>(value)); }
+// What a measure too large to count in whole units shows: a plan can hold a room 1e30 m across,
+// whose area in single precision is infinite and whose length in millimetres is beyond a long.
+constexpr const char* kBeyondMeasure = "\u221E";
+constexpr long kBeyondMeasureValue = LONG_MIN;
+
+// The product converted to single precision, then rounded half away from zero; kBeyondMeasureValue
+// when that is not a finite number that a long holds.
+long roundedInSinglePrecision(double value)
+{
+    const float single = static_cast<float>(value);
+    if (!std::isfinite(single) || std::fabs(single) >= 9.2e18f)
+        return kBeyondMeasureValue;
+    return std::lround(single);
+}
 
 bool knownUnits(std::int64_t units)
 {
@@ -30,6 +43,10 @@ bool knownUnits(std::int64_t units)
 
 std::string format(const char* pattern, long a)
 {
+    if (a == kBeyondMeasureValue) {
+        std::string text = pattern;
+        return text.replace(text.find("%ld"), 3, kBeyondMeasure);
+    }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, a);
     return buffer;
@@ -45,11 +62,15 @@ std::string format(const char* pattern, long a, long b)
 std::string feetAndInches(double length)
 {
     long inches = roundedInSinglePrecision(length * kInchesPerMetre);
+    if (inches == kBeyondMeasureValue)
+        return kBeyondMeasure;
     return format("%ld'%ld\"", inches / 12, inches - 12 * (inches / 12));
 }
 
 std::string twoDecimals(double value, const char* unit)
 {
+    if (!std::isfinite(value))
+        return std::string(value < 0 ? "-" : "") + kBeyondMeasure + unit;
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%.2f%s", value, unit);
     return buffer;
@@ -72,8 +93,12 @@ std::string FPUserUnits::lengthInSmallUserUnits(std::int64_t units, double lengt
         return "";
     if (units == FPUnitsImperial)
         return feetAndInches(length);
-    if (force25mm)
-        length = static_cast<double>(roundedInSinglePrecision(length / 0.025)) * 0.025;
+    if (force25mm) {
+        const long steps = roundedInSinglePrecision(length / 0.025);
+        if (steps == kBeyondMeasureValue)
+            return kBeyondMeasure;
+        length = static_cast<double>(steps) * 0.025;
+    }
     return format("%ld", roundedInSinglePrecision(length * 1000));
 }
 
@@ -151,6 +176,8 @@ std::string FPUserUnits::wallThicknessInUserUnits(std::int64_t units, double thi
         return "";
     if (units == FPUnitsImperial) {
         long tenths = roundedInSinglePrecision(thickness * kInchesPerMetre * 10);
+        if (tenths == kBeyondMeasureValue)
+            return std::string(kBeyondMeasure) + "\"";
         return format("%ld.%ld\"", tenths / 10, tenths - 10 * (tenths / 10));
     }
     return format("%ld mm", roundedInSinglePrecision(thickness * 1000));

@@ -49,21 +49,46 @@ std::shared_ptr<SHImage> imageFromSurface(SDL_Surface* surface)
     return image;
 }
 
+SDL_Surface* decodeAs(KTImageFormat format, SDL_RWops* rw)
+{
+    switch (format) {
+    case KTImageFormat::PNG: return IMG_LoadPNG_RW(rw);
+    case KTImageFormat::JPEG: return IMG_LoadJPG_RW(rw);
+    case KTImageFormat::GIF: return IMG_LoadGIF_RW(rw);
+    case KTImageFormat::BMP: return IMG_LoadBMP_RW(rw);
+    case KTImageFormat::WebP: return IMG_LoadWEBP_RW(rw);
+    case KTImageFormat::TIFF: return IMG_LoadTIF_RW(rw);
+    }
+    return nullptr;
+}
+
+SHImageLoadResult refused(SHImageLoadFailure failure, const std::string& what, std::string reason)
+{
+    KTLog::print("WARNING: Cannot load image " + what + " - " + reason + ".\n");
+    return {nullptr, failure, std::move(reason)};
+}
+
 // Decodes with the one decoder the header names, so that the size checked is the size decoded:
 // SDL2_image's own detection would hand a file that merely ends in ".png" to any decoder it has.
-std::shared_ptr<SHImage> decodeChecked(const KTImageHeader& header, SDL_RWops* rw, const std::string& what)
+// Takes the stream and closes it.
+SHImageLoadResult decodeChecked(const KTImageHeader& header, SDL_RWops* rw, const std::string& what)
 {
     if (!header.isWithinDecodingLimits()) {
-        KTLog::print("WARNING: Cannot load image " + what + " - it claims " + header.describeLimitBreach() + ".\n");
         SDL_RWclose(rw);
-        return nullptr;
+        return refused(SHImageLoadFailure::overTheLimits, what, "it claims " + header.describeLimitBreach());
     }
-    SDL_Surface* surface = header.format == KTImageFormat::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* surface = decodeAs(header.format, rw);
     SDL_RWclose(rw);
+    if (surface && (surface->w > header.pixelsWide || surface->h > header.pixelsHigh)) {
+        // Never seen with the decoders we use; a picture that grew past its header is not trusted.
+        SDL_FreeSurface(surface);
+        return refused(SHImageLoadFailure::undecodable, what, "it decoded larger than its header says");
+    }
+    std::string error = surface ? "" : IMG_GetError();
     auto image = imageFromSurface(surface);
     if (!image)
-        KTLog::print("WARNING: Cannot load image " + what + " - " + IMG_GetError() + "\n");
-    return image;
+        return refused(SHImageLoadFailure::undecodable, what, error.empty() ? "it cannot be decoded" : error);
+    return {std::move(image), SHImageLoadFailure::none, {}};
 }
 
 // librsvg draws into a cairo surface, whose pixels are premultiplied and in native-endian ARGB.
@@ -142,17 +167,25 @@ SHImage::SHImage(int pixelsWide, int pixelsHigh, std::vector<SHPixel> pixels, do
     pixels_.resize(static_cast<std::size_t>(width_) * height_);
 }
 
-std::shared_ptr<SHImage> SHImage::imageWithContentsOfFile(const std::string& path, double svgScale)
+std::optional<KTImageHeader> SHImage::headerOfFile(const std::string& path)
+{
+    return KTImageHeader::readFromFile(path);
+}
+
+SHImageLoadResult SHImage::loadCheckedFromFile(const std::string& path, double svgScale)
 {
     if (!std::isfinite(svgScale) || svgScale <= 0)
         svgScale = 1;
+    const std::string what = "at path '" + path + "'";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        KTLog::print("WARNING: Cannot load image at path '" + path + "' - file does not exist.\n");
-        return nullptr;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refused(SHImageLoadFailure::missing, what, "file does not exist");
+    if (hasExtension(path, ".svg")) {
+        auto image = rasteriseSVG(path, std::nullopt, svgScale); // warns itself
+        if (!image)
+            return {nullptr, SHImageLoadFailure::undecodable, "it cannot be rasterised"};
+        return {std::move(image), SHImageLoadFailure::none, {}};
     }
-    if (hasExtension(path, ".svg"))
-        return rasteriseSVG(path, std::nullopt, svgScale);
     // One open file for the header and the decoding, so the file checked is the file decoded.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
@@ -163,15 +196,19 @@ std::shared_ptr<SHImage> SHImage::imageWithContentsOfFile(const std::string& pat
     if (!file) {
         if (fd >= 0)
             ::close(fd);
-        KTLog::print("WARNING: Cannot load image at path '" + path + "' - not a readable PNG or JPEG file.\n");
-        return nullptr;
+        return refused(SHImageLoadFailure::notAPicture, what, "not a readable PNG, JPEG, GIF, BMP, WebP or TIFF file");
     }
     SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
     if (!rw) {
         std::fclose(file);
-        return nullptr;
+        return refused(SHImageLoadFailure::undecodable, what, "it cannot be read");
     }
-    return decodeChecked(*header, rw, "at path '" + path + "'");
+    return decodeChecked(*header, rw, what);
+}
+
+std::shared_ptr<SHImage> SHImage::imageWithContentsOfFile(const std::string& path, double svgScale)
+{
+    return loadCheckedFromFile(path, svgScale).image;
 }
 
 std::shared_ptr<SHImage> SHImage::imageWithSVGFile(const std::string& path, int pixelsWide, int pixelsHigh)
@@ -190,7 +227,7 @@ std::shared_ptr<SHImage> SHImage::imageWithData(const std::vector<std::uint8_t>&
     if (!header || bytes.size() > static_cast<std::size_t>(INT32_MAX))
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return rw ? decodeChecked(*header, rw, "from memory") : nullptr;
+    return rw ? decodeChecked(*header, rw, "from memory").image : nullptr;
 }
 
 std::shared_ptr<SHImage> SHImage::imageWithColour(int pixelsWide, int pixelsHigh, SHPixel colour)

@@ -2,6 +2,7 @@
 
 #include "library/base/CGTypes.hpp"
 #include "library/image/KTImage.hpp"
+#include "library/image/KTImageHeader.hpp"
 #include "rendering/SHColour.hpp"
 
 #include <cstdint>
@@ -19,22 +20,40 @@ struct SHPixel {
     bool operator==(const SHPixel&) const = default;
 };
 
+// Why a picture file was not loaded, for a caller that tells the user (the sketch import's alert).
+enum class SHImageLoadFailure {
+    none,
+    missing,       // no regular file at the path
+    notAPicture,   // not a file of a format we read, or its header cannot be read
+    overTheLimits, // its header claims more pixels than KTImageHeader's limits allow
+    undecodable,   // within the limits, but the decoder refused it
+};
+
+struct SHImageLoadResult;
+
 // A decoded picture in memory: RGBA 8-8-8-8 pixels, rows from the top, with the points-to-pixels
 // scale it was made for (its size in points is its pixel size divided by the scale). Files are
-// decoded with SDL2_image (PNG, JPEG) or rasterised with librsvg (SVG); PNG encoding goes through
+// decoded with SDL2_image (PNG, JPEG, GIF, BMP, WebP, TIFF) or rasterised with librsvg (SVG); PNG encoding goes through
 // SDL2_image. Decoding needs no window or GL context.
 class SHImage final : public KTImage {
 public:
     SHImage(int pixelsWide, int pixelsHigh, std::vector<SHPixel> pixels, double scale = 1.0);
 
-    // Decodes a PNG or JPEG file, or rasterises an SVG file at its own size in points with
-    // svgScale pixels a point (the image keeps that scale). None, with a warning, when the file is
-    // missing, unreadable or corrupt, or when its header claims more pixels than KTImageHeader's
-    // limits (checked before anything is decoded).
+    // The format and size a picture file claims in its header, read without decoding any of it;
+    // none when the path is not a regular file or not a picture of a format we read. Pictures are
+    // outside input: check `isWithinDecodingLimits()` before offering one for loading.
+    static std::optional<KTImageHeader> headerOfFile(const std::string& path);
+    // Decodes a PNG, JPEG, GIF, BMP, WebP or TIFF file, or rasterises an SVG file at its own size
+    // in points with svgScale pixels a point (the image keeps that scale). The header's size is
+    // checked against KTImageHeader's limits before anything is decoded, and the file is decoded
+    // only by the decoder of the format its header names. On failure the result holds no image,
+    // says why, and one warning has been printed.
+    static SHImageLoadResult loadCheckedFromFile(const std::string& path, double svgScale = 1.0);
+    // The same, answering the image alone: none, with the warning, when it cannot be loaded.
     static std::shared_ptr<SHImage> imageWithContentsOfFile(const std::string& path, double svgScale = 1.0);
     // Rasterises an SVG file to exactly this many pixels (the drawing is stretched to fit).
     static std::shared_ptr<SHImage> imageWithSVGFile(const std::string& path, int pixelsWide, int pixelsHigh);
-    // Decodes PNG or JPEG bytes held in memory, within the same limits.
+    // Decodes picture bytes held in memory (any format above but SVG), within the same limits.
     static std::shared_ptr<SHImage> imageWithData(const std::vector<std::uint8_t>& bytes);
     // A solid image of one colour.
     static std::shared_ptr<SHImage> imageWithColour(int pixelsWide, int pixelsHigh, SHPixel colour);
@@ -59,4 +78,12 @@ private:
     int height_;
     double scale_;
     std::vector<SHPixel> pixels_;
+};
+
+// What loading a picture file gave: the image, or none and the reason (the warning's text after
+// "WARNING: Cannot load image at path '...' - ", without its full stop).
+struct SHImageLoadResult {
+    std::shared_ptr<SHImage> image;
+    SHImageLoadFailure failure = SHImageLoadFailure::none;
+    std::string reason;
 };

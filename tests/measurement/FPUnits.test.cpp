@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Row {
@@ -37,6 +39,12 @@ TEST(FPUserUnits, TextsInBothUnitSystems)
         {"whole without units", [](std::int64_t u) { return FPUserUnits::lengthInWholeUserUnits(u, 10, false); }, "10", "11"},
         {"block", [](std::int64_t u) { return FPUserUnits::blockDimensionsInUserUnitsWithBlockWidth(u, 10, 20.5); },
          "10.00m x 20.50m", "10.94yd x 22.42yd"},
+        // A crafted plan's room 1e30 m across: its area is infinite in single precision and its
+        // length in millimetres too large for a whole number; neither overflows into a number.
+        {"area beyond measure", [](std::int64_t u) { return FPUserUnits::areaInUserUnits(u, 1e60); }, "\u221Em2", "\u221Eft2"},
+        {"small beyond measure", [](std::int64_t u) { return FPUserUnits::lengthInSmallUserUnits(u, 1e30, true); }, "\u221E", "\u221E"},
+        {"wall beyond measure", [](std::int64_t u) { return FPUserUnits::wallThicknessInUserUnits(u, 1e30); }, "\u221E mm", "\u221E\""},
+        {"large beyond measure", [](std::int64_t u) { return FPUserUnits::lengthInLargeUserUnits(u, std::numeric_limits<double>::infinity(), true); }, "\u221Em", "\u221Eyd"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.text(FPUnitsMetric), row.metric) << row.name;

@@ -122,7 +122,10 @@ TEST_F(SHImageFiles, PicturesOverTheLimitsAreRefusedBeforeDecoding)
     chunk(claims, "IHDR", header);
     const Bytes bomb = blackPNG(8193, 8193); // within a side, over 64 megapixels: 268 MB decoded
     const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x4E, 0x20, 0x4E, 0x20, 3};
-    const Bytes bitmap = {'B', 'M', 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0};
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0};
+    Bytes bitmap = {'B', 'M', 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0};
+    bitmap.insert(bitmap.end(), {0xA0, 0x86, 0x01, 0x00, 0xA0, 0x86, 0x01, 0x00, 1, 0, 24, 0});
+    const Bytes text = {'h', 'e', 'l', 'l', 'o'};
     const struct {
         const char* name;
         const Bytes& bytes;
@@ -131,7 +134,9 @@ TEST_F(SHImageFiles, PicturesOverTheLimitsAreRefusedBeforeDecoding)
         {"PNG header claiming 100000 x 100000", claims, "100000 x 100000 pixels, outside the limits"},
         {"decompression bomb of 8193 x 8193", bomb, "8193 x 8193 pixels, outside the limits"},
         {"JPEG claiming 20000 x 20000", jpeg, "20000 x 20000 pixels, outside the limits"},
-        {"bitmap named .png", bitmap, "not a readable PNG or JPEG file"},
+        {"GIF claiming 65535 x 65535", gif, "65535 x 65535 pixels, outside the limits"},
+        {"bitmap named .png claiming 100000 x 100000", bitmap, "100000 x 100000 pixels, outside the limits"},
+        {"text named .png", text, "not a readable PNG, JPEG, GIF, BMP, WebP or TIFF file"},
     };
     for (const auto& row : rows) {
         const std::string path = home() + "/picture.png";
@@ -143,4 +148,66 @@ TEST_F(SHImageFiles, PicturesOverTheLimitsAreRefusedBeforeDecoding)
         EXPECT_EQ(out.find("WARNING"), out.rfind("WARNING")) << row.name << " warns once: " << out;
         captureStdout([&] { EXPECT_EQ(SHImage::imageWithData(row.bytes), nullptr) << row.name; });
     }
+}
+
+// The checked load tells its caller why a picture was refused, so the sketch import can say so;
+// what it loads, it decodes with the decoder of the format the header names, whatever the name.
+TEST_F(SHImageFiles, TheCheckedLoadSaysWhyAPictureWasRefused)
+{
+    // Two by two, 24 bits, blue-green-red, rows from the bottom padded to four bytes: red, green
+    // over blue, white.
+    Bytes bitmap = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+    bitmap.insert(bitmap.end(), 24, 0);
+    bitmap.insert(bitmap.end(), {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, /* top: */ 0, 0, 0xFF, 0, 0xFF, 0, 0, 0});
+    // The smallest GIF: one white pixel.
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    const Bytes huge = blackPNG(8193, 8193);
+    const Bytes cut(huge.begin(), huge.begin() + 20);
+    const Bytes corrupt = [] {
+        Bytes png = blackPNG(20, 20);
+        png.resize(png.size() - 20); // the image data cut short
+        return png;
+    }();
+    const struct {
+        const char* name;
+        const Bytes* bytes; // none: no file at all
+        SHImageLoadFailure failure;
+        int wide;
+    } rows[] = {
+        {"missing", nullptr, SHImageLoadFailure::missing, 0},
+        {"cut inside its header", &cut, SHImageLoadFailure::notAPicture, 0},
+        {"over the limits", &huge, SHImageLoadFailure::overTheLimits, 0},
+        {"corrupt within the limits", &corrupt, SHImageLoadFailure::undecodable, 0},
+        {"bitmap named .png", &bitmap, SHImageLoadFailure::none, 2},
+        {"GIF named .jpg", &gif, SHImageLoadFailure::none, 1},
+    };
+    for (const auto& row : rows) {
+        const std::string path = home() + "/" + row.name + ".png";
+        if (row.bytes)
+            writeText(path, std::string(row.bytes->begin(), row.bytes->end()));
+        SHImageLoadResult result;
+        std::string out = captureStdout([&] { result = SHImage::loadCheckedFromFile(path); });
+        EXPECT_EQ(result.failure, row.failure) << row.name << ": " << out;
+        EXPECT_EQ(result.image != nullptr, row.failure == SHImageLoadFailure::none) << row.name;
+        if (result.image) {
+            EXPECT_EQ(result.image->pixelsWide(), row.wide) << row.name;
+            EXPECT_TRUE(out.empty()) << row.name << ": " << out;
+            continue;
+        }
+        EXPECT_FALSE(result.reason.empty()) << row.name;
+        EXPECT_NE(out.find(result.reason), std::string::npos) << row.name << ": " << out;
+        EXPECT_EQ(out.find("WARNING"), out.rfind("WARNING")) << row.name << " warns once: " << out;
+    }
+    const std::string bitmapPath = home() + "/bitmap named .png.png";
+    auto image = SHImage::imageWithContentsOfFile(bitmapPath);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(0, 0), (SHPixel {255, 0, 0, 255}));     // top left: red
+    EXPECT_EQ(image->pixelAt(1, 0), (SHPixel {0, 255, 0, 255}));     // top right: green
+    EXPECT_EQ(image->pixelAt(0, 1), (SHPixel {0, 0, 255, 255}));     // bottom left: blue
+    EXPECT_EQ(image->pixelAt(1, 1), (SHPixel {255, 255, 255, 255})); // bottom right: white
+    auto header = SHImage::headerOfFile(bitmapPath);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->format, KTImageFormat::BMP);
+    EXPECT_EQ(header->pixelsHigh, 2);
 }

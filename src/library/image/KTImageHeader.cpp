@@ -1,5 +1,6 @@
 #include "library/image/KTImageHeader.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,8 @@ constexpr std::uint8_t kPNGSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A
 // A JPEG's frame header follows its metadata segments; a file with more segments than this
 // before it is not a picture we take.
 constexpr int kMaximumJPEGSegments = 4096;
+// Likewise the extension blocks and their data before a GIF's first frame.
+constexpr int kMaximumGIFBlocks = 65536;
 
 // Random access to the bytes of a file or of memory; answers false past the end.
 class Source {
@@ -113,11 +116,123 @@ std::optional<KTImageHeader> readJPEG(const Source& source)
     return std::nullopt;
 }
 
+std::uint16_t littleEndian16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+std::uint32_t littleEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+// The logical screen, then the blocks up to the first image descriptor, which is what is decoded.
+// A frame may reach past the screen, so the size answered covers both.
+std::optional<KTImageHeader> readGIF(const Source& source)
+{
+    std::uint8_t screen[13];
+    if (!source.readAt(0, screen, sizeof screen) ||
+        (std::memcmp(screen, "GIF87a", 6) != 0 && std::memcmp(screen, "GIF89a", 6) != 0))
+        return std::nullopt;
+    std::int64_t wide = littleEndian16(screen + 6), high = littleEndian16(screen + 8);
+    std::uint64_t offset = 13;
+    if (screen[10] & 0x80)
+        offset += 3u << ((screen[10] & 7) + 1); // the global colour table
+    for (int block = 0; block < kMaximumGIFBlocks; ++block) {
+        std::uint8_t introducer;
+        if (!source.readAt(offset, &introducer, 1))
+            return std::nullopt;
+        if (introducer == 0x2C) {
+            std::uint8_t frame[8];
+            if (!source.readAt(offset + 1, frame, sizeof frame))
+                return std::nullopt;
+            wide = std::max<std::int64_t>(wide, littleEndian16(frame) + littleEndian16(frame + 4));
+            high = std::max<std::int64_t>(high, littleEndian16(frame + 2) + littleEndian16(frame + 6));
+            return KTImageHeader{KTImageFormat::GIF, wide, high};
+        }
+        if (introducer != 0x21)
+            return std::nullopt; // the trailer, or not a block: no picture
+        offset += 2; // introducer and label, then data sub-blocks up to an empty one
+        for (std::uint8_t length = 1; length != 0 && block < kMaximumGIFBlocks; ++block) {
+            if (!source.readAt(offset, &length, 1))
+                return std::nullopt;
+            offset += 1 + length;
+        }
+    }
+    return std::nullopt;
+}
+
+// The file header, then the bitmap header: 16-bit sizes in the oldest form (12 bytes), signed
+// 32-bit ones in every later form, a negative height meaning rows from the top.
+std::optional<KTImageHeader> readBMP(const Source& source)
+{
+    std::uint8_t head[26];
+    if (!source.readAt(0, head, sizeof head) || head[0] != 'B' || head[1] != 'M')
+        return std::nullopt;
+    const std::uint32_t headerSize = littleEndian32(head + 14);
+    if (headerSize == 12)
+        return KTImageHeader{KTImageFormat::BMP, littleEndian16(head + 18), littleEndian16(head + 20)};
+    if (headerSize < 16)
+        return std::nullopt;
+    const auto wide = static_cast<std::int32_t>(littleEndian32(head + 18));
+    const auto high = static_cast<std::int32_t>(littleEndian32(head + 22));
+    return KTImageHeader{KTImageFormat::BMP, wide, high < 0 ? -static_cast<std::int64_t>(high) : high};
+}
+
+// RIFF, then one of three first chunks: lossy ("VP8 ", the key frame's 14-bit sizes), lossless
+// ("VP8L", 14-bit sizes less one) or extended ("VP8X", the canvas's 24-bit sizes less one).
+std::optional<KTImageHeader> readWebP(const Source& source)
+{
+    std::uint8_t head[30];
+    if (!source.readAt(0, head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WEBP", 4) != 0)
+        return std::nullopt;
+    if (std::memcmp(head + 12, "VP8 ", 4) == 0 && head[23] == 0x9D && head[24] == 0x01 && head[25] == 0x2A)
+        return KTImageHeader{KTImageFormat::WebP, littleEndian16(head + 26) & 0x3FFF, littleEndian16(head + 28) & 0x3FFF};
+    if (std::memcmp(head + 12, "VP8L", 4) == 0 && head[20] == 0x2F) {
+        const std::uint32_t bits = littleEndian32(head + 21);
+        return KTImageHeader{KTImageFormat::WebP, (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1};
+    }
+    if (std::memcmp(head + 12, "VP8X", 4) == 0) {
+        auto size24 = [](const std::uint8_t* p) { return std::int64_t(p[0] | (p[1] << 8) | (p[2] << 16)) + 1; };
+        return KTImageHeader{KTImageFormat::WebP, size24(head + 24), size24(head + 27)};
+    }
+    return std::nullopt;
+}
+
+// The byte order, the first image directory, and in it the width (tag 256) and height (tag 257),
+// each a short or a long held in the entry itself. Only the first directory is decoded.
+std::optional<KTImageHeader> readTIFF(const Source& source)
+{
+    std::uint8_t head[8];
+    if (!source.readAt(0, head, sizeof head))
+        return std::nullopt;
+    const bool little = std::memcmp(head, "II*\0", 4) == 0;
+    if (!little && std::memcmp(head, "MM\0*", 4) != 0)
+        return std::nullopt;
+    auto read16 = [little](const std::uint8_t* p) { return little ? littleEndian16(p) : bigEndian16(p); };
+    auto read32 = [little](const std::uint8_t* p) { return little ? littleEndian32(p) : bigEndian32(p); };
+    const std::uint64_t directory = read32(head + 4);
+    std::uint8_t count[2];
+    if (!source.readAt(directory, count, 2))
+        return std::nullopt;
+    std::optional<std::int64_t> wide, high;
+    for (std::uint16_t i = 0; i < read16(count) && !(wide && high); ++i) {
+        std::uint8_t entry[12];
+        if (!source.readAt(directory + 2 + 12ULL * i, entry, sizeof entry))
+            return std::nullopt;
+        const std::uint16_t tag = read16(entry), type = read16(entry + 2);
+        if ((tag != 256 && tag != 257) || read32(entry + 4) != 1 || (type != 3 && type != 4))
+            continue;
+        (tag == 256 ? wide : high) = type == 3 ? read16(entry + 8) : read32(entry + 8);
+    }
+    if (!wide || !high)
+        return std::nullopt;
+    return KTImageHeader{KTImageFormat::TIFF, *wide, *high};
+}
+
 std::optional<KTImageHeader> readHeader(const Source& source)
 {
-    if (auto png = readPNG(source))
-        return png;
-    return readJPEG(source);
+    for (auto reader : {readPNG, readJPEG, readGIF, readBMP, readWebP, readTIFF})
+        if (auto header = reader(source))
+            return header;
+    return std::nullopt;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-enum class KTImageFormat { PNG, JPEG };
+enum class KTImageFormat { PNG, JPEG, GIF, BMP, WebP, TIFF };
 
 // What a picture file says about itself before any of it is decoded: its format and its size in
 // pixels. Pictures named by a plan are outside input, and a few hundred bytes can claim billions
@@ -19,8 +19,8 @@ struct KTImageHeader {
     std::int64_t pixelsWide = 0;
     std::int64_t pixelsHigh = 0;
 
-    // The header of a PNG or JPEG file, or none when the file cannot be read or is neither, or its
-    // header holds no size.
+    // The header of a PNG, JPEG, GIF, BMP, WebP or TIFF file, or none when the file cannot be read,
+    // is not a regular file, is of none of these formats, or its header holds no size.
     static std::optional<KTImageHeader> readFromFile(const std::string& path);
     // The same from a file already open for reading (its offset is left unchanged).
     static std::optional<KTImageHeader> readFromOpenFile(int fileDescriptor);

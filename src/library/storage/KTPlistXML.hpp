@@ -13,7 +13,11 @@
 // deeper than kMaxDepth are refused as unreadable rather than parsed.
 namespace KTPlistXML {
 
-constexpr std::size_t kMaxFileBytes = 256u * 1024u * 1024u;
+// A furnished room takes about 14 KB of plan file, so 64 MB holds some 4,500 of them, far more
+// than the plan of a building has; loading costs up to about 25 times the file in memory (a
+// wall and its outline are kept whole for every corner), so a larger cap let a crafted file of a
+// quarter of a gigabyte take over 6 GB.
+constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
 constexpr int kMaxDepth = 200;
 
 // Parses a document; none (with a reason in `error`) when it is not a well-formed property list.
