@@ -1,0 +1,61 @@
+#pragma once
+
+#include "rendering/SHImage.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class SHTexture;
+
+// Pages of small pictures (labels, symbol artwork) shared by the batched drawing, so that draws of
+// different pictures can go in one call. A picture is copied in once, with its edge pixels repeated
+// one pixel around it, so linear filtering at its edges reads what the picture's own texture,
+// clamped to its edge, would read. Only pictures with an image, linear filters, clamped edges and
+// at most kMaxSide pixels a side go in.
+class SHTextureAtlas {
+public:
+    static constexpr int kPageSide = 2048;
+    static constexpr int kMaxSide = 1024;
+    static constexpr int kMaxPages = 6;
+
+    static SHTextureAtlas& shared();
+
+    struct Placement {
+        int page;
+        // Texture coordinates of the picture's (0, 0) and its extent, in the page.
+        float u0, v0, uScale, vScale;
+    };
+    // Where the texture's picture is, copied in on its first request; none when it cannot go in.
+    // When the pages are full they are emptied first (the generation changes).
+    std::optional<Placement> placementOf(SHTexture& texture);
+    bool canHold(const SHTexture& texture) const;
+    // Binds the page to the texture unit, uploading what changed; false without a context.
+    bool bindPage(int page, int unit);
+    // Changes whenever the pages were emptied: placements given before are void.
+    std::uint64_t generation() const { return generation_; }
+    std::size_t pageCount() const { return pages_.size(); }
+
+private:
+    SHTextureAtlas() = default;
+    struct Page {
+        std::vector<SHPixel> pixels;
+        int shelfY = 0, shelfHeight = 0, cursorX = 0;
+        unsigned int name = 0;
+        std::uint64_t contextGeneration = 0;
+        int dirtyMinY = 0, dirtyMaxY = 0;
+    };
+    struct Entry {
+        std::weak_ptr<SHTexture> texture;
+        Placement placement;
+    };
+    bool allocate(Page& page, int width, int height, int& x, int& y);
+    void copyIn(Page& page, const SHImage& image, int x, int y);
+    void empty();
+
+    std::vector<Page> pages_;
+    std::unordered_map<const SHTexture*, Entry> entries_;
+    std::uint64_t generation_ = 1;
+};
