@@ -14,6 +14,7 @@
 #include "rendering/SHDrawing.hpp"
 #include "rendering/SHGLView.hpp"
 #include "rendering/SHRenderTarget.hpp"
+#include "rendering/SHTextureAtlas.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -127,14 +128,20 @@ void BM_DrawFurnishedFloor(benchmark::State& state)
     // The first frame uploads the pictures and the vertex buffers; the timed ones draw only.
     frame();
     std::uint64_t calls = 0;
+    double gathering = 0;
     for (auto _ : state) {
         if (renameARoom)
             renamed.setName(++renames % 2 ? "RENAMED" : "ROOM");
         const std::uint64_t before = SHDrawing::drawCallCount();
         frame();
         calls = SHDrawing::drawCallCount() - before;
+        gathering = std::max(gathering, renderer.lastGatheringSeconds());
     }
     state.counters["draw_calls"] = static_cast<double>(calls);
+    // The longest gathering of the floor's batches in the timed frames (after the rename).
+    state.counters["gather_ms"] = renameARoom ? gathering * 1000 : 0;
+    state.counters["gatherings"] = static_cast<double>(renderer.batchGatherings());
+    state.counters["atlas_pages"] = static_cast<double>(SHTextureAtlas::shared().pageCount());
     state.counters["pixels"] = camera.viewportSize().width * camera.viewportSize().height;
 }
 BENCHMARK(BM_DrawFurnishedFloor)
@@ -143,9 +150,13 @@ BENCHMARK(BM_DrawFurnishedFloor)
     ->Args({500, 1600, 0})
     ->Args({2000, 1600, 0})
     ->Args({500, 3600, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFurnishedFloor)
+    ->ArgNames({"rooms", "px", "renamed"})
     ->Args({50, 1600, 1})
     ->Args({500, 1600, 1})
     ->Args({2000, 1600, 1})
+    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 
 // The command as run from the shell, in this process: it reads the plan, opens its own context,

@@ -17,6 +17,8 @@
 #include "rendering/SHDrawing.hpp"
 #include "rendering/SHMatrixStack.hpp"
 
+#include <chrono>
+
 namespace {
 
 // Plan units per label point: labels are laid out in points and shown at this size in the plan.
@@ -128,6 +130,7 @@ void FPPlanRenderer::drawFloorItemsFromBatches(FPFloor& floor)
     };
     const std::uint64_t signature = sign();
     if (!cached.batches || cached.signature != signature) {
+        const auto start = std::chrono::steady_clock::now();
         bool emptied = false;
         // Gathered again when the shared atlas was emptied on the way (its pictures are gone).
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -141,6 +144,7 @@ void FPPlanRenderer::drawFloorItemsFromBatches(FPFloor& floor)
         }
         // The sum holds the atlas's generation: taken again when that changed, so the next frame agrees.
         cached.signature = emptied ? sign() : signature;
+        lastGatheringSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     cached.batches->draw();
 }

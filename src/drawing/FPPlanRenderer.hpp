@@ -61,8 +61,9 @@ public:
     void drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid, bool drawAllSketches,
                                 bool drawScaleBar, bool horizontalScaleBar);
     void drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera);
-    // How many times a floor's batches were gathered, for measuring.
+    // How many times a floor's batches were gathered, and how long the last gathering took, for measuring.
     std::uint64_t batchGatherings() const { return batchGatherings_; }
+    double lastGatheringSeconds() const { return lastGatheringSeconds_; }
     // Four passes: fills, walls and the rooms' own fitouts; openings; freedraws; labels (unless
     // the room copy or rotate tool is in use).
     void drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>& rooms, const KTOpenGLCamera& camera,
@@ -100,6 +101,7 @@ private:
     FPBlock& block_;
     std::unordered_map<const FPFloor*, FloorBatches> floorBatches_;
     std::uint64_t batchGatherings_ = 0;
+    double lastGatheringSeconds_ = 0;
     KTVerts groundMask_;
     bool hideRoomLabels_ = false;
 };

@@ -36,6 +36,19 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
     std::weak_ptr<SHTexture> owner = texture.weak_from_this();
     if (owner.expired())
         return std::nullopt; // not shared: it could not be told apart from a later one
+    const std::shared_ptr<const SHImage>& image = texture.image();
+    const std::vector<SHPixel>& pixels = image->pixels();
+    std::uint64_t sum = 1469598103934665603ull ^ static_cast<std::uint64_t>(image->pixelsWide()) << 32 ^
+                        static_cast<std::uint64_t>(image->pixelsHigh());
+    for (const SHPixel& p : pixels)
+        sum = (sum ^ (static_cast<std::uint64_t>(p.r) | p.g << 8 | p.b << 16 | static_cast<std::uint64_t>(p.a) << 24)) *
+              1099511628211ull;
+    for (const Copied& copy : copied_[sum])
+        if (copy.image->pixelsWide() == image->pixelsWide() && copy.image->pixelsHigh() == image->pixelsHigh() &&
+            copy.image->pixels() == pixels) {
+            entries_[&texture] = {owner, copy.placement};
+            return copy.placement;
+        }
     const int width = texture.pixelsWide() + 2, height = texture.pixelsHigh() + 2;
     int x = 0, y = 0, page = -1;
     for (std::size_t i = 0; i < pages_.size() && page < 0; ++i)
@@ -54,6 +67,7 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
                         static_cast<float>(texture.pixelsWide()) / kPageSide,
                         static_cast<float>(texture.pixelsHigh()) / kPageSide};
     entries_[&texture] = {owner, placement};
+    copied_[sum].push_back({image, placement});
     return placement;
 }
 
@@ -104,6 +118,7 @@ void SHTextureAtlas::empty()
                 glDeleteTextures(1, &page.name);
     pages_.clear();
     entries_.clear();
+    copied_.clear();
     ++generation_;
 }
 

@@ -11,7 +11,8 @@
 class SHTexture;
 
 // Pages of small pictures (labels, symbol artwork) shared by the batched drawing, so that draws of
-// different pictures can go in one call. A picture is copied in once, with its edge pixels repeated
+// different pictures can go in one call. Equal pictures of different textures (the same
+// dimensions on many room labels) share one place. A picture is copied in once, with its edge pixels repeated
 // one pixel around it, so linear filtering at its edges reads what the picture's own texture,
 // clamped to its edge, would read. Only pictures with an image, linear filters, clamped edges and
 // at most kMaxSide pixels a side go in.
@@ -51,11 +52,17 @@ private:
         std::weak_ptr<SHTexture> texture;
         Placement placement;
     };
+    struct Copied {
+        std::shared_ptr<const SHImage> image;
+        Placement placement;
+    };
     bool allocate(Page& page, int width, int height, int& x, int& y);
     void copyIn(Page& page, const SHImage& image, int x, int y);
     void empty();
 
     std::vector<Page> pages_;
     std::unordered_map<const SHTexture*, Entry> entries_;
+    // The pictures copied in, by a sum of their pixels.
+    std::unordered_map<std::uint64_t, std::vector<Copied>> copied_;
     std::uint64_t generation_ = 1;
 };
