@@ -129,17 +129,19 @@ void BM_DrawFurnishedFloor(benchmark::State& state)
     frame();
     std::uint64_t calls = 0;
     double gathering = 0;
+    std::int64_t frames = 0;
     for (auto _ : state) {
         if (renameARoom)
             renamed.setName(++renames % 2 ? "RENAMED" : "ROOM");
         const std::uint64_t before = SHDrawing::drawCallCount();
         frame();
         calls = SHDrawing::drawCallCount() - before;
-        gathering = std::max(gathering, renderer.lastGatheringSeconds());
+        gathering += renderer.lastGatheringSeconds();
+        ++frames;
     }
     state.counters["draw_calls"] = static_cast<double>(calls);
-    // The longest gathering of the floor's batches in the timed frames (after the rename).
-    state.counters["gather_ms"] = renameARoom ? gathering * 1000 : 0;
+    // The mean time of gathering the floor's batches again after the rename.
+    state.counters["gather_ms"] = renameARoom && frames ? gathering * 1000 / static_cast<double>(frames) : 0;
     state.counters["gatherings"] = static_cast<double>(renderer.batchGatherings());
     state.counters["atlas_pages"] = static_cast<double>(SHTextureAtlas::shared().pageCount());
     state.counters["pixels"] = camera.viewportSize().width * camera.viewportSize().height;

@@ -75,6 +75,7 @@ void FPPlanRenderer::setupBeforeDrawingDesignScene()
 void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid,
                                             bool drawAllSketches, bool drawScaleBar, bool horizontalScaleBar)
 {
+    forgetFloorsNotDrawnLately();
     // a. The floor below, faded under the ground colour by this floor's below-floor opacity.
     if (FPFloor* below = block_.floorDirectlyBelowFloor(&floor)) {
         drawEntireFloor(*below, camera);
@@ -120,9 +121,19 @@ void FPPlanRenderer::drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camer
     camera.openglPulldownCamera();
 }
 
+void FPPlanRenderer::forgetFloorsNotDrawnLately()
+{
+    // Floors of a page and of the editor take turns; a floor unseen for this many drawings is gone
+    // or replaced, and its batches hold pictures and vertex data that are no longer needed.
+    constexpr std::uint64_t kDrawingsKept = 64;
+    ++drawings_;
+    std::erase_if(floorBatches_, [&](const auto& entry) { return entry.second.lastDrawn + kDrawingsKept < drawings_; });
+}
+
 void FPPlanRenderer::drawFloorItemsFromBatches(FPFloor& floor)
 {
     FloorBatches& cached = floorBatches_[&floor];
+    cached.lastDrawn = drawings_;
     auto sign = [&] {
         SHDrawRecorder signing(SHDrawRecorder::Signing);
         drawFloorItems(floor);

@@ -96,11 +96,15 @@ private:
     struct FloorBatches {
         std::uint64_t signature = 0;
         std::unique_ptr<SHDrawBatches> batches;
+        std::uint64_t lastDrawn = 0;
     };
+    // Drops the batches of floors not drawn for a while (a floor an undo replaced, a floor gone).
+    void forgetFloorsNotDrawnLately();
 
     FPBlock& block_;
     std::unordered_map<const FPFloor*, FloorBatches> floorBatches_;
     std::uint64_t batchGatherings_ = 0;
+    std::uint64_t drawings_ = 0;
     double lastGatheringSeconds_ = 0;
     KTVerts groundMask_;
     bool hideRoomLabels_ = false;

@@ -61,7 +61,8 @@ struct SHDrawRecorder::CellMap {
 };
 
 SHDrawRecorder::SHDrawRecorder(Mode mode)
-    : mode_(mode), previous_(activeRecorder), atlasGeneration_(SHTextureAtlas::shared().generation()),
+    : mode_(mode), previous_(activeRecorder),
+      atlasGeneration_((SHTextureAtlas::shared().forgetLostContext(), SHTextureAtlas::shared().generation())),
       cells_(std::make_unique<CellMap>())
 {
     SHMatrixStack& stack = SHMatrixStack::shared();
@@ -165,7 +166,27 @@ void SHDrawRecorder::gather(const SHRecordedDraw& draw)
     // The vertices, as separate triangles (or line segments), moved by the model-view matrix.
     const SHMatrix4& m = SHMatrixStack::shared().modelView();
     const bool moved = !isIdentity(m);
-    std::vector<float> vertices;
+    std::size_t emitted = 0;
+    switch (draw.primitive) {
+    case SHPrimitive::Triangles:
+        emitted = n / 3 * 3;
+        break;
+    case SHPrimitive::TriangleStrip:
+    case SHPrimitive::TriangleFan:
+        emitted = n >= 3 ? (n - 2) * 3 : 0;
+        break;
+    case SHPrimitive::Lines:
+        emitted = n / 2 * 2;
+        break;
+    case SHPrimitive::LineStrip:
+        emitted = n >= 2 ? (n - 1) * 2 : 0;
+        break;
+    }
+    if (emitted == 0)
+        return;
+    std::vector<float>& vertices = scratch_;
+    vertices.resize(emitted * SHDrawBatches::kFloatsPerVertex);
+    float* out = vertices.data();
     Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     auto emit = [&](std::size_t i) {
         const float* p = draw.positions + i * static_cast<std::size_t>(draw.positionSize);
@@ -191,7 +212,15 @@ void SHDrawRecorder::gather(const SHRecordedDraw& draw)
                 v = placement->v0 + v * placement->vScale;
             }
         }
-        vertices.insert(vertices.end(), {x, y, c[0], c[1], c[2], c[3], u, v});
+        out[0] = x;
+        out[1] = y;
+        out[2] = c[0];
+        out[3] = c[1];
+        out[4] = c[2];
+        out[5] = c[3];
+        out[6] = u;
+        out[7] = v;
+        out += SHDrawBatches::kFloatsPerVertex;
     };
     switch (draw.primitive) {
     case SHPrimitive::Triangles:
@@ -228,9 +257,6 @@ void SHDrawRecorder::gather(const SHRecordedDraw& draw)
         }
         break;
     }
-    if (vertices.empty())
-        return;
-
     const int level = levelFor(box, group);
     place(box, group, level);
     if (levels_.size() <= static_cast<std::size_t>(level))

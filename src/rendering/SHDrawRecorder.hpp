@@ -141,4 +141,5 @@ private:
     struct CellMap;
     std::unique_ptr<CellMap> cells_;
     std::vector<int> big_;
+    std::vector<float> scratch_;
 };

@@ -22,10 +22,20 @@ bool SHTextureAtlas::canHold(const SHTexture& texture) const
            texture.image()->pixelsWide() == texture.pixelsWide() && texture.image()->pixelsHigh() == texture.pixelsHigh();
 }
 
+void SHTextureAtlas::forgetLostContext()
+{
+    if (SHGLContext::isCurrent() && !pages_.empty() && pages_.front().contextGeneration != SHGLContext::generation()) {
+        for (Page& page : pages_)
+            page.name = 0; // went with the context
+        empty();
+    }
+}
+
 std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& texture)
 {
-    if (!canHold(texture))
+    if (!SHGLContext::isCurrent() || !canHold(texture))
         return std::nullopt;
+    forgetLostContext();
     auto found = entries_.find(&texture);
     if (found != entries_.end()) {
         // The same address may hold a newer texture once the older one is gone.
@@ -57,8 +67,16 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
     if (page < 0) {
         if (pages_.size() >= static_cast<std::size_t>(kMaxPages))
             empty();
-        pages_.emplace_back();
-        pages_.back().pixels.resize(static_cast<std::size_t>(kPageSide) * kPageSide);
+        Page& added = pages_.emplace_back();
+        added.contextGeneration = SHGLContext::generation();
+        glGenTextures(1, &added.name);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, added.name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSide, kPageSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         page = static_cast<int>(pages_.size() - 1);
         allocate(pages_.back(), width, height, x, y);
     }
@@ -88,26 +106,24 @@ bool SHTextureAtlas::allocate(Page& page, int width, int height, int& x, int& y)
     return true;
 }
 
-void SHTextureAtlas::copyIn(Page& page, const SHImage& image, int x, int y)
+void SHTextureAtlas::copyIn(const Page& page, const SHImage& image, int x, int y)
 {
     const int w = image.pixelsWide(), h = image.pixelsHigh();
     const std::vector<SHPixel>& source = image.pixels();
+    scratch_.resize(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2));
     // Rows and columns of the border repeat the picture's edge.
     for (int row = -1; row <= h; ++row) {
         const int sourceRow = std::clamp(row, 0, h - 1);
-        SHPixel* target = &page.pixels[static_cast<std::size_t>(y + 1 + row) * kPageSide + static_cast<std::size_t>(x)];
+        SHPixel* target = &scratch_[static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(w + 2)];
         const SHPixel* from = &source[static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(w)];
         target[0] = from[0];
         std::copy(from, from + w, target + 1);
         target[w + 1] = from[w - 1];
     }
-    if (page.dirtyMaxY <= page.dirtyMinY) {
-        page.dirtyMinY = y;
-        page.dirtyMaxY = y + h + 2;
-    } else {
-        page.dirtyMinY = std::min(page.dirtyMinY, y);
-        page.dirtyMaxY = std::max(page.dirtyMaxY, y + h + 2);
-    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, page.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w + 2, h + 2, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
 }
 
 void SHTextureAtlas::empty()
@@ -126,26 +142,10 @@ bool SHTextureAtlas::bindPage(int index, int unit)
 {
     if (!SHGLContext::isCurrent() || index < 0 || static_cast<std::size_t>(index) >= pages_.size())
         return false;
-    Page& page = pages_[static_cast<std::size_t>(index)];
+    const Page& page = pages_[static_cast<std::size_t>(index)];
+    if (page.contextGeneration != SHGLContext::generation())
+        return false;
     glActiveTexture(GL_TEXTURE0 + unit);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!page.name || page.contextGeneration != SHGLContext::generation()) {
-        glGenTextures(1, &page.name);
-        page.contextGeneration = SHGLContext::generation();
-        glBindTexture(GL_TEXTURE_2D, page.name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSide, kPageSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        page.dirtyMinY = page.dirtyMaxY = 0;
-        return true;
-    }
     glBindTexture(GL_TEXTURE_2D, page.name);
-    if (page.dirtyMaxY > page.dirtyMinY) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyMinY, kPageSide, page.dirtyMaxY - page.dirtyMinY, GL_RGBA,
-                        GL_UNSIGNED_BYTE, &page.pixels[static_cast<std::size_t>(page.dirtyMinY) * kPageSide]);
-        page.dirtyMinY = page.dirtyMaxY = 0;
-    }
     return true;
 }

@@ -15,12 +15,13 @@ class SHTexture;
 // dimensions on many room labels) share one place. A picture is copied in once, with its edge pixels repeated
 // one pixel around it, so linear filtering at its edges reads what the picture's own texture,
 // clamped to its edge, would read. Only pictures with an image, linear filters, clamped edges and
-// at most kMaxSide pixels a side go in.
+// at most kMaxSide pixels a side go in. Pictures are copied straight into GL, so placing one needs
+// the drawing context; the pages go with a lost context (the generation changes).
 class SHTextureAtlas {
 public:
     static constexpr int kPageSide = 2048;
     static constexpr int kMaxSide = 1024;
-    static constexpr int kMaxPages = 6;
+    static constexpr int kMaxPages = 16;
 
     static SHTextureAtlas& shared();
 
@@ -33,20 +34,20 @@ public:
     // When the pages are full they are emptied first (the generation changes).
     std::optional<Placement> placementOf(SHTexture& texture);
     bool canHold(const SHTexture& texture) const;
-    // Binds the page to the texture unit, uploading what changed; false without a context.
+    // Binds the page to the texture unit; false without a context or when the page is gone.
     bool bindPage(int page, int unit);
     // Changes whenever the pages were emptied: placements given before are void.
     std::uint64_t generation() const { return generation_; }
     std::size_t pageCount() const { return pages_.size(); }
+    // Empties the pages when they belong to a lost context.
+    void forgetLostContext();
 
 private:
     SHTextureAtlas() = default;
     struct Page {
-        std::vector<SHPixel> pixels;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
         unsigned int name = 0;
         std::uint64_t contextGeneration = 0;
-        int dirtyMinY = 0, dirtyMaxY = 0;
     };
     struct Entry {
         std::weak_ptr<SHTexture> texture;
@@ -57,7 +58,7 @@ private:
         Placement placement;
     };
     bool allocate(Page& page, int width, int height, int& x, int& y);
-    void copyIn(Page& page, const SHImage& image, int x, int y);
+    void copyIn(const Page& page, const SHImage& image, int x, int y);
     void empty();
 
     std::vector<Page> pages_;
@@ -65,4 +66,5 @@ private:
     // The pictures copied in, by a sum of their pixels.
     std::unordered_map<std::uint64_t, std::vector<Copied>> copied_;
     std::uint64_t generation_ = 1;
+    std::vector<SHPixel> scratch_;
 };
