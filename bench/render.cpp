@@ -1,6 +1,7 @@
-// Drawing a floor of 500 furnished rooms, each with a door, a window and two pieces of furniture:
-// one frame of the plan renderer on an offscreen target, and the whole render command (read the
-// plan, draw it, write the PNG) for the same plan saved to a file.
+// Drawing a floor of 50, 500 or 2000 furnished rooms, each with a door, a window and two pieces of
+// furniture: one frame of the plan renderer on an offscreen target with its draw calls, one frame
+// right after a room was renamed (so the floor's drawing is rebuilt), and the whole render command
+// (read the plan, draw it, write the PNG) for the 500 rooms saved to a file.
 #include "app/FPPlanRenderCommand.hpp"
 #include "drawing/FPPlanRenderer.hpp"
 #include "library/storage/KTStorage.hpp"
@@ -13,11 +14,13 @@
 #include "rendering/SHDrawing.hpp"
 #include "rendering/SHGLView.hpp"
 #include "rendering/SHRenderTarget.hpp"
+#include "rendering/SHTextureAtlas.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,29 +31,27 @@
 
 namespace {
 
-constexpr int kColumns = 25;
-constexpr int kRows = 20;
 constexpr double kRoomWidth = 4.0;
 constexpr double kRoomDepth = 3.5;
 
-// 500 rooms in a grid, sharing their walls. Each room has a door in its south wall (10 cm from the
+// Rooms in a grid of so many columns and rows, sharing their walls. Each room has a door in its south wall (10 cm from the
 // corner), a window in its east wall, a queen bed against its west wall and an armchair in its
 // north-east corner; a door or window in a shared wall belongs to whichever room comes first.
 // Empty when an item could not be placed.
-std::unique_ptr<FPBlock> furnishedFloorOf500Rooms()
+std::unique_ptr<FPBlock> furnishedFloorOfRooms(int columns, int rows)
 {
     auto block = std::make_unique<FPBlock>(nullptr);
     FPFloor& floor = *block->floorBeingEdited();
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) {
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
             CGRect rect{{column * kRoomWidth, row * kRoomDepth}, {kRoomWidth, kRoomDepth}};
-            auto name = "ROOM " + std::to_string(row * kColumns + column + 1);
+            auto name = "ROOM " + std::to_string(row * columns + column + 1);
             floor.rooms().push_back(std::make_shared<FPRoom>(rect, &floor, name));
         }
     floor.generateAllWallVerts();
     bool placed = true;
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) {
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
             double x = column * kRoomWidth, y = row * kRoomDepth;
             auto door = std::make_shared<FPOpening>(QVVector2{x + 0.1 + 0.41, y}, 0.82, CGSize{0.82, 1.64}, &floor,
                                                     "door-single.png", FPOpeningTypeScaled);
@@ -82,7 +83,21 @@ KTOpenGLCamera pageCamera(const FPBlock& block, const FPFloor& floor, int longSi
     return KTOpenGLCamera({width, height}, width / page.width(), page.centre());
 }
 
-void BM_DrawFloorOf500FurnishedRooms(benchmark::State& state)
+// Columns and rows of the three sizes measured.
+std::unique_ptr<FPBlock> furnishedFloor(std::int64_t rooms)
+{
+    switch (rooms) {
+    case 50:
+        return furnishedFloorOfRooms(10, 5);
+    case 2000:
+        return furnishedFloorOfRooms(50, 40);
+    default:
+        return furnishedFloorOfRooms(25, 20);
+    }
+}
+
+// Arguments: rooms, pixels on the page's long side, and whether a room is renamed before each frame.
+void BM_DrawFurnishedFloor(benchmark::State& state)
 {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
@@ -91,13 +106,16 @@ void BM_DrawFloorOf500FurnishedRooms(benchmark::State& state)
         state.SkipWithError(("no drawing context: " + error).c_str());
         return;
     }
-    auto block = furnishedFloorOf500Rooms();
+    auto block = furnishedFloor(state.range(0));
     if (!block) {
         state.SkipWithError("an item of the floor could not be placed");
         return;
     }
     FPFloor& floor = *block->floorBeingEdited();
-    KTOpenGLCamera camera = pageCamera(*block, floor, static_cast<int>(state.range(0)));
+    KTOpenGLCamera camera = pageCamera(*block, floor, static_cast<int>(state.range(1)));
+    const bool renameARoom = state.range(2) != 0;
+    FPRoom& renamed = *floor.rooms()[floor.rooms().size() / 2];
+    int renames = 0;
     SHRenderTarget target(static_cast<int>(camera.viewportSize().width), static_cast<int>(camera.viewportSize().height),
                           1.0);
     FPPlanRenderer renderer(*block);
@@ -109,11 +127,39 @@ void BM_DrawFloorOf500FurnishedRooms(benchmark::State& state)
     };
     // The first frame uploads the pictures and the vertex buffers; the timed ones draw only.
     frame();
-    for (auto _ : state)
+    std::uint64_t calls = 0;
+    double gathering = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (renameARoom)
+            renamed.setName(++renames % 2 ? "RENAMED" : "ROOM");
+        const std::uint64_t before = SHDrawing::drawCallCount();
         frame();
+        calls = SHDrawing::drawCallCount() - before;
+        gathering += renderer.lastGatheringSeconds();
+        ++frames;
+    }
+    state.counters["draw_calls"] = static_cast<double>(calls);
+    // The mean time of gathering the floor's batches again after the rename.
+    state.counters["gather_ms"] = renameARoom && frames ? gathering * 1000 / static_cast<double>(frames) : 0;
+    state.counters["gatherings"] = static_cast<double>(renderer.batchGatherings());
+    state.counters["atlas_pages"] = static_cast<double>(SHTextureAtlas::shared().pageCount());
     state.counters["pixels"] = camera.viewportSize().width * camera.viewportSize().height;
 }
-BENCHMARK(BM_DrawFloorOf500FurnishedRooms)->Arg(1600)->Arg(3600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFurnishedFloor)
+    ->ArgNames({"rooms", "px", "renamed"})
+    ->Args({50, 1600, 0})
+    ->Args({500, 1600, 0})
+    ->Args({2000, 1600, 0})
+    ->Args({500, 3600, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFurnishedFloor)
+    ->ArgNames({"rooms", "px", "renamed"})
+    ->Args({50, 1600, 1})
+    ->Args({500, 1600, 1})
+    ->Args({2000, 1600, 1})
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The command as run from the shell, in this process: it reads the plan, opens its own context,
 // draws and writes the PNG each time.
@@ -123,7 +169,7 @@ void BM_RenderCommandOf500FurnishedRooms(benchmark::State& state)
                            .string();
     std::string plan = stem + ".plist", picture = stem + ".png";
     {
-        auto block = furnishedFloorOf500Rooms();
+        auto block = furnishedFloor(500);
         if (!block || !KTStorage::writePlistToFilePath(plan, block->dictionaryCopy())) {
             state.SkipWithError("the plan could not be made");
             return;

@@ -13,8 +13,11 @@
 #include "plan/FPSketch.hpp"
 #include "plan/FPStretchablePolygon.hpp"
 #include "plan/FPUtilities.hpp"
+#include "rendering/SHDrawRecorder.hpp"
 #include "rendering/SHDrawing.hpp"
 #include "rendering/SHMatrixStack.hpp"
+
+#include <chrono>
 
 namespace {
 
@@ -30,6 +33,8 @@ void translateBy(const QVVector2& translation)
 } // namespace
 
 FPPlanRenderer::FPPlanRenderer(FPBlock& block) : block_(block) {}
+
+FPPlanRenderer::~FPPlanRenderer() = default;
 
 void FPPlanRenderer::drawEditorFrame(const KTOpenGLCamera& camera, const EditorFrame& frame)
 {
@@ -70,6 +75,7 @@ void FPPlanRenderer::setupBeforeDrawingDesignScene()
 void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid,
                                             bool drawAllSketches, bool drawScaleBar, bool horizontalScaleBar)
 {
+    forgetFloorsNotDrawnLately();
     // a. The floor below, faded under the ground colour by this floor's below-floor opacity.
     if (FPFloor* below = block_.floorDirectlyBelowFloor(&floor)) {
         drawEntireFloor(*below, camera);
@@ -104,18 +110,63 @@ void FPPlanRenderer::drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera
 
 void FPPlanRenderer::drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera)
 {
-    drawGroupOfRooms(floor.rooms(), camera, floor.floorMoveTranslation(), !hideRoomLabels_);
-    if (floor.floorFitouts().empty() && floor.floorFreedraws().empty())
+    if (floor.rooms().empty() && floor.floorFitouts().empty() && floor.floorFreedraws().empty())
         return;
+    SHMatrixStack& stack = SHMatrixStack::shared();
     camera.openglSetupCamera();
-    SHMatrixStack::shared().push();
+    stack.push();
     translateBy(floor.floorMoveTranslation());
+    drawFloorItemsFromBatches(floor);
+    stack.pop();
+    camera.openglPulldownCamera();
+}
+
+void FPPlanRenderer::forgetFloorsNotDrawnLately()
+{
+    // Floors of a page and of the editor take turns; a floor unseen for this many drawings is gone
+    // or replaced, and its batches hold pictures and vertex data that are no longer needed.
+    constexpr std::uint64_t kDrawingsKept = 64;
+    ++drawings_;
+    std::erase_if(floorBatches_, [&](const auto& entry) { return entry.second.lastDrawn + kDrawingsKept < drawings_; });
+}
+
+void FPPlanRenderer::drawFloorItemsFromBatches(FPFloor& floor)
+{
+    FloorBatches& cached = floorBatches_[&floor];
+    cached.lastDrawn = drawings_;
+    auto sign = [&] {
+        SHDrawRecorder signing(SHDrawRecorder::Signing);
+        drawFloorItems(floor);
+        return signing.signature();
+    };
+    const std::uint64_t signature = sign();
+    if (!cached.batches || cached.signature != signature) {
+        const auto start = std::chrono::steady_clock::now();
+        bool emptied = false;
+        // Gathered again when the shared atlas was emptied on the way (its pictures are gone).
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SHDrawRecorder gathering(SHDrawRecorder::Gathering);
+            drawFloorItems(floor);
+            cached.batches = gathering.takeBatches();
+            ++batchGatherings_;
+            emptied = gathering.atlasWasEmptied();
+            if (!emptied)
+                break;
+        }
+        // The sum holds the atlas's generation: taken again when that changed, so the next frame agrees.
+        cached.signature = emptied ? sign() : signature;
+        lastGatheringSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    cached.batches->draw();
+}
+
+void FPPlanRenderer::drawFloorItems(FPFloor& floor)
+{
+    drawRoomsInOrder(floor.rooms(), !hideRoomLabels_);
     for (const auto& fitout : floor.floorFitouts())
         fitout->openglDrawFPPolygon();
     for (const auto& freedraw : floor.floorFreedraws())
         freedraw->openglDrawFPPolygon();
-    SHMatrixStack::shared().pop();
-    camera.openglPulldownCamera();
 }
 
 void FPPlanRenderer::drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>& rooms, const KTOpenGLCamera& camera,
@@ -127,6 +178,13 @@ void FPPlanRenderer::drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>
     camera.openglSetupCamera();
     stack.push();
     translateBy(translation);
+    drawRoomsInOrder(rooms, drawLabels);
+    stack.pop();
+    camera.openglPulldownCamera();
+}
+
+void FPPlanRenderer::drawRoomsInOrder(const std::vector<std::shared_ptr<FPRoom>>& rooms, bool drawLabels)
+{
     // 1. Fills, walls and the rooms' fitouts.
     for (const auto& room : rooms)
         room->openglDrawFPPolygon();
@@ -148,8 +206,6 @@ void FPPlanRenderer::drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>
                 continue;
             openglDrawRoomLabel(*room, !room->moveInProgress());
         }
-    stack.pop();
-    camera.openglPulldownCamera();
 }
 
 void FPPlanRenderer::drawSingleFPPolygon(FPPolygon& polygon, const KTOpenGLCamera& camera)

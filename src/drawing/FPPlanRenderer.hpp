@@ -3,8 +3,10 @@
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/KTVerts.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class FPBlock;
@@ -15,15 +17,24 @@ class FPStretchPoint;
 class FPSymbols;
 class FPPolygon;
 class FPRoom;
+class SHDrawBatches;
 
 // Draws a plan's floors through a camera: the floor below under a ground mask, the grid, the floor
 // itself (rooms with their walls, then openings, then freedraws, then the room labels), the
 // sketches and the scale bar. The editor draws its frame with it and the export draws its pages
 // with it, so a page shows exactly what the editor shows.
+//
+// A floor's own items are drawn from batches: a few draw calls per floor, whatever its size. Each
+// frame the floor's drawing is walked without drawing anything, only summing up what it would
+// draw (each array's stamp, colour and matrix); the batches are gathered again only when that sum
+// changed. So any change that shows, a model edit as much as a selection colour, reaches them,
+// and a frame in which nothing on the floor changed (a pan, a drag of an item taken out of the
+// floor) draws the batches as they are.
 class FPPlanRenderer {
 public:
     // The block outlives the renderer.
     explicit FPPlanRenderer(FPBlock& block);
+    ~FPPlanRenderer();
 
     // What the editor adds to its frame around the plan; each step that is not given draws nothing.
     struct EditorFrame {
@@ -50,6 +61,9 @@ public:
     void drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid, bool drawAllSketches,
                                 bool drawScaleBar, bool horizontalScaleBar);
     void drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera);
+    // How many times a floor's batches were gathered, and how long the last gathering took, for measuring.
+    std::uint64_t batchGatherings() const { return batchGatherings_; }
+    double lastGatheringSeconds() const { return lastGatheringSeconds_; }
     // Four passes: fills, walls and the rooms' own fitouts; openings; freedraws; labels (unless
     // the room copy or rotate tool is in use).
     void drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>& rooms, const KTOpenGLCamera& camera,
@@ -73,7 +87,25 @@ public:
                                 bool showScaleBar);
 
 private:
+    // The four passes over the rooms in the current matrices (no camera, no translation).
+    void drawRoomsInOrder(const std::vector<std::shared_ptr<FPRoom>>& rooms, bool drawLabels);
+    // The floor's rooms, then its own fitouts and freedraws, in the current matrices.
+    void drawFloorItems(FPFloor& floor);
+    void drawFloorItemsFromBatches(FPFloor& floor);
+
+    struct FloorBatches {
+        std::uint64_t signature = 0;
+        std::unique_ptr<SHDrawBatches> batches;
+        std::uint64_t lastDrawn = 0;
+    };
+    // Drops the batches of floors not drawn for a while (a floor an undo replaced, a floor gone).
+    void forgetFloorsNotDrawnLately();
+
     FPBlock& block_;
+    std::unordered_map<const FPFloor*, FloorBatches> floorBatches_;
+    std::uint64_t batchGatherings_ = 0;
+    std::uint64_t drawings_ = 0;
+    double lastGatheringSeconds_ = 0;
     KTVerts groundMask_;
     bool hideRoomLabels_ = false;
 };

@@ -1,6 +1,7 @@
 #include "rendering/KTVerts.hpp"
 
 #include "rendering/SHDrawing.hpp"
+#include "rendering/SHDrawRecorder.hpp"
 
 #include "library/base/KTLog.hpp"
 #include "library/geometry/KTRandom.hpp"
@@ -68,7 +69,25 @@ std::array<GLKVector2, 4> rectCorners(const CGRect& r)
 
 } // namespace
 
+namespace {
+// Stamps are unique for the life of the process, so an array's stamp tells its contents apart from
+// those of any other array, even one made later at the same address.
+std::uint64_t nextContentStamp()
+{
+    static std::uint64_t stamp = 0;
+    return ++stamp;
+}
+} // namespace
+
+KTVerts::KTVerts() : contentStamp_(nextContentStamp()) {}
+
 KTVerts::~KTVerts() { releaseBuffers(); }
+
+void KTVerts::contentsChanged()
+{
+    buffersNeedUpload_ = true;
+    contentStamp_ = nextContentStamp();
+}
 
 void KTVerts::releaseBuffers()
 {
@@ -99,7 +118,7 @@ void KTVerts::setShaderType(KTVertsShaderType shaderType)
 void KTVerts::setNumberOfVerts(std::int32_t numberOfVerts)
 {
     numberOfVerts_ = numberOfVerts < 0 ? 0 : numberOfVerts;
-    buffersNeedUpload_ = true;
+    contentsChanged();
 }
 
 void KTVerts::setUniformColour(const KTColour& colour)
@@ -144,19 +163,19 @@ void KTVerts::setTextureSource(std::function<std::shared_ptr<SHTexture>()> sourc
 
 KTGLFloatData* KTVerts::positionGLVertData()
 {
-    buffersNeedUpload_ = true;
+    contentsChanged();
     return positionGLVertData_.get();
 }
 
 KTGLFloatData* KTVerts::colorGLVertData()
 {
-    buffersNeedUpload_ = true;
+    contentsChanged();
     return colorGLVertData_.get();
 }
 
 KTGLFloatData* KTVerts::textureGLVertData()
 {
-    buffersNeedUpload_ = true;
+    contentsChanged();
     return textureGLVertData_.get();
 }
 
@@ -171,7 +190,7 @@ void KTVerts::setRequiredGLVertDataForPosition(bool position, bool color, bool t
     require(positionGLVertData_, position);
     require(colorGLVertData_, color);
     require(textureGLVertData_, texture);
-    buffersNeedUpload_ = true;
+    contentsChanged();
 }
 
 void KTVerts::flipXTextureCoords()
@@ -182,7 +201,7 @@ void KTVerts::flipXTextureCoords()
     std::int32_t count = std::min(numberOfVerts_, textureGLVertData_->numberOfAllocatedVerts());
     for (std::int32_t i = 0; i < count; ++i)
         uv[i].x = 1.0f - uv[i].x;
-    buffersNeedUpload_ = true;
+    contentsChanged();
 }
 
 void KTVerts::flipYTextureCoords()
@@ -193,7 +212,7 @@ void KTVerts::flipYTextureCoords()
     std::int32_t count = std::min(numberOfVerts_, textureGLVertData_->numberOfAllocatedVerts());
     for (std::int32_t i = 0; i < count; ++i)
         uv[i].y = 1.0f - uv[i].y;
-    buffersNeedUpload_ = true;
+    contentsChanged();
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------
@@ -228,6 +247,10 @@ void KTVerts::drawVerts()
 
 void KTVerts::drawWithAttributes(bool color, bool texture, bool uniformColour)
 {
+    if (SHDrawRecorder* recorder = SHDrawRecorder::active()) {
+        record(*recorder, color, texture, uniformColour);
+        return;
+    }
     if (!SHGLContext::isCurrent() || !shaderProgram_ || numberOfVerts_ <= 0 || !positionGLVertData_)
         return;
     if ((color && !colorGLVertData_) || (texture && (!textureGLVertData_ || !this->texture())))
@@ -300,6 +323,34 @@ void KTVerts::drawWithAttributes(bool color, bool texture, bool uniformColour)
     SHDrawing::noteDrawCall();
     glDrawArrays(static_cast<GLenum>(primitive_), 0, numberOfVerts_);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void KTVerts::record(SHDrawRecorder& recorder, bool color, bool texture, bool uniformColour) const
+{
+    if (numberOfVerts_ <= 0 || !positionGLVertData_ || (color && !colorGLVertData_) ||
+        (texture && (!textureGLVertData_ || !this->texture())))
+        return;
+    auto holds = [&](const std::unique_ptr<KTGLFloatData>& data) {
+        return !data || data->numberOfAllocatedVerts() >= numberOfVerts_;
+    };
+    if (!holds(positionGLVertData_) || (color && !holds(colorGLVertData_)) || (texture && !holds(textureGLVertData_)))
+        return;
+    SHRecordedDraw draw;
+    draw.shading = !texture ? SHBatchShading::Colour
+                   : shaderType_ == KTVertsShaderTypeCustomShaderAdd_PositionTexture_uColor ? SHBatchShading::TextureAddColour
+                                                                                           : SHBatchShading::TextureTimesColour;
+    draw.blend = {blendFunc_.src, blendFunc_.dst, SHBlendFactor::One, SHBlendFactor::One};
+    draw.texture = texture ? texture_.get() : nullptr;
+    draw.primitive = primitive_;
+    draw.count = numberOfVerts_;
+    draw.positions = positionGLVertData_->bytes();
+    draw.positionSize = positionGLVertData_->vertSize();
+    draw.colours = color ? colorGLVertData_->bytes() : nullptr;
+    draw.texCoords = texture ? textureGLVertData_->bytes() : nullptr;
+    // A textured array without a uniform colour draws its picture as it is.
+    draw.colour = uniformColour ? uniformColourGL_ : std::array<float, 4>{1, 1, 1, 1};
+    draw.contentStamp = contentStamp_;
+    recorder.record(draw);
 }
 
 // ---- Generators -------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 
+class SHDrawRecorder;
 class SHShaderProgram;
 class SHTexture;
 
@@ -36,6 +37,8 @@ enum KTVertsShaderType : std::int64_t {
 // The key of the system's own additive program: the texture's colour offset by the uniform
 // colour, its alpha scaled by the uniform's alpha (fitout symbols tinted by their colour).
 inline constexpr const char* kKTCustomShaderAddKey = "KTCustomShaderAdd_PositionTexture_uColor";
+// The same tint with the colour in each vertex, for batched drawing.
+inline constexpr const char* kKTCustomShaderAddVertexColourKey = "KTCustomShaderAdd_PositionTextureColor";
 
 // One vertex array with its shader program, primitive, blend function and uniform colour: filled
 // once by a generator and drawn every frame until its source changes.
@@ -46,7 +49,7 @@ inline constexpr const char* kKTCustomShaderAddKey = "KTCustomShaderAdd_Position
 // are built once and drawn many times.
 class KTVerts {
 public:
-    KTVerts() = default;
+    KTVerts();
     ~KTVerts();
     KTVerts(const KTVerts&) = delete;
     KTVerts& operator=(const KTVerts&) = delete;
@@ -93,6 +96,8 @@ public:
     // ---- Drawing ----------------------------------------------------------------------------
     // Draws with the shader of its type; an unknown type (0 included) warns and draws nothing.
     void drawVerts();
+    // Changes with every change of the vertex data, and differs between any two arrays.
+    std::uint64_t contentStamp() const { return contentStamp_; }
 
     // ---- Generators -------------------------------------------------------------------------
     // Each sets the shader type, the uniform colour where the type has one, the primitive, the
@@ -170,6 +175,9 @@ private:
     void prepare(KTVertsShaderType type, const KTColour* uniformColour, SHPrimitive primitive,
                  std::int64_t numberOfVerts, bool position, bool color, bool texture);
     void drawWithAttributes(bool color, bool texture, bool uniformColour);
+    // Hands the draw to the recorder instead of GL (a floor gathered into batches).
+    void record(SHDrawRecorder& recorder, bool color, bool texture, bool uniformColour) const;
+    void contentsChanged();
     void releaseBuffers();
 
     KTVertsShaderType shaderType_ = KTVertsShaderTypeNone;
@@ -190,4 +198,5 @@ private:
     std::array<unsigned int, 3> bufferNames_ = {0, 0, 0};
     std::uint64_t bufferGeneration_ = 0;
     bool buffersNeedUpload_ = true;
+    std::uint64_t contentStamp_;
 };

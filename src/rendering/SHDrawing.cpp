@@ -1,5 +1,6 @@
 #include "rendering/SHDrawing.hpp"
 
+#include "rendering/SHDrawRecorder.hpp"
 #include "rendering/SHGLContext.hpp"
 #include "rendering/SHShaderCache.hpp"
 #include "rendering/SHTexture.hpp"
@@ -30,6 +31,17 @@ void finish()
 
 void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour colour, SHBlendFunc blend)
 {
+    if (SHDrawRecorder* recorder = SHDrawRecorder::active()) {
+        SHRecordedDraw draw;
+        draw.blend = {blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+        draw.primitive = primitive;
+        draw.count = static_cast<std::int32_t>(xy.size() / 2);
+        draw.positions = xy.data();
+        draw.colour = {colour.r, colour.g, colour.b, colour.a};
+        if (xy.size() >= 4)
+            recorder->record(draw);
+        return;
+    }
     if (!SHGLContext::isCurrent() || xy.size() < 4)
         return;
     auto program = SHShaderCache::shared().programForKey(SHShaderKey::Position_uColor);
@@ -48,6 +60,19 @@ void drawShape(const std::vector<float>& xy, SHPrimitive primitive, SHColour col
 
 void drawTexturedQuad(SHTexture& texture, const float positions[8], const float texCoords[8], SHColour colour, SHBlendFunc blend)
 {
+    if (SHDrawRecorder* recorder = SHDrawRecorder::active()) {
+        SHRecordedDraw draw;
+        draw.shading = SHBatchShading::TextureTimesColour;
+        draw.blend = {blend.src, blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+        draw.texture = &texture;
+        draw.primitive = SHPrimitive::TriangleStrip;
+        draw.count = 4;
+        draw.positions = positions;
+        draw.texCoords = texCoords;
+        draw.colour = {colour.r, colour.g, colour.b, colour.a};
+        recorder->record(draw);
+        return;
+    }
     if (!SHGLContext::isCurrent())
         return;
     auto program = SHShaderCache::shared().programForKey(SHShaderKey::PositionTexture_uColor);

@@ -92,6 +92,8 @@ SHShaderCache::SHShaderCache() { reloadDefaultShaders(); }
 
 const char* SHShaderCache::positionTextureVertexSource() { return kPositionTextureVertex; }
 
+const char* SHShaderCache::positionTextureColorVertexSource() { return kPositionTextureColorVertex; }
+
 void SHShaderCache::reloadDefaultShaders()
 {
     programs_.clear();

@@ -30,6 +30,8 @@ public:
     // The vertex stage of the textured programs (position and texture coordinate in, the
     // coordinate passed through), for custom programs that only change the fragment stage.
     static const char* positionTextureVertexSource();
+    // The same with a colour per vertex passed through as well.
+    static const char* positionTextureColorVertexSource();
 
 private:
     SHShaderCache();

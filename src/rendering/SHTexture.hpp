@@ -14,7 +14,7 @@ enum class SHTextureWrap : std::uint32_t { Repeat = 0x2901, ClampToEdge = 0x812F
 // inside a context (again after the context was lost), so textures can be created, measured and
 // cached without a window. Render targets make textures that live only in GL; their rows run
 // from the bottom.
-class SHTexture {
+class SHTexture : public std::enable_shared_from_this<SHTexture> {
 public:
     explicit SHTexture(std::shared_ptr<const SHImage> image);
     ~SHTexture();

@@ -147,3 +147,43 @@ TEST_F(FPPlanRendererTest, TheEditorFrameDrawsItemsInTransitThenTheEditorsSteps)
     EXPECT_TRUE(anyDark(*image, 0.6, 3.7, 1.9, 4.7)) << "the bed in transit";
     EXPECT_TRUE(anyDarkerThan(*image, 200, 6.8, 3.5, 7.8, 4.5)) << "the editor shows every sketch";
 }
+
+// The floor is drawn from batches that are kept between frames: an edit of one item through the
+// model must reach them, and a frame without a change must not gather them again.
+TEST_F(FPPlanRendererTest, ARoomMovedThroughTheModelIsDrawnWhereItWent)
+{
+    FPPlanRenderer renderer(*plan);
+    FPFloor& floor = *plan->floorBeingEdited();
+    FPRoom& room = *floor.rooms().front();
+    DrawingNode node;
+    node.drawing = [&] {
+        renderer.setupBeforeDrawingDesignScene();
+        renderer.drawFloorAndFloorBelow(floor, camera, false, false, false, true);
+    };
+    auto before = renderNode(node, 400, 300);
+    ASSERT_NE(before, nullptr);
+    EXPECT_LT(at(*before, 3.3, 0).r, 60) << "the bottom wall where the room was";
+    EXPECT_EQ(renderer.batchGatherings(), 1u);
+    renderNode(node, 400, 300);
+    EXPECT_EQ(renderer.batchGatherings(), 1u) << "nothing changed: the batches are drawn as they are";
+
+    room.moveFPPolygon(QVVector2 {0, 1.5});
+    floor.generateAllWallVerts();
+    auto after = renderNode(node, 400, 300);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(renderer.batchGatherings(), 2u);
+    EXPECT_LT(at(*after, 3.3, 1.5).r, 60) << "the bottom wall where the room went";
+    EXPECT_GT(at(*after, 3.3, 0).r, 200) << "nothing left where the bottom wall was";
+    // A change that is not an edit (the room's selection colour), and a bed moved through the model.
+    const SHPixel fill = at(*after, 3, 3);
+    room.selectObject();
+    auto selected = renderNode(node, 400, 300);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_NE(at(*selected, 3, 3), fill) << "the selected room's fill";
+    const auto& bed = floor.floorFitouts().front();
+    bed->moveFPPolygon(QVVector2 {0, 2});
+    auto bedMoved = renderNode(node, 400, 300);
+    ASSERT_NE(bedMoved, nullptr);
+    EXPECT_TRUE(anyDark(*bedMoved, 5.1, 2.6, 6.4, 4.4)) << "the bed where it went";
+    EXPECT_FALSE(anyDark(*bedMoved, 5.1, 0.6, 6.4, 2.4)) << "no bed where it was";
+}
