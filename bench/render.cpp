@@ -2,6 +2,7 @@
 // furniture: one frame of the plan renderer on an offscreen target with its draw calls, one frame
 // right after a room was renamed (so the floor's drawing is rebuilt), and the whole render command
 // (read the plan, draw it, write the PNG) for the 500 rooms saved to a file.
+#include "FurnishedFloor.hpp"
 #include "app/FPPlanRenderCommand.hpp"
 #include "drawing/FPPlanRenderer.hpp"
 #include "library/storage/KTStorage.hpp"
@@ -31,42 +32,12 @@
 
 namespace {
 
-constexpr double kRoomWidth = 4.0;
-constexpr double kRoomDepth = 3.5;
-
-// Rooms in a grid of so many columns and rows, sharing their walls. Each room has a door in its south wall (10 cm from the
-// corner), a window in its east wall, a queen bed against its west wall and an armchair in its
-// north-east corner; a door or window in a shared wall belongs to whichever room comes first.
-// Empty when an item could not be placed.
+// The rooms of FurnishedFloor.hpp in a grid of so many columns and rows; none when an item could
+// not be placed.
 std::unique_ptr<FPBlock> furnishedFloorOfRooms(int columns, int rows)
 {
     auto block = std::make_unique<FPBlock>(nullptr);
-    FPFloor& floor = *block->floorBeingEdited();
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            CGRect rect{{column * kRoomWidth, row * kRoomDepth}, {kRoomWidth, kRoomDepth}};
-            auto name = "ROOM " + std::to_string(row * columns + column + 1);
-            floor.rooms().push_back(std::make_shared<FPRoom>(rect, &floor, name));
-        }
-    floor.generateAllWallVerts();
-    bool placed = true;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            double x = column * kRoomWidth, y = row * kRoomDepth;
-            auto door = std::make_shared<FPOpening>(QVVector2{x + 0.1 + 0.41, y}, 0.82, CGSize{0.82, 1.64}, &floor,
-                                                    "door-single.png", FPOpeningTypeScaled);
-            auto window = std::make_shared<FPOpening>(QVVector2{x + kRoomWidth, y + kRoomDepth / 2}, 1.0,
-                                                      CGSize{1.0, 0.5}, &floor, "window-single.png",
-                                                      FPOpeningTypeScaled);
-            auto bed = std::make_shared<FPFitout>(CGRect{{x + 0.05, y + 1.0}, {2.08, 1.58}}, &floor,
-                                                  "bedroom-queenBed.png");
-            auto chair = std::make_shared<FPFitout>(CGRect{{x + 2.9, y + 2.4}, {0.96, 0.98}}, &floor,
-                                                    "living-armchair.png");
-            placed = floor.attemptToInsertOpeningIntoAnyRoom(door) && floor.attemptToInsertOpeningIntoAnyRoom(window) &&
-                     floor.attemptToInsertFitoutIntoFloor(bed) && floor.attemptToInsertFitoutIntoFloor(chair) && placed;
-        }
-    floor.sourceBoundingRectsHaveChanged();
-    return placed ? std::move(block) : nullptr;
+    return furnishFloorWithRooms(*block->floorBeingEdited(), columns, rows) ? std::move(block) : nullptr;
 }
 
 // The export's page for the floor: its rooms padded by the external wall, then by 12 % of the
