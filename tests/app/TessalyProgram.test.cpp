@@ -185,7 +185,9 @@ TEST_F(TessalyProgram, ReplayPlaysEveryKindOfInputOnTheHomeMenuTakesScreenshotsA
                       "key escape\n"
                       "text \"caf\u00e9 \\\"1\\\"\"\n"
                       "drop \"" + home() + "/plan photo.png\" 300 200\n"
-                      "wait 0.1\n"
+                      // No such picture: its alert is answered.
+                      "key return\n"
+                      "wait 0.4\n"
                       "screenshot " + second + "\n");
     ProgramRun run = runTessaly({"--replay", script}, offscreen(), 90);
     ASSERT_FALSE(run.timedOut);
