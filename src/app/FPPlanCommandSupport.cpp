@@ -11,6 +11,16 @@
 
 namespace FPPlanCommandSupport {
 
+std::optional<std::string> takePlanArgument(const std::string& argument, std::optional<std::string>& planPath)
+{
+    if (!argument.empty() && argument[0] == '-')
+        return "unknown option or missing value: '" + argument + "'";
+    if (planPath)
+        return "more than one plan given: '" + argument + "'";
+    planPath = argument;
+    return std::nullopt;
+}
+
 std::optional<KTPlistValue> readPlan(const std::string& command, const std::string& path)
 {
     std::string error;

@@ -13,6 +13,10 @@ class FPFloor;
 // their texts follow.
 namespace FPPlanCommandSupport {
 
+// An argument that is no known option: the plan's path the first time. Answers the problem to
+// show for an unknown option (or one missing its value) and for a second plan; none when taken.
+std::optional<std::string> takePlanArgument(const std::string& argument, std::optional<std::string>& planPath);
+
 // The plan file's root, or none with one message on standard error (prefixed by the command).
 std::optional<KTPlistValue> readPlan(const std::string& command, const std::string& path);
 

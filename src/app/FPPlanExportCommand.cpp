@@ -40,7 +40,7 @@ int usage(const char* problem)
 std::optional<Options> parse(int argc, char** argv)
 {
     Options options;
-    bool havePlan = false;
+    std::optional<std::string> plan;
     bool allFloors = false;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -70,21 +70,16 @@ std::optional<Options> parse(int argc, char** argv)
             options.switches.push_back({FPExportOptions::kShowScaleBarButtonID, false});
         else if (arg == "--low-res")
             options.switches.push_back({FPExportOptions::kHighResButtonID, false});
-        else if (!arg.empty() && arg[0] == '-') {
-            usage(("unknown option or missing value: '" + arg + "'").c_str());
-            return std::nullopt;
-        } else if (!havePlan) {
-            options.planPath = arg;
-            havePlan = true;
-        } else {
-            usage(("more than one plan given: '" + arg + "'").c_str());
+        else if (auto problem = FPPlanCommandSupport::takePlanArgument(arg, plan)) {
+            usage(problem->c_str());
             return std::nullopt;
         }
     }
-    if (!havePlan || options.outputFolder.empty()) {
-        usage(!havePlan ? "no plan given" : "no output folder given (-o DIR)");
+    if (!plan || options.outputFolder.empty()) {
+        usage(!plan ? "no plan given" : "no output folder given (-o DIR)");
         return std::nullopt;
     }
+    options.planPath = *plan;
     if (allFloors && options.floor) {
         usage("--all-floors and --floor cannot go together");
         return std::nullopt;

@@ -51,7 +51,7 @@ int usage(const char* problem = nullptr)
 std::optional<Options> parse(int argc, char** argv, int& status)
 {
     Options options;
-    bool havePlan = false;
+    std::optional<std::string> plan;
     status = 2;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
@@ -81,21 +81,16 @@ std::optional<Options> parse(int argc, char** argv, int& status)
             options.sketches = true;
         else if (arg == "--no-scale-bar")
             options.scaleBar = false;
-        else if (!arg.empty() && arg[0] == '-') {
-            usage(("unknown option or missing value: '" + arg + "'").c_str());
-            return std::nullopt;
-        } else if (!havePlan) {
-            options.planPath = arg;
-            havePlan = true;
-        } else {
-            usage(("more than one plan given: '" + arg + "'").c_str());
+        else if (auto problem = FPPlanCommandSupport::takePlanArgument(arg, plan)) {
+            usage(problem->c_str());
             return std::nullopt;
         }
     }
-    if (!havePlan || options.outputPath.empty()) {
-        usage(!havePlan ? "no plan given" : "no output file given (-o OUT.png)");
+    if (!plan || options.outputPath.empty()) {
+        usage(!plan ? "no plan given" : "no output file given (-o OUT.png)");
         return std::nullopt;
     }
+    options.planPath = *plan;
     return options;
 }
 
