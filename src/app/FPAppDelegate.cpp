@@ -135,6 +135,11 @@ void FPAppDelegate::applicationKeyDown(SHKey key, SHKeyModifiers modifiers)
         return;
     if (auto scene = AppManager::sharedInstance().currentScene())
         scene->desktopCommand(*command);
+    // Escape ends the gesture in progress too: the edit it drove has just been cancelled, and the
+    // pointer's next move must not go on as a pan of the view.
+    if (*command == FPDesktopCommand::Cancel)
+        if (SHInputListener* touches = AppManager::sharedInstance().touchManager())
+            touches->inputWasInterrupted();
 }
 
 void FPAppDelegate::applicationFileDropped(const std::string& path, CGPoint point)

@@ -53,7 +53,7 @@ Result loadPictureAtPath(const std::string& path)
     if (!decoded)
         return {nullptr, name + " could not be read as a picture."};
     const int orientation = KTPictureFile::exifOrientationOfFile(resolved.string());
-    return {FPUtilities::preprocessImageForTessalyApp(*decoded, orientation), {}};
+    return {FPUtilities::preprocessImageForTessalyApp(std::move(decoded), orientation), {}};
 }
 
 std::string projectNameForPictureAtPath(const std::string& path)

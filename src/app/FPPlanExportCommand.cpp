@@ -139,6 +139,9 @@ int run(int argc, char** argv)
         return target ? target->newImage() : nullptr;
     };
     FPExportJob job(block, exportOptions, options->outputFolder, FPExportJob::Folder::earlierExportRemoved, makePage);
+    job.setFloorHasPage([&](FPFloor& baseFloor) {
+        return !FPExportPage::floorsToExportForBaseFloor(block, &baseFloor, exportOptions.showSketches()).empty();
+    });
     job.exportAllPages();
     for (const std::string& path : job.sharableFiles())
         std::printf("%s\n", path.c_str());

@@ -47,13 +47,12 @@ bool drawPicture(const std::string& planPath, const std::string& picturePath)
                                                 FPProjectPicture::kPictureLongSide, 1.0);
     if (!layout)
         return false;
-    KTOpenGLCamera camera = layout->camera();
-    SHRenderTarget target(static_cast<int>(camera.viewportSize().width), static_cast<int>(camera.viewportSize().height), 1.0);
+    SHRenderTarget target(layout->pixelsWide, layout->pixelsHigh, 1.0);
     if (!target.isValid())
         return false;
     FPPlanRenderer renderer(block);
     target.begin();
-    renderer.drawBaseFloorForExport(*floor, camera, false, false, false);
+    renderer.drawBaseFloorForExport(*floor, layout->camera(), false, false, false);
     target.end();
     return target.saveToFile(picturePath);
 }

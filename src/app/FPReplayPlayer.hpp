@@ -39,7 +39,6 @@ public:
 
     // Each turn of the main loop, before the frame: sends what is due.
     void step(double secondsSinceStart);
-    bool finished() const { return finished_; }
 
 private:
     struct TimedAction {

@@ -23,11 +23,6 @@ FPTouchManager::FPTouchManager()
 
 FPTouchManager::~FPTouchManager() = default;
 
-CGPoint FPTouchManager::cartesianScreenPointFromFlippedScreenPoint(CGPoint flippedPoint) const
-{
-    return {flippedPoint.x, SHDirector::sharedDirector().winSize().height - flippedPoint.y};
-}
-
 KTVector2 FPTouchManager::openGLPointFromScreenPoint(CGPoint screenPoint) const
 {
     KTOpenGLCamera* camera = AppManager::sharedInstance().currentScreenCamera();

@@ -39,9 +39,6 @@ public:
     FPTouchManager(const FPTouchManager&) = delete;
     FPTouchManager& operator=(const FPTouchManager&) = delete;
 
-    // (x, view height - y): a point with its origin at the top left, turned to the bottom left.
-    CGPoint cartesianScreenPointFromFlippedScreenPoint(CGPoint flippedPoint) const;
-
     // ---- Recogniser handlers ------------------------------------------------------------------
     void tapDetectedOneFinger(CGPoint screenPoint, double timestampSeconds);
     void tapDetectedTwoFingers();

@@ -15,13 +15,19 @@ namespace {
 constexpr const char* kPagePrefix = "ExportedProjectPage";
 constexpr const char* kAllPagesName = "ExportedProject.pdf";
 
+// "ExportedProject.pdf", or "ExportedProjectPage" with a page number and ".png" or ".pdf": names
+// of the person's own ("ExportedProjectPageDraft.png") are not ours.
 bool isFileOfAnExport(const fs::path& path)
 {
     const std::string name = path.filename().string();
     if (name == kAllPagesName)
         return true;
     const std::string extension = path.extension().string();
-    return name.rfind(kPagePrefix, 0) == 0 && (extension == ".png" || extension == ".pdf");
+    const std::string prefix = kPagePrefix;
+    if (name.rfind(prefix, 0) != 0 || (extension != ".png" && extension != ".pdf"))
+        return false;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+    return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
 } // namespace
@@ -57,9 +63,16 @@ bool FPExportJob::begin()
     if (preparation_ == Folder::emptiedWhole) {
         fs::remove_all(folder_, error);
     } else if (std::error_code missing; fs::is_directory(folder_, missing)) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error))
-            if (isFileOfAnExport(entry.path()) && !entry.is_directory())
-                fs::remove(entry.path(), error);
+        // Stepped without exceptions: a file that vanishes meanwhile is no failure, one that
+        // cannot be removed is.
+        for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+            std::error_code kind;
+            if (!isFileOfAnExport(it->path()) || it->is_directory(kind))
+                continue;
+            std::error_code removal;
+            if (!fs::remove(it->path(), removal) && removal)
+                error = removal;
+        }
     }
     if (!error)
         fs::create_directories(folder_, error);
@@ -91,7 +104,11 @@ void FPExportJob::exportNextPage()
     if (finished_)
         return;
     const std::size_t pageNumber = ++next_;
-    if (std::shared_ptr<SHImage> image = makePage_(*floors_[pageNumber - 1])) {
+    FPFloor& floor = *floors_[pageNumber - 1];
+    std::shared_ptr<SHImage> image = makePage_(floor);
+    if (!image && floorHasPage_ && floorHasPage_(floor))
+        failedPages_.push_back(pageNumber);
+    if (image) {
         bool pageWritten = false;
         const std::string png = filePathOfPNGWithPageNumber(folder_, pageNumber);
         if (image->writePNGToFile(png)) {
@@ -103,13 +120,13 @@ void FPExportJob::exportNextPage()
             const std::string pdf = filePathOfPDFWithPageNumber(folder_, pageNumber);
             // Compressed once for the page's own document and the joined one.
             const auto picture = FPExportPDF::pagePictureOfImage(*image);
-            const bool pdfWritten = picture && FPExportPDF::createNewPDFAtFilePath(pdf, *picture);
+            bool pdfWritten = picture && FPExportPDF::createNewPDFAtFilePath(pdf, *picture);
             if (pdfWritten) {
                 pagePDFs_.push_back(pdf);
                 writtenFiles_.push_back(pdf);
                 // The joined document takes the pages whose own PDF was written.
-                if (joined_)
-                    joined_->addPageWithPicture(*picture);
+                if (joined_ && !joined_->addPageWithPicture(*picture))
+                    pdfWritten = false;
             }
             pageWritten = pageWritten && pdfWritten;
         }

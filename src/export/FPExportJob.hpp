@@ -24,6 +24,9 @@ class FPExportJob {
 public:
     // Makes the picture of a base floor's page, or none when the floor has nothing to export.
     using PageMaker = std::function<std::shared_ptr<SHImage>(FPFloor& baseFloor)>;
+    // Whether a base floor has something to export. Given, a floor that has but whose picture
+    // could not be made is a page that failed, not an empty floor.
+    using PageTest = std::function<bool(FPFloor& baseFloor)>;
 
     // How the folder is prepared: the editor's workspace is the export's own and is emptied
     // whole; a folder the user names keeps everything but the files of an earlier export.
@@ -37,6 +40,7 @@ public:
     FPExportJob& operator=(const FPExportJob&) = delete;
 
     static constexpr const char* exportWorkspaceSubdirectory() { return "ExportWorkspace"; }
+    void setFloorHasPage(PageTest floorHasPage) { floorHasPage_ = std::move(floorHasPage); }
     static std::string filePathOfPNGWithPageNumber(const std::string& folder, std::size_t pageNumber);
     static std::string filePathOfPDFWithPageNumber(const std::string& folder, std::size_t pageNumber);
     static std::string filePathOfPDFAllPages(const std::string& folder);
@@ -71,6 +75,7 @@ private:
     std::string folder_;
     Folder preparation_;
     PageMaker makePage_;
+    PageTest floorHasPage_;
     std::vector<FPFloor*> floors_;
     std::size_t next_ = 0;
     bool begun_ = false;

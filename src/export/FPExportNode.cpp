@@ -4,6 +4,7 @@
 #include "controls/KTLabelTTF.hpp"
 #include "controls/KTSprite.hpp"
 #include "export/FPExportJob.hpp"
+#include "export/FPExportPage.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDesktop.hpp"
 #include "library/device/KTFileChooser.hpp"
@@ -140,6 +141,9 @@ void FPExportNode::doExport()
     };
     job_ = std::make_unique<FPExportJob>(block, block.exportOptions(), *workspace, FPExportJob::Folder::emptiedWhole,
                                          makePage);
+    job_->setFloorHasPage([&block](FPFloor& baseFloor) {
+        return !FPExportPage::floorsToExportForBaseFloor(block, &baseFloor, block.exportOptions().showSketches()).empty();
+    });
     job_->begin();
     if (job_->isFinished()) {
         finishExport();

@@ -8,6 +8,7 @@
 #include "plan/FPBlock.hpp"
 #include "plan/FPExportOptions.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPUtilities.hpp"
 #include "rendering/KTScenicUtilities.hpp"
 #include "rendering/SHRenderTarget.hpp"
 #include "rendering/SHSprite.hpp"
@@ -23,7 +24,6 @@ constexpr double kEmptyPlanSize = 10;
 // The plan's rectangle is padded by this share of its larger side, twice: once for the ground
 // around the plan, once for the band that holds the title block and the footer.
 constexpr double kPaddingShare = 0.12;
-constexpr const char* kPageFont = "Calibri";
 
 std::string inCapitals(std::string text)
 {
@@ -35,7 +35,7 @@ std::string inCapitals(std::string text)
 
 std::shared_ptr<KTLabelTTF> labelOfHeight(const std::string& text, double fontSize, double height)
 {
-    auto label = std::make_shared<KTLabelTTF>(text, kPageFont, fontSize, SHColour::black());
+    auto label = std::make_shared<KTLabelTTF>(text, FPUtilities::TTFFontNameExport(), fontSize, SHColour::black());
     const double made = label->node()->contentSize().height;
     if (made > 0)
         label->setScale(height / made);

@@ -158,30 +158,34 @@ CGRect FPUtilities::viewPortSafeArea() { return viewPort(); }
 
 // ---- Pictures -------------------------------------------------------------------------------
 
-std::shared_ptr<SHImage> FPUtilities::preprocessImageForTessalyApp(const SHImage& image, int exifOrientation)
+std::shared_ptr<SHImage> FPUtilities::preprocessImageForTessalyApp(std::shared_ptr<SHImage> image, int exifOrientation)
 {
     SHDirector& director = SHDirector::sharedDirector();
-    return preprocessImageForTessalyApp(image, exifOrientation, director.winSize(), director.contentScaleFactor());
+    return preprocessImageForTessalyApp(std::move(image), exifOrientation, director.winSize(), director.contentScaleFactor());
 }
 
-std::shared_ptr<SHImage> FPUtilities::preprocessImageForTessalyApp(const SHImage& image, int exifOrientation,
+std::shared_ptr<SHImage> FPUtilities::preprocessImageForTessalyApp(std::shared_ptr<SHImage> image, int exifOrientation,
                                                                    CGSize screenPoints, double screenScale)
 {
+    if (!image)
+        return nullptr;
     if (!(screenScale > 0) || !std::isfinite(screenScale))
         screenScale = 1;
-    // Upright, and at the screen's scale: the same pixels, so its size in points follows the screen.
-    std::shared_ptr<SHImage> upright = SHImageTransforms::uprightImage(image, exifOrientation);
-    if (std::abs(upright->scale() - screenScale) > 0.001)
-        upright = std::make_shared<SHImage>(upright->pixelsWide(), upright->pixelsHigh(), upright->pixels(), screenScale);
-    // Then no longer than one and a half screen lengths.
+    // At the screen's scale its size in points follows the screen; turning it does not change its
+    // longest side, so it is made smaller first and the turn moves the fewer pixels.
     const double limit = 1.5 * std::max(screenPoints.width, screenPoints.height);
-    const CGSize size = upright->size();
-    if (!(limit > 0) || (size.width <= limit && size.height <= limit))
-        return upright;
-    const double reduction = limit / std::max(size.width, size.height);
-    const int wide = std::max(1, static_cast<int>(std::lround(upright->pixelsWide() * reduction)));
-    const int high = std::max(1, static_cast<int>(std::lround(upright->pixelsHigh() * reduction)));
-    return SHImageTransforms::scaledImage(*upright, wide, high, screenScale);
+    const double longest = std::max(image->pixelsWide(), image->pixelsHigh()) / screenScale;
+    if (limit > 0 && longest > limit) {
+        const double reduction = limit / longest;
+        image = SHImageTransforms::scaledImage(*image, std::max(1, static_cast<int>(std::lround(image->pixelsWide() * reduction))),
+                                               std::max(1, static_cast<int>(std::lround(image->pixelsHigh() * reduction))),
+                                               screenScale);
+    } else if (std::abs(image->scale() - screenScale) > 0.001) {
+        image = std::make_shared<SHImage>(image->pixelsWide(), image->pixelsHigh(), image->pixels(), screenScale);
+    }
+    if (exifOrientation >= 2 && exifOrientation <= 8)
+        image = SHImageTransforms::uprightImage(*image, exifOrientation);
+    return image;
 }
 
 double FPUtilities::devicePadding()

@@ -63,9 +63,9 @@ public:
     // A picture made ready to be traced over: turned upright by its Exif orientation, at the
     // screen's points-to-pixels scale, and no longer than one and a half times the screen's larger
     // side (in points) on either side, its proportions kept. The screen is the running view's
-    // unless given.
-    static std::shared_ptr<SHImage> preprocessImageForTessalyApp(const SHImage& image, int exifOrientation);
-    static std::shared_ptr<SHImage> preprocessImageForTessalyApp(const SHImage& image, int exifOrientation,
+    // unless given. A picture that needs none of this is answered as it is.
+    static std::shared_ptr<SHImage> preprocessImageForTessalyApp(std::shared_ptr<SHImage> image, int exifOrientation);
+    static std::shared_ptr<SHImage> preprocessImageForTessalyApp(std::shared_ptr<SHImage> image, int exifOrientation,
                                                                  CGSize screenPoints, double screenScale);
 
     // ---- Items ------------------------------------------------------------------------------

@@ -115,7 +115,7 @@ public:
         const auto count = static_cast<std::int64_t>(nodes.size());
         for (std::int64_t i = 0; i < count; ++i)
             nodes[static_cast<std::size_t>(i)]->setPositionY(
-                KTUtilities::positionOfObjectWithIndex(i, count, pitch, 0.5, 0.5, false, true));
+                KTUtilities::positionOfObjectWithIndex(i, count, pitch, 0.5, 0, false, true, view.height / 2));
     }
 
     // Puts the point of every node at nodeAnchor (on the axis) on the line at fixedPosition.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -268,6 +269,26 @@ void SHDrawRecorder::gather(const SHRecordedDraw& draw)
     target.insert(target.end(), vertices.begin(), vertices.end());
 }
 
+namespace {
+
+struct CellRange {
+    std::int64_t x0, x1, y0, y1;
+};
+
+// The grid cells a box covers, widened by the margin; none for a box that is not finite or
+// covers more cells than one draw may (such a draw is compared with every other).
+std::optional<CellRange> cellsOf(float minX, float minY, float maxX, float maxY, float margin)
+{
+    const double x0 = std::floor((double(minX) - margin) / kCellSide), x1 = std::floor((double(maxX) + margin) / kCellSide);
+    const double y0 = std::floor((double(minY) - margin) / kCellSide), y1 = std::floor((double(maxY) + margin) / kCellSide);
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1) ||
+        (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsOfOneDraw)
+        return std::nullopt;
+    return CellRange{std::int64_t(x0), std::int64_t(x1), std::int64_t(y0), std::int64_t(y1)};
+}
+
+} // namespace
+
 int SHDrawRecorder::levelFor(const Box& box, int group) const
 {
     int level = 0;
@@ -282,17 +303,14 @@ int SHDrawRecorder::levelFor(const Box& box, int group) const
     };
     for (int index : big_)
         consider(index);
-    const auto x0 = static_cast<std::int64_t>(std::floor((box.minX - kTouching) / kCellSide));
-    const auto x1 = static_cast<std::int64_t>(std::floor((box.maxX + kTouching) / kCellSide));
-    const auto y0 = static_cast<std::int64_t>(std::floor((box.minY - kTouching) / kCellSide));
-    const auto y1 = static_cast<std::int64_t>(std::floor((box.maxY + kTouching) / kCellSide));
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsOfOneDraw) {
+    const auto cells = cellsOf(box.minX, box.minY, box.maxX, box.maxY, kTouching);
+    if (!cells) {
         for (std::size_t i = 0; i < placed_.size(); ++i)
             consider(static_cast<int>(i));
         return level;
     }
-    for (std::int64_t x = x0; x <= x1; ++x)
-        for (std::int64_t y = y0; y <= y1; ++y) {
+    for (std::int64_t x = cells->x0; x <= cells->x1; ++x)
+        for (std::int64_t y = cells->y0; y <= cells->y1; ++y) {
             auto found = cells_->cells.find(cellKey(x, y));
             if (found != cells_->cells.end())
                 for (int index : found->second)
@@ -305,17 +323,13 @@ void SHDrawRecorder::place(const Box& box, int group, int level)
 {
     const int index = static_cast<int>(placed_.size());
     placed_.push_back({box, group, level});
-    const auto x0 = static_cast<std::int64_t>(std::floor(box.minX / kCellSide));
-    const auto x1 = static_cast<std::int64_t>(std::floor(box.maxX / kCellSide));
-    const auto y0 = static_cast<std::int64_t>(std::floor(box.minY / kCellSide));
-    const auto y1 = static_cast<std::int64_t>(std::floor(box.maxY / kCellSide));
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsOfOneDraw || !std::isfinite(box.minX) || !std::isfinite(box.maxX) ||
-        !std::isfinite(box.minY) || !std::isfinite(box.maxY)) {
+    const auto cells = cellsOf(box.minX, box.minY, box.maxX, box.maxY, 0);
+    if (!cells) {
         big_.push_back(index);
         return;
     }
-    for (std::int64_t x = x0; x <= x1; ++x)
-        for (std::int64_t y = y0; y <= y1; ++y)
+    for (std::int64_t x = cells->x0; x <= cells->x1; ++x)
+        for (std::int64_t y = cells->y0; y <= cells->y1; ++y)
             cells_->cells[cellKey(x, y)].push_back(index);
 }
 

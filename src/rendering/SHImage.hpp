@@ -34,7 +34,7 @@ struct SHImageLoadResult;
 // A decoded picture in memory: RGBA 8-8-8-8 pixels, rows from the top, with the points-to-pixels
 // scale it was made for (its size in points is its pixel size divided by the scale). Files are
 // decoded with SDL2_image (PNG, JPEG, GIF, BMP, WebP, TIFF) or rasterised with librsvg (SVG); PNG encoding goes through
-// SDL2_image. Decoding needs no window or GL context.
+// libpng, JPEG encoding through SDL2_image. Decoding needs no window or GL context.
 class SHImage final : public KTImage {
 public:
     SHImage(int pixelsWide, int pixelsHigh, std::vector<SHPixel> pixels, double scale = 1.0);

@@ -259,4 +259,37 @@ TEST_F(FPExportJobTest, APDFPageHoldsItsPictureExactly)
         }
 }
 
+// Names that only look like an export's are the person's own.
+TEST_F(FPExportJobTest, AUsersFilesNamedLikePagesStay)
+{
+    const std::string folder = documentsPath("Plans");
+    fs::create_directories(folder);
+    writeText(folder + "/ExportedProjectPageDraft.png", "mine");
+    writeText(folder + "/ExportedProjectPage.pdf", "mine too");
+    FPExportJob job(*block_, options(true, false), folder, FPExportJob::Folder::earlierExportRemoved,
+                    pagesFor({building(0)}));
+    job.exportAllPages();
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string> {"ExportedProjectPage.pdf", "ExportedProjectPage2.png",
+                                                          "ExportedProjectPageDraft.png"}));
+}
+
+// A floor with something on it whose picture could not be made is a failed page, not an empty
+// floor: the export does not pass it over in silence.
+TEST_F(FPExportJobTest, APictureThatCouldNotBeMadeIsAFailedPage)
+{
+    FPExportJob job(*block_, options(true, false), folder_, FPExportJob::Folder::emptiedWhole,
+                    pagesFor({building(0)}));
+    job.setFloorHasPage([this](FPFloor& floor) { return &floor == building(0) || &floor == building(2); });
+    job.exportAllPages();
+    EXPECT_TRUE(job.succeeded());
+    EXPECT_EQ(job.problem(), "Page 4 could not be written.");
+
+    FPExportJob nothing(*block_, options(true, false), folder_, FPExportJob::Folder::emptiedWhole, pagesFor({}));
+    nothing.setFloorHasPage([this](FPFloor& floor) { return &floor == building(1); });
+    nothing.exportAllPages();
+    EXPECT_FALSE(nothing.succeeded());
+    EXPECT_EQ(nothing.outcomeMessage(), "Export failed.");
+    EXPECT_EQ(nothing.problem(), "Page 3 could not be written.");
+}
+
 } // namespace
