@@ -66,6 +66,29 @@ void quietly(Body body)
 
 double heapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
+// A copy that shares no node: items answer the node they saved last when unchanged, so the
+// straightforward history is given complete copies of its own.
+KTPlistValue completeCopy(const KTPlistValue& value)
+{
+    if (const KTPlistDictionary* dictionary = value.asDictionary()) {
+        KTPlistDictionary copy;
+        copy.reserve(dictionary->size());
+        for (const auto& entry : *dictionary)
+            copy.set(entry.key, completeCopy(entry.value));
+        return copy;
+    }
+    if (const KTPlistArray* array = value.asArray()) {
+        KTPlistArray copy;
+        copy.reserve(array->size());
+        for (const KTPlistValue& element : *array)
+            copy.push_back(completeCopy(element));
+        return copy;
+    }
+    return value;
+}
+
+KTPlistValue completePlanCopy(const FPBlock& block) { return completeCopy(KTPlistValue(block.dictionaryCopy())); }
+
 // ---- Taking a snapshot at either end of an edit ------------------------------------------------
 
 void BM_Snapshot_Straightforward(benchmark::State& state)
@@ -76,7 +99,7 @@ void BM_Snapshot_Straightforward(benchmark::State& state)
         state.PauseTiming();
         moveSomeRoom(*scene, step++);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(scene->plan().dictionaryCopy());
+        benchmark::DoNotOptimize(completePlanCopy(scene->plan()));
     }
 }
 BENCHMARK(BM_Snapshot_Straightforward)->Unit(benchmark::kMillisecond);
@@ -99,12 +122,12 @@ BENCHMARK(BM_Snapshot_Shared)->Unit(benchmark::kMillisecond);
 void BM_UndoRedo_Straightforward(benchmark::State& state)
 {
     auto scene = sceneWithPlan();
-    const KTPlistDictionary before = scene->plan().dictionaryCopy();
+    const KTPlistValue before = completePlanCopy(scene->plan());
     moveSomeRoom(*scene, 0);
-    const KTPlistDictionary after = scene->plan().dictionaryCopy();
+    const KTPlistValue after = completePlanCopy(scene->plan());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::make_unique<FPBlock>(before, nullptr));
-        benchmark::DoNotOptimize(std::make_unique<FPBlock>(after, nullptr));
+        benchmark::DoNotOptimize(std::make_unique<FPBlock>(*before.asDictionary(), nullptr));
+        benchmark::DoNotOptimize(std::make_unique<FPBlock>(*after.asDictionary(), nullptr));
     }
 }
 BENCHMARK(BM_UndoRedo_Straightforward)->Unit(benchmark::kMillisecond);
@@ -131,11 +154,11 @@ void BM_HistoryMemory_Straightforward(benchmark::State& state)
     for (auto _ : state) {
         auto scene = sceneWithPlan();
         const double before = heapInUse();
-        std::vector<std::pair<KTPlistDictionary, KTPlistDictionary>> steps;
+        std::vector<std::pair<KTPlistValue, KTPlistValue>> steps;
         for (int step = 0; step < 50; ++step) {
-            KTPlistDictionary first = scene->plan().dictionaryCopy();
+            KTPlistValue first = completePlanCopy(scene->plan());
             moveSomeRoom(*scene, step);
-            steps.emplace_back(std::move(first), scene->plan().dictionaryCopy());
+            steps.emplace_back(std::move(first), completePlanCopy(scene->plan()));
         }
         state.counters["MB_for_500_steps"] = (heapInUse() - before) * 10 / 1e6;
     }

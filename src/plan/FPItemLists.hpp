@@ -17,7 +17,7 @@ KTPlistArray dictionaryCopiesOf(const std::vector<std::shared_ptr<Item>>& items)
     KTPlistArray array;
     array.reserve(items.size());
     for (const auto& item : items)
-        array.emplace_back(item->dictionaryCopy());
+        array.push_back(item->savedDictionary());
     return array;
 }
 

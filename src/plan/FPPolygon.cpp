@@ -110,9 +110,31 @@ FPPolygon::FPPolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor) 
 
 FPPolygon::~FPPolygon() = default;
 
+struct FPPolygon::SavedParts {
+    std::vector<QVVector2> vertices;
+    KTPlistValue polygon;
+    std::array<QVColour, 4> colours;
+    std::array<KTPlistValue, 4> colourValues;
+    KTPlistValue dictionary;
+};
+
+FPPolygon::SavedParts& FPPolygon::savedParts() const
+{
+    if (!savedParts_)
+        savedParts_ = std::make_unique<SavedParts>();
+    return *savedParts_;
+}
+
+KTPlistValue FPPolygon::savedDictionary() const
+{
+    KTPlistValue saved(dictionaryCopy());
+    savedParts().dictionary = saved;
+    return saved;
+}
+
 KTPlistDictionary FPPolygon::dictionaryCopy() const
 {
-    KTPlistDictionary d;
+    KTPlistDictionary d = KTPlistDictionary::matching(savedParts().dictionary);
     // Room for the keys the item classes add, so the entries are not moved as they grow.
     d.reserve(40);
     d.set("ClassString", classString_);
@@ -136,12 +158,6 @@ KTPlistDictionary FPPolygon::dictionaryCopy() const
     return d;
 }
 
-struct FPPolygon::SavedParts {
-    std::vector<QVVector2> vertices;
-    KTPlistValue polygon;
-    std::array<QVColour, 4> colours;
-    std::array<KTPlistValue, 4> colourValues;
-};
 
 namespace {
 
@@ -159,9 +175,7 @@ bool sameBits(const QVColour& a, const QVColour& b)
 
 KTPlistValue FPPolygon::savedPolygon() const
 {
-    if (!savedParts_)
-        savedParts_ = std::make_unique<SavedParts>();
-    SavedParts& parts = *savedParts_;
+    SavedParts& parts = savedParts();
     const std::vector<KTVector2>& vertices = polygon_.polygonVertices();
     bool same = parts.polygon.asDictionary() && parts.vertices.size() == vertices.size();
     for (std::size_t i = 0; same && i < vertices.size(); ++i)
@@ -177,9 +191,7 @@ KTPlistValue FPPolygon::savedPolygon() const
 
 KTPlistValue FPPolygon::savedColour(std::size_t part, const KTColour& colour) const
 {
-    if (!savedParts_)
-        savedParts_ = std::make_unique<SavedParts>();
-    SavedParts& parts = *savedParts_;
+    SavedParts& parts = savedParts();
     if (!parts.colourValues[part].asDictionary() || !sameBits(parts.colours[part], colour.qvColour())) {
         parts.colours[part] = colour.qvColour();
         parts.colourValues[part] = KTPlistValue(colour.dictionaryCopy());

@@ -60,6 +60,9 @@ public:
     virtual ~FPPolygon();
 
     virtual KTPlistDictionary dictionaryCopy() const;
+    // The saved form as a value. While nothing saved changed since the last time, it is the very
+    // node answered then, which costs no allocation and is shared with the snapshots holding it.
+    KTPlistValue savedDictionary() const;
 
     // ---- Fields -----------------------------------------------------------------------------
     const std::string& classString() const { return classString_; }
@@ -237,8 +240,10 @@ private:
     void setDefaultColours();
     // The outline's and the colours' saved forms, each the node made last time while what it was
     // made from is the same, bit for bit: the undo history's snapshots then share these nodes
-    // instead of holding copies, and comparing them costs nothing.
+    // instead of holding copies, and comparing them costs nothing. The whole saved form is kept
+    // too, for the next one to be written over.
     struct SavedParts;
+    SavedParts& savedParts() const;
     KTPlistValue savedPolygon() const;
     KTPlistValue savedColour(std::size_t part, const KTColour& colour) const;
 

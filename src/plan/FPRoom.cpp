@@ -323,7 +323,7 @@ bool FPRoom::attemptToRemoveVertexAtPoint(const QVVector2& point)
     const std::int64_t a = polygon().indexOfVertexThatEqualsPoint(point);
     if (!removalKeepsOutlineUsable(a))
         return false;
-    const auto n = static_cast<std::int64_t>(wallVisibilityBoolArray_.size());
+    [[maybe_unused]] const auto n = static_cast<std::int64_t>(wallVisibilityBoolArray_.size());
     assert(n == polygon().numberOfSides() && a < n && "one visibility flag per vertex");
     polygon().forcedRemovalOfVertexAtIndex(a);
     // Only now that the outline has changed do the flags follow, so the two never disagree.

@@ -72,6 +72,58 @@ TEST_P(FPBlockSavingFixture, SavingIsAFixedPointFromTheFirstSave)
     }
 }
 
+namespace {
+
+// The saved items ("ClassString" dictionaries) of `now` that are not the node at the same place
+// in `before`, by class.
+void collectUnsharedItems(const KTPlistValue& now, const KTPlistValue* before, std::vector<std::string>& unshared)
+{
+    if (const KTPlistDictionary* dictionary = now.asDictionary()) {
+        const std::string* itemClass = dictionary->string("ClassString");
+        if (itemClass && !(before && now.sharesNodeWith(*before)))
+            unshared.push_back(*itemClass);
+        const KTPlistDictionary* earlier = before ? before->asDictionary() : nullptr;
+        for (const auto& entry : *dictionary)
+            collectUnsharedItems(entry.value, earlier ? earlier->find(entry.key) : nullptr, unshared);
+    } else if (const KTPlistArray* array = now.asArray()) {
+        const KTPlistArray* earlier = before ? before->asArray() : nullptr;
+        for (std::size_t i = 0; i < array->size(); ++i)
+            collectUnsharedItems((*array)[i], earlier && i < earlier->size() ? &(*earlier)[i] : nullptr, unshared);
+    }
+}
+
+} // namespace
+
+// Saving again what did not change makes nothing new: every item answers the very node it saved
+// last, which the undo history's snapshots share. An item that changed saves afresh, alone.
+TEST_P(FPBlockSavingFixture, AnUnchangedItemSavesAsItsLastNode)
+{
+    auto original = KTPlistXML::readFile(GetParam().string());
+    ASSERT_TRUE(original && original->asDictionary()) << GetParam();
+    FPBlock block(*original->asDictionary(), nullptr);
+    const KTPlistValue first(block.dictionaryCopy());
+    std::vector<std::string> unshared;
+    collectUnsharedItems(KTPlistValue(block.dictionaryCopy()), &first, unshared);
+    EXPECT_TRUE(unshared.empty()) << unshared.size() << " items saved afresh, the first a " << unshared.front();
+
+    FPRoom* moved = nullptr;
+    for (FPFloor* floor : block.allFloorsInBlockIncludingEmptyFloors())
+        if (!moved && !floor->rooms().empty())
+            moved = floor->rooms().front().get();
+    if (!moved)
+        return;
+    moved->moveFPPolygon(QVVector2 {0.5, 0});
+    const std::string movedClass = moved->classString();
+    unshared.clear();
+    const KTPlistValue afterMove(block.dictionaryCopy());
+    collectUnsharedItems(afterMove, &first, unshared);
+    EXPECT_NE(std::find(unshared.begin(), unshared.end(), movedClass), unshared.end());
+    // What is saved is what a block loaded from it saves.
+    auto loaded = loadedFromText(KTPlistXML::serialize(afterMove));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(savedText(*loaded), KTPlistXML::serialize(afterMove));
+}
+
 INSTANTIATE_TEST_SUITE_P(PlanFixtures, FPBlockSavingFixture, ::testing::ValuesIn(planFixtures()),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& info) {
                              std::string name = info.param.stem().string();

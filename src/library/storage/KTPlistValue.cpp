@@ -1,5 +1,6 @@
 #include "library/storage/KTPlistValue.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -7,23 +8,27 @@
 KTPlistDictionary::KTPlistDictionary() = default;
 KTPlistDictionary::~KTPlistDictionary() = default;
 
-KTPlistDictionary::KTPlistDictionary(const KTPlistDictionary& other) : entries_(other.entries_)
+KTPlistDictionary::KTPlistDictionary(const KTPlistDictionary& other) : entries_(other.entries())
 {
     if (other.index_)
         rebuildIndex();
 }
 
 KTPlistDictionary::KTPlistDictionary(KTPlistDictionary&& other) noexcept
-    : entries_(std::move(other.entries_)), index_(std::move(other.index_))
+    : entries_(std::move(other.entries_)), index_(std::move(other.index_)), matching_(std::move(other.matching_)),
+      matched_(other.matched_), capacity_(other.capacity_)
 {
     other.entries_.clear();
+    other.matched_ = 0;
 }
 
 KTPlistDictionary& KTPlistDictionary::operator=(const KTPlistDictionary& other)
 {
     if (this != &other) {
-        entries_ = other.entries_;
+        entries_ = other.entries();
         index_.reset();
+        matching_.reset();
+        matched_ = 0;
         if (other.index_)
             rebuildIndex();
     }
@@ -35,13 +40,37 @@ KTPlistDictionary& KTPlistDictionary::operator=(KTPlistDictionary&& other) noexc
     if (this != &other) {
         entries_ = std::move(other.entries_);
         index_ = std::move(other.index_);
+        matching_ = std::move(other.matching_);
+        matched_ = other.matched_;
+        capacity_ = other.capacity_;
         other.entries_.clear();
+        other.matched_ = 0;
     }
     return *this;
 }
 
+KTPlistDictionary KTPlistDictionary::matching(const KTPlistValue& previous)
+{
+    KTPlistDictionary dictionary;
+    if (const auto* node = std::get_if<KTPlistValue::DictionaryNode>(&previous.storage_))
+        dictionary.matching_ = *node;
+    return dictionary;
+}
+
+void KTPlistDictionary::settleMatching() const
+{
+    const std::shared_ptr<KTPlistDictionary> earlier = std::move(matching_);
+    matching_.reset();
+    entries_.reserve(std::max(capacity_, matched_));
+    entries_.assign(earlier->entries_.begin(), earlier->entries_.begin() + static_cast<std::ptrdiff_t>(matched_));
+    matched_ = 0;
+    if (entries_.size() >= kIndexThreshold)
+        rebuildIndex();
+}
+
 std::ptrdiff_t KTPlistDictionary::indexOf(std::string_view key) const
 {
+    settle();
     if (index_) {
         auto it = index_->find(std::string(key));
         return it == index_->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
@@ -58,7 +87,7 @@ std::ptrdiff_t KTPlistDictionary::indexOf(std::string_view key) const
     return -1;
 }
 
-void KTPlistDictionary::rebuildIndex()
+void KTPlistDictionary::rebuildIndex() const
 {
     if (entries_.size() < kIndexThreshold) {
         index_.reset();
@@ -84,6 +113,15 @@ KTPlistValue* KTPlistDictionary::find(std::string_view key)
 
 void KTPlistDictionary::set(std::string_view key, KTPlistValue value)
 {
+    if (matching_) {
+        // The earlier node is a value's, which is never left matching: its entries are its own.
+        const std::vector<Entry>& earlier = matching_->entries_;
+        if (matched_ < earlier.size() && earlier[matched_].key == key && earlier[matched_].value.identicalTo(value)) {
+            ++matched_;
+            return;
+        }
+        settleMatching();
+    }
     if (KTPlistValue* existing = find(key)) {
         *existing = std::move(value);
         return;
@@ -106,15 +144,27 @@ bool KTPlistDictionary::remove(std::string_view key)
     return true;
 }
 
-KTPlistValue& KTPlistDictionary::valueAtIndex(std::size_t index) { return entries_[index].value; }
+KTPlistValue& KTPlistDictionary::valueAtIndex(std::size_t index)
+{
+    settle();
+    return entries_[index].value;
+}
 
 void KTPlistDictionary::clear()
 {
     entries_.clear();
     index_.reset();
+    matching_.reset();
+    matched_ = 0;
 }
 
-void KTPlistDictionary::reserve(std::size_t capacity) { entries_.reserve(capacity); }
+void KTPlistDictionary::reserve(std::size_t capacity)
+{
+    if (matching_)
+        capacity_ = capacity;
+    else
+        entries_.reserve(capacity);
+}
 
 const KTPlistDictionary* KTPlistDictionary::dictionary(std::string_view key) const
 {
@@ -150,6 +200,8 @@ bool KTPlistDictionary::identicalTo(const KTPlistDictionary& other) const
 {
     if (this == &other)
         return true;
+    settle();
+    other.settle();
     if (entries_.size() != other.entries_.size())
         return false;
     for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -158,11 +210,13 @@ bool KTPlistDictionary::identicalTo(const KTPlistDictionary& other) const
     return true;
 }
 
-std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::begin() const { return entries_.begin(); }
-std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::end() const { return entries_.end(); }
+std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::begin() const { return entries().begin(); }
+std::vector<KTPlistDictionary::Entry>::const_iterator KTPlistDictionary::end() const { return entries().end(); }
 
 bool KTPlistDictionary::operator==(const KTPlistDictionary& other) const
 {
+    settle();
+    other.settle();
     if (entries_.size() != other.entries_.size())
         return false;
     for (const Entry& e : entries_) {
@@ -173,7 +227,18 @@ bool KTPlistDictionary::operator==(const KTPlistDictionary& other) const
     return true;
 }
 
-KTPlistValue::KTPlistValue(KTPlistDictionary value) : storage_(std::make_shared<KTPlistDictionary>(std::move(value))) {}
+KTPlistValue::KTPlistValue(KTPlistDictionary value) : storage_(nodeOf(std::move(value))) {}
+
+KTPlistValue::DictionaryNode KTPlistValue::nodeOf(KTPlistDictionary&& value)
+{
+    // Written over an earlier dictionary and found the same: that very node.
+    if (value.matching_ && value.matched_ == value.matching_->entries_.size()) {
+        value.matched_ = 0;
+        return std::move(value.matching_);
+    }
+    value.settle();
+    return std::make_shared<KTPlistDictionary>(std::move(value));
+}
 
 KTPlistValue::KTPlistValue(KTPlistArray value) : storage_(std::make_shared<KTPlistArray>(std::move(value))) {}
 

@@ -32,11 +32,20 @@ using KTPlistData = std::vector<std::uint8_t>;
 
 // A dictionary that keeps its keys in insertion order. Replacing a value keeps the key's place.
 // Small dictionaries (almost all of a plan's) are searched linearly; large ones keep a hash index.
+//
+// A dictionary may be written afresh over an earlier one (`matching`): while every key and value
+// set is the earlier one's next, in order, it holds nothing of its own, and a value made of it
+// when it ends up the same is the earlier node itself. So writing out an object that did not
+// change allocates nothing and shares what the undo history already holds. Anything else done to
+// such a dictionary first gives it the entries matched so far, and from then on it is ordinary.
 class KTPlistDictionary {
 public:
     struct Entry;
 
     KTPlistDictionary();
+    // An empty dictionary to be written over `previous`; a plain empty one when `previous` holds
+    // no dictionary.
+    static KTPlistDictionary matching(const KTPlistValue& previous);
     KTPlistDictionary(const KTPlistDictionary& other);
     KTPlistDictionary(KTPlistDictionary&& other) noexcept;
     KTPlistDictionary& operator=(const KTPlistDictionary& other);
@@ -64,7 +73,11 @@ public:
     KTPlistArray* array(std::string_view key);
     const std::string* string(std::string_view key) const;
 
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<Entry>& entries() const
+    {
+        settle();
+        return entries_;
+    }
     // The value of the entry at a position (below size()), to change in place.
     KTPlistValue& valueAtIndex(std::size_t index);
     std::vector<Entry>::const_iterator begin() const;
@@ -80,10 +93,24 @@ private:
     // a hash index for every item.
     static constexpr std::size_t kIndexThreshold = 64;
     std::ptrdiff_t indexOf(std::string_view key) const;
-    void rebuildIndex();
+    void rebuildIndex() const;
+    // Ends the matching: the entries matched so far become the dictionary's own.
+    void settle() const
+    {
+        if (matching_)
+            settleMatching();
+    }
+    void settleMatching() const;
+    friend class KTPlistValue;
 
-    std::vector<Entry> entries_;
-    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
+    // Mutable only for settling, which changes nothing that can be seen.
+    mutable std::vector<Entry> entries_;
+    mutable std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
+    // While matching: the earlier dictionary, how many of its entries were set again, and the
+    // capacity asked for meanwhile.
+    mutable std::shared_ptr<KTPlistDictionary> matching_;
+    mutable std::size_t matched_ = 0;
+    mutable std::size_t capacity_ = 0;
 };
 
 class KTPlistValue {
@@ -134,8 +161,10 @@ public:
     bool identicalTo(const KTPlistValue& other) const;
 
 private:
+    friend class KTPlistDictionary;
     using DictionaryNode = std::shared_ptr<KTPlistDictionary>;
     using ArrayNode = std::shared_ptr<KTPlistArray>;
+    static DictionaryNode nodeOf(KTPlistDictionary&& value);
     // The order of the alternatives is the order of Kind.
     std::variant<DictionaryNode, ArrayNode, std::string, std::int64_t, double, bool, KTPlistDate, KTPlistData> storage_;
 };
@@ -146,5 +175,5 @@ struct KTPlistDictionary::Entry {
     bool operator==(const Entry& other) const = default;
 };
 
-inline std::size_t KTPlistDictionary::size() const { return entries_.size(); }
-inline bool KTPlistDictionary::empty() const { return entries_.empty(); }
+inline std::size_t KTPlistDictionary::size() const { return matching_ ? matched_ : entries_.size(); }
+inline bool KTPlistDictionary::empty() const { return size() == 0; }
