@@ -100,7 +100,7 @@ void BM_DrawFurnishedFloor(benchmark::State& state)
     frame();
     std::uint64_t calls = 0;
     FPPlanRenderer::RecordingTime gathering, recording;
-    std::int64_t frames = 0;
+    std::int64_t frames = 0, patched = 0;
     for (auto _ : state) {
         if (renameARoom)
             renamed.setName(++renames % 2 ? "RENAMED" : "ROOM");
@@ -110,6 +110,7 @@ void BM_DrawFurnishedFloor(benchmark::State& state)
         gathering.seconds += renderer.lastGatheringTime().seconds;
         gathering.threadSeconds += renderer.lastGatheringTime().threadSeconds;
         gathering.batchSeconds += renderer.lastGatheringTime().batchSeconds;
+        patched += renderer.lastGatheringTime().patchedInPlace ? 1 : 0;
         recording.seconds += renderer.lastRecordingTime().seconds;
         recording.threadSeconds += renderer.lastRecordingTime().threadSeconds;
         ++frames;
@@ -123,6 +124,8 @@ void BM_DrawFurnishedFloor(benchmark::State& state)
     state.counters["rebuild_cpu_ms"] = renameARoom ? gathering.threadSeconds * perFrame : 0;
     // Of that, the batches' own part: gathering the new draws, patching or remaking, uploading.
     state.counters["batches_ms"] = renameARoom ? gathering.batchSeconds * perFrame : 0;
+    // The share of those updates that patched the batches in place.
+    state.counters["patched"] = renameARoom && frames ? static_cast<double>(patched) / static_cast<double>(frames) : 0;
     // The same for every frame's walk over the floor's drawing, with whatever that changed.
     state.counters["walk_ms"] = recording.seconds * perFrame;
     state.counters["walk_cpu_ms"] = recording.threadSeconds * perFrame;

@@ -164,7 +164,8 @@ void FPPlanRenderer::drawFloorItemsFromBatches(FPFloor& floor)
     batches->prepareBuffer();
     const auto end = std::chrono::steady_clock::now();
     lastRecordingTime_ = {std::chrono::duration<double>(end - start).count(), threadSeconds() - threadStart,
-                          cached.cache->lastUpdateSeconds() + std::chrono::duration<double>(end - uploadStart).count()};
+                          cached.cache->lastUpdateSeconds() + std::chrono::duration<double>(end - uploadStart).count(),
+                          cached.cache->lastRecordingPatchedInPlace()};
     if (cached.cache->lastRecordingChangedBatches()) {
         ++batchGatherings_;
         lastGatheringTime_ = lastRecordingTime_;

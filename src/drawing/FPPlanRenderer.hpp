@@ -71,6 +71,8 @@ public:
         double seconds = 0;
         double threadSeconds = 0;
         double batchSeconds = 0;
+        // The batches were patched in place rather than made again.
+        bool patchedInPlace = false;
     };
     std::uint64_t batchGatherings() const { return batchGatherings_; }
     RecordingTime lastRecordingTime() const { return lastRecordingTime_; }
