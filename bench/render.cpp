@@ -1,7 +1,7 @@
 // Drawing a floor of 50, 500 or 2000 furnished rooms, each with a door, a window and two pieces of
 // furniture: one frame of the plan renderer on an offscreen target with its draw calls, one frame
-// right after a room was renamed (so the floor's drawing is rebuilt), and the whole render command
-// (read the plan, draw it, write the PNG) for the 500 rooms saved to a file.
+// right after a room was renamed (so the floor's batches are brought up to date), and the whole
+// render command (read the plan, draw it, write the PNG) for the 500 rooms saved to a file.
 #include "FurnishedFloor.hpp"
 #include "app/FPPlanRenderCommand.hpp"
 #include "drawing/FPPlanRenderer.hpp"
@@ -99,20 +99,36 @@ void BM_DrawFurnishedFloor(benchmark::State& state)
     // The first frame uploads the pictures and the vertex buffers; the timed ones draw only.
     frame();
     std::uint64_t calls = 0;
-    double gathering = 0;
-    std::int64_t frames = 0;
+    FPPlanRenderer::RecordingTime gathering, recording;
+    std::int64_t frames = 0, patched = 0;
     for (auto _ : state) {
         if (renameARoom)
             renamed.setName(++renames % 2 ? "RENAMED" : "ROOM");
         const std::uint64_t before = SHDrawing::drawCallCount();
         frame();
         calls = SHDrawing::drawCallCount() - before;
-        gathering += renderer.lastGatheringSeconds();
+        gathering.seconds += renderer.lastGatheringTime().seconds;
+        gathering.threadSeconds += renderer.lastGatheringTime().threadSeconds;
+        gathering.batchSeconds += renderer.lastGatheringTime().batchSeconds;
+        patched += renderer.lastGatheringTime().patchedInPlace ? 1 : 0;
+        recording.seconds += renderer.lastRecordingTime().seconds;
+        recording.threadSeconds += renderer.lastRecordingTime().threadSeconds;
         ++frames;
     }
     state.counters["draw_calls"] = static_cast<double>(calls);
-    // The mean time of gathering the floor's batches again after the rename.
-    state.counters["gather_ms"] = renameARoom && frames ? gathering * 1000 / static_cast<double>(frames) : 0;
+    // The mean time of bringing the floor's batches up to date after the rename: walking the
+    // floor's drawing, gathering what changed, remaking or patching the batches and uploading; on
+    // the clock and in the main thread's processor time.
+    const double perFrame = frames ? 1000.0 / static_cast<double>(frames) : 0;
+    state.counters["rebuild_ms"] = renameARoom ? gathering.seconds * perFrame : 0;
+    state.counters["rebuild_cpu_ms"] = renameARoom ? gathering.threadSeconds * perFrame : 0;
+    // Of that, the batches' own part: gathering the new draws, patching or remaking, uploading.
+    state.counters["batches_ms"] = renameARoom ? gathering.batchSeconds * perFrame : 0;
+    // The share of those updates that patched the batches in place.
+    state.counters["patched"] = renameARoom && frames ? static_cast<double>(patched) / static_cast<double>(frames) : 0;
+    // The same for every frame's walk over the floor's drawing, with whatever that changed.
+    state.counters["walk_ms"] = recording.seconds * perFrame;
+    state.counters["walk_cpu_ms"] = recording.threadSeconds * perFrame;
     state.counters["gatherings"] = static_cast<double>(renderer.batchGatherings());
     state.counters["atlas_pages"] = static_cast<double>(SHTextureAtlas::shared().pageCount());
     state.counters["pixels"] = camera.viewportSize().width * camera.viewportSize().height;

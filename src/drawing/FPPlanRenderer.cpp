@@ -13,16 +13,27 @@
 #include "plan/FPSketch.hpp"
 #include "plan/FPStretchablePolygon.hpp"
 #include "plan/FPUtilities.hpp"
+#include "rendering/SHDrawBatches.hpp"
+#include "rendering/SHDrawCache.hpp"
 #include "rendering/SHDrawRecorder.hpp"
 #include "rendering/SHDrawing.hpp"
 #include "rendering/SHMatrixStack.hpp"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
 // Plan units per label point: labels are laid out in points and shown at this size in the plan.
 constexpr double kLabelScale = FPDesignSceneInterface::kZoomForScreenScaler;
+
+// The processor time of the calling thread.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void translateBy(const QVVector2& translation)
 {
@@ -134,30 +145,32 @@ void FPPlanRenderer::drawFloorItemsFromBatches(FPFloor& floor)
 {
     FloorBatches& cached = floorBatches_[&floor];
     cached.lastDrawn = drawings_;
-    auto sign = [&] {
-        SHDrawRecorder signing(SHDrawRecorder::Signing);
+    if (!cached.cache)
+        cached.cache = std::make_unique<SHDrawCache>();
+    const auto start = std::chrono::steady_clock::now();
+    const double threadStart = threadSeconds();
+    // Recorded again when the shared atlas was emptied on the way (its pictures are gone).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SHDrawRecorder recording(*cached.cache);
         drawFloorItems(floor);
-        return signing.signature();
-    };
-    const std::uint64_t signature = sign();
-    if (!cached.batches || cached.signature != signature) {
-        const auto start = std::chrono::steady_clock::now();
-        bool emptied = false;
-        // Gathered again when the shared atlas was emptied on the way (its pictures are gone).
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            SHDrawRecorder gathering(SHDrawRecorder::Gathering);
-            drawFloorItems(floor);
-            cached.batches = gathering.takeBatches();
-            ++batchGatherings_;
-            emptied = gathering.atlasWasEmptied();
-            if (!emptied)
-                break;
-        }
-        // The sum holds the atlas's generation: taken again when that changed, so the next frame agrees.
-        cached.signature = emptied ? sign() : signature;
-        lastGatheringSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        recording.finish();
+        if (!recording.atlasWasEmptied())
+            break;
     }
-    cached.batches->draw();
+    SHDrawBatches* batches = cached.cache->batches();
+    if (!batches)
+        return;
+    const auto uploadStart = std::chrono::steady_clock::now();
+    batches->prepareBuffer();
+    const auto end = std::chrono::steady_clock::now();
+    lastRecordingTime_ = {std::chrono::duration<double>(end - start).count(), threadSeconds() - threadStart,
+                          cached.cache->lastUpdateSeconds() + std::chrono::duration<double>(end - uploadStart).count(),
+                          cached.cache->lastRecordingPatchedInPlace()};
+    if (cached.cache->lastRecordingChangedBatches()) {
+        ++batchGatherings_;
+        lastGatheringTime_ = lastRecordingTime_;
+    }
+    batches->draw();
 }
 
 void FPPlanRenderer::drawFloorItems(FPFloor& floor)

@@ -17,7 +17,7 @@ class FPStretchPoint;
 class FPSymbols;
 class FPPolygon;
 class FPRoom;
-class SHDrawBatches;
+class SHDrawCache;
 
 // Draws a plan's floors through a camera: the floor below under a ground mask, the grid, the floor
 // itself (rooms with their walls, then openings, then freedraws, then the room labels), the
@@ -25,11 +25,12 @@ class SHDrawBatches;
 // with it, so a page shows exactly what the editor shows.
 //
 // A floor's own items are drawn from batches: a few draw calls per floor, whatever its size. Each
-// frame the floor's drawing is walked without drawing anything, only summing up what it would
-// draw (each array's stamp, colour and matrix); the batches are gathered again only when that sum
-// changed. So any change that shows, a model edit as much as a selection colour, reaches them,
-// and a frame in which nothing on the floor changed (a pan, a drag of an item taken out of the
-// floor) draws the batches as they are.
+// frame the floor's drawing is walked without drawing anything, only recording what it would
+// draw (each array's stamp, colour and matrix) into the floor's draw cache, which gathers the
+// draws it has not seen and brings the batches up to date. So any change that shows, a model edit
+// as much as a selection colour, reaches them at the cost of the draws it changed, and a frame in
+// which nothing on the floor changed (a pan, a drag of an item taken out of the floor) draws the
+// batches as they are.
 class FPPlanRenderer {
 public:
     // The block outlives the renderer.
@@ -61,9 +62,21 @@ public:
     void drawFloorAndFloorBelow(FPFloor& floor, const KTOpenGLCamera& camera, bool drawGrid, bool drawAllSketches,
                                 bool drawScaleBar, bool horizontalScaleBar);
     void drawEntireFloor(FPFloor& floor, const KTOpenGLCamera& camera);
-    // How many times a floor's batches were gathered, and how long the last gathering took, for measuring.
+    // For measuring: how many times a floor's batches changed; how long the last walk over a floor
+    // took, with whatever it changed in the batches and uploaded; and the same for the last walk
+    // that changed them. The walk on the clock and in this thread's processor time (which other
+    // programs on a busy machine do not inflate), and of that the part spent on the batches
+    // themselves: gathering the new draws, patching or remaking the batches, uploading.
+    struct RecordingTime {
+        double seconds = 0;
+        double threadSeconds = 0;
+        double batchSeconds = 0;
+        // The batches were patched in place rather than made again.
+        bool patchedInPlace = false;
+    };
     std::uint64_t batchGatherings() const { return batchGatherings_; }
-    double lastGatheringSeconds() const { return lastGatheringSeconds_; }
+    RecordingTime lastRecordingTime() const { return lastRecordingTime_; }
+    RecordingTime lastGatheringTime() const { return lastGatheringTime_; }
     // Four passes: fills, walls and the rooms' own fitouts; openings; freedraws; labels (unless
     // the room copy or rotate tool is in use).
     void drawGroupOfRooms(const std::vector<std::shared_ptr<FPRoom>>& rooms, const KTOpenGLCamera& camera,
@@ -94,8 +107,7 @@ private:
     void drawFloorItemsFromBatches(FPFloor& floor);
 
     struct FloorBatches {
-        std::uint64_t signature = 0;
-        std::unique_ptr<SHDrawBatches> batches;
+        std::unique_ptr<SHDrawCache> cache;
         std::uint64_t lastDrawn = 0;
     };
     // Drops the batches of floors not drawn for a while (a floor an undo replaced, a floor gone).
@@ -105,7 +117,8 @@ private:
     std::unordered_map<const FPFloor*, FloorBatches> floorBatches_;
     std::uint64_t batchGatherings_ = 0;
     std::uint64_t drawings_ = 0;
-    double lastGatheringSeconds_ = 0;
+    RecordingTime lastRecordingTime_;
+    RecordingTime lastGatheringTime_;
     KTVerts groundMask_;
     bool hideRoomLabels_ = false;
 };

@@ -24,19 +24,6 @@ void main()
 }
 )";
 
-// The same with the colour in each vertex.
-const char* kAddVertexColourFragment = R"(
-precision mediump float;
-varying mediump vec2 v_texCoord;
-varying lowp vec4 v_color;
-uniform sampler2D u_texture;
-void main()
-{
-    vec4 sample = texture2D(u_texture, v_texCoord);
-    gl_FragColor = vec4(sample.rgb + v_color.rgb, sample.a * v_color.a);
-}
-)";
-
 } // namespace
 
 std::array<float, 4> KTScenicUtilities::colour4FWithKTColour(const KTColour& colour)
@@ -102,12 +89,6 @@ void KTScenicUtilities::addCustomShaders()
         std::vector<std::pair<std::string, unsigned int>>{{"a_position", SHShaderProgram::kVertexAttribPosition},
                                                           {"a_texCoord", SHShaderProgram::kVertexAttribTexCoords}});
     SHShaderCache::shared().addProgram(program, kKTCustomShaderAddKey);
-    auto vertexColour = std::make_shared<SHShaderProgram>(
-        SHShaderCache::positionTextureColorVertexSource(), kAddVertexColourFragment,
-        std::vector<std::pair<std::string, unsigned int>>{{"a_position", SHShaderProgram::kVertexAttribPosition},
-                                                          {"a_texCoord", SHShaderProgram::kVertexAttribTexCoords},
-                                                          {"a_color", SHShaderProgram::kVertexAttribColor}});
-    SHShaderCache::shared().addProgram(vertexColour, kKTCustomShaderAddVertexColourKey);
 }
 
 bool KTScenicUtilities::node(const SHNode& node, CGPoint point)

@@ -37,8 +37,6 @@ enum KTVertsShaderType : std::int64_t {
 // The key of the system's own additive program: the texture's colour offset by the uniform
 // colour, its alpha scaled by the uniform's alpha (fitout symbols tinted by their colour).
 inline constexpr const char* kKTCustomShaderAddKey = "KTCustomShaderAdd_PositionTexture_uColor";
-// The same tint with the colour in each vertex, for batched drawing.
-inline constexpr const char* kKTCustomShaderAddVertexColourKey = "KTCustomShaderAdd_PositionTextureColor";
 
 // One vertex array with its shader program, primitive, blend function and uniform colour: filled
 // once by a generator and drawn every frame until its source changes.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class SHDrawBatches;
+class SHDrawCache;
 class SHTexture;
 
 // How a draw colours its fragments. Batches carry the colour in every vertex, so one program of
@@ -35,58 +37,21 @@ struct SHRecordedDraw {
     std::uint64_t contentStamp = 0;
 };
 
-// The draws of one batched picture, in the order they must lie: each batch is one GL draw call
-// under the model-view matrix current when it is drawn. Made by a gathering recorder.
-class SHDrawBatches {
-public:
-    SHDrawBatches() = default;
-    ~SHDrawBatches();
-    SHDrawBatches(const SHDrawBatches&) = delete;
-    SHDrawBatches& operator=(const SHDrawBatches&) = delete;
-
-    void draw();
-    std::size_t batchCount() const { return batches_.size(); }
-    std::size_t vertexCount() const { return vertices_.size() / kFloatsPerVertex; }
-
-private:
-    friend class SHDrawRecorder;
-    // x, y, red, green, blue, alpha, u, v.
-    static constexpr int kFloatsPerVertex = 8;
-    struct Batch {
-        SHBatchShading shading;
-        std::array<std::uint32_t, 4> blend;
-        std::shared_ptr<SHTexture> texture;
-        int atlasPage = -1;
-        bool lines = false;
-        std::int32_t first = 0;
-        std::int32_t count = 0;
-    };
-    void releaseBuffer();
-
-    std::vector<float> vertices_;
-    std::vector<Batch> batches_;
-    // Every texture the recorded draws used, kept alive so that a texture seen again at the same
-    // address is the same texture.
-    std::vector<std::shared_ptr<SHTexture>> textures_;
-    unsigned int buffer_ = 0;
-    std::uint64_t bufferGeneration_ = 0;
-};
-
 // While it lives, every draw of the scene host (vertex arrays, shapes, textured quads) is handed
 // to it instead of to GL. It records in the space of the model-view matrix current when it was
 // made: that matrix moves to the projection for its life, so what the drawing code asks of the
 // matrices (a label measuring its pixels) is answered as when drawing, while the recorded
 // positions do not depend on it (a camera pan changes nothing recorded).
 //
-// Signing only sums up what would be drawn, cheaply, to tell whether anything changed since the
-// last gathering. Gathering turns the draws into batches: triangles in shared vertex data, colours
-// in the vertices, pictures that fit in the shared atlas moved into it. Draws are grouped by
-// program, blend and texture but keep their order wherever they overlap: a draw goes one level
-// above every earlier draw of another group that it overlaps, and the levels are drawn in order.
+// Signing only sums up what would be drawn, cheaply, to tell whether anything changed. Recording
+// into a draw cache brings the cache's batches to what is drawn, gathering only the draws it does
+// not know yet (see SHDrawCache). Gathering makes batches of everything drawn, from nothing.
 class SHDrawRecorder {
 public:
     enum Mode { Signing, Gathering };
     explicit SHDrawRecorder(Mode mode);
+    // The cache outlives the recorder; finish() brings its batches up to date.
+    explicit SHDrawRecorder(SHDrawCache& cache);
     ~SHDrawRecorder();
     SHDrawRecorder(const SHDrawRecorder&) = delete;
     SHDrawRecorder& operator=(const SHDrawRecorder&) = delete;
@@ -97,49 +62,22 @@ public:
     void record(const SHRecordedDraw& draw);
     // What was recorded, summed up (the same draws give the same signature).
     std::uint64_t signature() const { return signature_; }
+    // Recording into a cache: makes its batches match what was recorded. Call once, at the end.
+    void finish();
     // Gathering: the batches of what was recorded.
     std::unique_ptr<SHDrawBatches> takeBatches();
-    // Whether the shared atlas was emptied while gathering, so that the batches point into
-    // pictures that are gone: gather again.
+    // Whether the shared atlas was emptied while recording, so that what was gathered points into
+    // pictures that are gone: record again.
     bool atlasWasEmptied() const;
 
 private:
-    struct Box {
-        float minX, minY, maxX, maxY;
-    };
-    struct Placed {
-        Box box;
-        int group;
-        int level;
-    };
-    struct GroupKey {
-        SHBatchShading shading;
-        std::array<std::uint32_t, 4> blend;
-        SHTexture* texture;
-        int atlasPage;
-        bool lines;
-        bool operator==(const GroupKey&) const = default;
-    };
-    void sign(const SHRecordedDraw& draw);
-    void gather(const SHRecordedDraw& draw);
-    int levelFor(const Box& box, int group) const;
-    void place(const Box& box, int group, int level);
-
     Mode mode_;
     SHDrawRecorder* previous_;
     SHMatrixStack::Mode savedMode_;
     std::uint64_t atlasGeneration_;
     std::uint64_t signature_ = 1469598103934665603ull;
-
-    std::vector<GroupKey> groups_;
-    std::vector<std::shared_ptr<SHTexture>> groupTextures_;
-    std::vector<std::shared_ptr<SHTexture>> textures_;
-    // Vertices of each (level, group), in recording order.
-    std::vector<std::vector<std::vector<float>>> levels_;
-    std::vector<Placed> placed_;
-    // Cells of one unit, each with the draws placed over it; draws too big for cells are kept apart.
-    struct CellMap;
-    std::unique_ptr<CellMap> cells_;
-    std::vector<int> big_;
-    std::vector<float> scratch_;
+    // The cache recorded into: the caller's, or the recorder's own when gathering.
+    std::unique_ptr<SHDrawCache> ownCache_;
+    SHDrawCache* cache_ = nullptr;
+    bool finished_ = false;
 };

@@ -53,17 +53,24 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
     for (const SHPixel& p : pixels)
         sum = (sum ^ (static_cast<std::uint64_t>(p.r) | p.g << 8 | p.b << 16 | static_cast<std::uint64_t>(p.a) << 24)) *
               1099511628211ull;
-    for (const Copied& copy : copied_[sum])
-        if (copy.image->pixelsWide() == image->pixelsWide() && copy.image->pixelsHigh() == image->pixelsHigh() &&
-            copy.image->pixels() == pixels) {
-            entries_[&texture] = {owner, copy.placement};
-            return copy.placement;
-        }
+    if (auto known = copied_.find(sum); known != copied_.end())
+        for (Copied& copy : known->second)
+            if (copy.image->pixelsWide() == image->pixelsWide() && copy.image->pixelsHigh() == image->pixelsHigh() &&
+                copy.image->pixels() == pixels) {
+                entries_[&texture] = {owner, copy.placement};
+                copy.users.push_back(owner);
+                return copy.placement;
+            }
     const int width = texture.pixelsWide() + 2, height = texture.pixelsHigh() + 2;
     int x = 0, y = 0, page = -1;
-    for (std::size_t i = 0; i < pages_.size() && page < 0; ++i)
-        if (allocate(pages_[i], width, height, x, y))
-            page = static_cast<int>(i);
+    auto findPlace = [&] {
+        for (std::size_t i = 0; i < pages_.size() && page < 0; ++i)
+            if (allocateFromFreed(pages_[i], width, height, x, y) || allocate(pages_[i], width, height, x, y))
+                page = static_cast<int>(i);
+    };
+    findPlace();
+    if (page < 0 && releaseUnused())
+        findPlace();
     if (page < 0) {
         if (pages_.size() >= static_cast<std::size_t>(kMaxPages))
             empty();
@@ -85,8 +92,51 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
                         static_cast<float>(texture.pixelsWide()) / kPageSide,
                         static_cast<float>(texture.pixelsHigh()) / kPageSide};
     entries_[&texture] = {owner, placement};
-    copied_[sum].push_back({image, placement});
+    copied_[sum].push_back({image, placement, {x, y, width, height}, {owner}});
     return placement;
+}
+
+bool SHTextureAtlas::allocateFromFreed(Page& page, int width, int height, int& x, int& y)
+{
+    // The smallest freed place that holds the picture; what is left of it to the right and above
+    // stays free.
+    std::size_t best = page.freeRects.size();
+    for (std::size_t i = 0; i < page.freeRects.size(); ++i) {
+        const Rect& r = page.freeRects[i];
+        if (r.width >= width && r.height >= height &&
+            (best == page.freeRects.size() ||
+             std::int64_t(r.width) * r.height < std::int64_t(page.freeRects[best].width) * page.freeRects[best].height))
+            best = i;
+    }
+    if (best == page.freeRects.size())
+        return false;
+    const Rect r = page.freeRects[best];
+    page.freeRects.erase(page.freeRects.begin() + static_cast<std::ptrdiff_t>(best));
+    if (r.width > width)
+        page.freeRects.push_back({r.x + width, r.y, r.width - width, height});
+    if (r.height > height)
+        page.freeRects.push_back({r.x, r.y + height, r.width, r.height - height});
+    x = r.x;
+    y = r.y;
+    return true;
+}
+
+bool SHTextureAtlas::releaseUnused()
+{
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.texture.expired(); });
+    bool released = false;
+    for (auto bucket = copied_.begin(); bucket != copied_.end();) {
+        std::erase_if(bucket->second, [&](Copied& copy) {
+            std::erase_if(copy.users, [](const std::weak_ptr<SHTexture>& user) { return user.expired(); });
+            if (!copy.users.empty())
+                return false;
+            pages_[static_cast<std::size_t>(copy.placement.page)].freeRects.push_back(copy.rect);
+            released = true;
+            return true;
+        });
+        bucket = bucket->second.empty() ? copied_.erase(bucket) : std::next(bucket);
+    }
+    return released;
 }
 
 bool SHTextureAtlas::allocate(Page& page, int width, int height, int& x, int& y)

@@ -17,6 +17,10 @@ class SHTexture;
 // clamped to its edge, would read. Only pictures with an image, linear filters, clamped edges and
 // at most kMaxSide pixels a side go in. Pictures are copied straight into GL, so placing one needs
 // the drawing context; the pages go with a lost context (the generation changes).
+//
+// A picture keeps its place while any texture that asked for it lives (whoever draws from the
+// atlas keeps the textures of what it draws); once they are all gone, its place is given to later
+// pictures before another page is opened.
 class SHTextureAtlas {
 public:
     static constexpr int kPageSide = 2048;
@@ -44,10 +48,15 @@ public:
 
 private:
     SHTextureAtlas() = default;
+    struct Rect {
+        int x, y, width, height;
+    };
     struct Page {
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
         unsigned int name = 0;
         std::uint64_t contextGeneration = 0;
+        // Places of pictures no longer used, with their border.
+        std::vector<Rect> freeRects;
     };
     struct Entry {
         std::weak_ptr<SHTexture> texture;
@@ -56,8 +65,15 @@ private:
     struct Copied {
         std::shared_ptr<const SHImage> image;
         Placement placement;
+        // Its place in the page, with the border.
+        Rect rect;
+        // Every texture that asked for it.
+        std::vector<std::weak_ptr<SHTexture>> users;
     };
     bool allocate(Page& page, int width, int height, int& x, int& y);
+    bool allocateFromFreed(Page& page, int width, int height, int& x, int& y);
+    // Gives back the places of pictures whose textures are all gone; answers whether any was.
+    bool releaseUnused();
     void copyIn(const Page& page, const SHImage& image, int x, int y);
     void empty();
 

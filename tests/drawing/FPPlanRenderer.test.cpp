@@ -187,3 +187,60 @@ TEST_F(FPPlanRendererTest, ARoomMovedThroughTheModelIsDrawnWhereItWent)
     EXPECT_TRUE(anyDark(*bedMoved, 5.1, 2.6, 6.4, 4.4)) << "the bed where it went";
     EXPECT_FALSE(anyDark(*bedMoved, 5.1, 0.6, 6.4, 2.4)) << "no bed where it was";
 }
+
+// A renderer keeps what it gathered of every item between frames and gathers again only the items
+// that changed. After each edit of one item, the floor it draws from what it kept must be exactly
+// the floor a new renderer draws from nothing, and the edit must show.
+TEST_F(FPPlanRendererTest, EachItemsChangeReachesTheKeptBatchesAsAFreshDrawingShowsIt)
+{
+    FPFloor& floor = *plan->floorBeingEdited();
+    FPRoom& room = *floor.rooms().front();
+    room.setShowLabelName(true);
+    const auto& bed = floor.floorFitouts().front();
+    auto& text = dynamic_cast<FPFreedrawText&>(*room.freedraws().front());
+    auto drawFloor = [&](FPPlanRenderer& renderer) {
+        DrawingNode node;
+        node.drawing = [&] {
+            renderer.setupBeforeDrawingDesignScene();
+            renderer.drawFloorAndFloorBelow(floor, camera, false, false, false, true);
+        };
+        return renderNode(node, 400, 300);
+    };
+    FPPlanRenderer kept(*plan);
+    std::shared_ptr<SHImage> previous = drawFloor(kept);
+    ASSERT_NE(previous, nullptr);
+    struct Row {
+        const char* edit;
+        std::function<void()> apply;
+    };
+    const std::vector<Row> rows = {
+        {"the room renamed", [&] { room.setName("HALL"); }},
+        {"the walls recoloured", [&] { room.useCustomSecondaryColourHSLA(KTColourHSLA(QVColour{0.6, 0.9, 0.5, 1})); }},
+        {"the room selected", [&] { room.selectObject(); }},
+        {"the text rewritten", [&] { text.setText("HELLO"); }},
+        // Onto the room's fill: the bed's picture must now lie over it.
+        {"the bed moved into the room", [&] { bed->moveFPPolygon(QVVector2{-3, 0.3}); }},
+        {"the room renamed back", [&] { room.setName("ROOM"); }},
+        {"a second bed placed",
+         [&] {
+             floor.attemptToInsertFitoutIntoFloor(
+                 std::make_shared<FPFitout>(CGRect{{5, 0.5}, {1.5, 2}}, &floor, "bedroom-kingBed.png"));
+         }},
+    };
+    for (const Row& row : rows) {
+        row.apply();
+        auto fromKept = drawFloor(kept);
+        FPPlanRenderer fresh(*plan);
+        auto fromNothing = drawFloor(fresh);
+        ASSERT_TRUE(fromKept && fromNothing) << row.edit;
+        int differing = 0, changed = 0;
+        for (int y = 0; y < fromKept->pixelsHigh(); ++y)
+            for (int x = 0; x < fromKept->pixelsWide(); ++x) {
+                differing += fromKept->pixelAt(x, y) == fromNothing->pixelAt(x, y) ? 0 : 1;
+                changed += fromKept->pixelAt(x, y) == previous->pixelAt(x, y) ? 0 : 1;
+            }
+        EXPECT_EQ(differing, 0) << row.edit << ": pixels unlike a fresh drawing";
+        EXPECT_GT(changed, 0) << row.edit << ": the edit does not show";
+        previous = fromKept;
+    }
+}

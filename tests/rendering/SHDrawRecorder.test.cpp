@@ -4,6 +4,7 @@
 
 #include "library/colour/KTColourRGBA.hpp"
 #include "rendering/KTVerts.hpp"
+#include "rendering/SHDrawBatches.hpp"
 #include "rendering/SHDrawRecorder.hpp"
 #include "rendering/SHImage.hpp"
 #include "rendering/SHMatrixStack.hpp"

@@ -1,0 +1,157 @@
+// A draw cache kept across recordings: after each change to a drawing, its batches draw what the
+// drawing draws on its own, and only the changed draws are gathered again.
+#include "SceneHostTestSupport.hpp"
+
+#include "library/colour/KTColourRGBA.hpp"
+#include "rendering/KTVerts.hpp"
+#include "rendering/SHDrawBatches.hpp"
+#include "rendering/SHDrawCache.hpp"
+#include "rendering/SHDrawRecorder.hpp"
+#include "rendering/SHImage.hpp"
+#include "rendering/SHMatrixStack.hpp"
+#include "rendering/SHTexture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const KTColourRGBA kRed(1, 0, 0, 1);
+const KTColourRGBA kHalfBlue(0, 0, 1, 0.5);
+const KTColourRGBA kGreen(0, 0.8, 0.2, 0.75);
+
+std::shared_ptr<SHTexture> stripedTexture()
+{
+    std::vector<SHPixel> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.push_back({static_cast<std::uint8_t>(x * 30), 40, static_cast<std::uint8_t>(y % 2 ? 220 : 30), 200});
+    return std::make_shared<SHTexture>(std::make_shared<SHImage>(8, 8, std::move(pixels)));
+}
+
+int differingPixels(const SHImage& a, const SHImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.pixelsHigh(); ++y)
+        for (int x = 0; x < a.pixelsWide(); ++x)
+            differing += a.pixelAt(x, y) == b.pixelAt(x, y) ? 0 : 1;
+    return differing;
+}
+
+class SHDrawCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ensureOffscreenGL())
+            GTEST_SKIP() << "no offscreen GL";
+        resetSceneHost();
+    }
+    void TearDown() override { resetSceneHost(); }
+};
+
+TEST_F(SHDrawCacheTest, AfterEachChangeTheKeptBatchesDrawWhatTheDrawingDraws)
+{
+    // Two squares apart, a picture over the first, a fan apart from all of them.
+    KTVerts first, second, fan, extra;
+    first.generateWithRect(CGRect{{10, 10}, {30, 30}}, kRed);
+    second.generateWithRect(CGRect{{80, 10}, {20, 20}}, kRed);
+    fan.generateCircleWithRadius(12, QVVector2{90, 65}, 16, kGreen);
+    auto texture = stripedTexture();
+    const float quad[8] = {25, 25, 55, 25, 25, 55, 55, 55};
+    const float uv[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+    bool withExtra = false;
+    auto drawing = [&] {
+        first.drawVerts();
+        SHDrawing::drawTexturedQuad(*texture, quad, uv, SHColour{1, 1, 1, 1}, {});
+        second.drawVerts();
+        fan.drawVerts();
+        if (withExtra)
+            extra.drawVerts();
+    };
+    SHDrawCache cache;
+    DrawingNode batched;
+    batched.drawing = [&] {
+        SHDrawRecorder recording(cache);
+        drawing();
+        recording.finish();
+        cache.batches()->draw();
+    };
+    DrawingNode direct;
+    direct.drawing = drawing;
+    ASSERT_NE(renderNode(batched, 120, 90), nullptr);
+    EXPECT_EQ(cache.lastGatheredCount(), 4u);
+
+    struct Row {
+        const char* change;
+        std::function<void()> apply;
+        std::size_t gathered;
+        bool changesBatches;
+        bool patchedInPlace;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [] {}, 0, false, false},
+        {"a square recoloured", [&] { second.setUniformColour(kHalfBlue); }, 1, true, true},
+        {"a square made again as it was", [&] { second.generateWithRect(CGRect{{80, 10}, {20, 20}}, kHalfBlue); }, 0,
+         false, false},
+        {"the fan moved within its own space", [&] { fan.generateCircleWithRadius(12, QVVector2{85, 60}, 16, kGreen); },
+         1, true, true},
+        // Drawn after the picture and now over it: it must go a level up, out of its place.
+        {"a square moved over the picture", [&] { second.generateWithRect(CGRect{{40, 40}, {20, 20}}, kHalfBlue); }, 1,
+         true, false},
+        {"a fan of more sectors", [&] { fan.generateCircleWithRadius(12, QVVector2{85, 60}, 24, kGreen); }, 1, true,
+         false},
+        {"a draw added",
+         [&] {
+             extra.generateWithRect(CGRect{{5, 60}, {20, 20}}, kGreen);
+             withExtra = true;
+         },
+         1, true, false},
+    };
+    for (const Row& row : rows) {
+        row.apply();
+        auto fromCache = renderNode(batched, 120, 90);
+        auto expected = renderNode(direct, 120, 90);
+        ASSERT_TRUE(fromCache && expected) << row.change;
+        EXPECT_EQ(differingPixels(*fromCache, *expected), 0) << row.change;
+        EXPECT_EQ(cache.lastGatheredCount(), row.gathered) << row.change;
+        EXPECT_EQ(cache.lastRecordingChangedBatches(), row.changesBatches) << row.change;
+        EXPECT_EQ(cache.lastRecordingPatchedInPlace(), row.patchedInPlace) << row.change;
+    }
+}
+
+// A draw is known by everything that decides its batch: the same vertex data under another
+// matrix, or in another colour, is another draw.
+TEST_F(SHDrawCacheTest, TheSameArrayUnderAnotherMatrixOrColourIsGatheredAfresh)
+{
+    KTVerts square;
+    square.generateWithRect(CGRect{{0, 0}, {10, 10}}, kRed);
+    float shift = 0;
+    SHDrawCache cache;
+    DrawingNode batched;
+    batched.drawing = [&] {
+        SHDrawRecorder recording(cache);
+        SHMatrixStack::shared().push();
+        SHMatrixStack::shared().translate(10 + shift, 10);
+        square.drawVerts();
+        SHMatrixStack::shared().pop();
+        recording.finish();
+        cache.batches()->draw();
+    };
+    auto first = renderNode(batched, 60, 40);
+    shift = 30;
+    auto moved = renderNode(batched, 60, 40);
+    ASSERT_TRUE(first && moved);
+    EXPECT_EQ(cache.lastGatheredCount(), 1u);
+    EXPECT_TRUE(pixelNear(pixelAtPoint(*moved, 45, 15), {255, 0, 0, 255})) << "where the matrix moved it";
+    EXPECT_TRUE(pixelNear(pixelAtPoint(*moved, 15, 15), {255, 255, 255, 255})) << "not where it was";
+    square.setUniformColour(kGreen);
+    auto recoloured = renderNode(batched, 60, 40);
+    ASSERT_NE(recoloured, nullptr);
+    EXPECT_EQ(cache.lastGatheredCount(), 1u);
+    EXPECT_NE(pixelAtPoint(*recoloured, 45, 15), pixelAtPoint(*moved, 45, 15));
+}
+
+} // namespace
