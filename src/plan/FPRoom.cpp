@@ -253,8 +253,7 @@ void FPRoom::implementSecondaryColour()
 {
     FPStretchablePolygon::implementSecondaryColour();
     for (const auto& wall : walls_)
-        if (KTVerts* verts = wall->wallVerts())
-            verts->setUniformColour(secondaryColourHSLA());
+        wall->setWallVertsColour(secondaryColourHSLA());
 }
 
 // ---- Label ------------------------------------------------------------------------------------
@@ -304,7 +303,7 @@ double FPRoom::areaOfExternalWalls() const
     for (const auto& wall : walls_) {
         if (!wall->visible() || !wall->externalWall())
             continue;
-        double area = wall->wallPolygon().area();
+        double area = wall->wallPolygonArea();
         if (!std::isnan(area))
             total += area;
     }
