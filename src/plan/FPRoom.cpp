@@ -1178,7 +1178,7 @@ void FPRoom::editVerticesDuringStretch()
     // Every update starts again from the copy taken at the begin, flags included; the clean-up
     // then reports each vertex it removes, and the flags follow.
     wallVisibilityBoolArray_ = stretchVisibilityBeforeTranslation_;
-    polygonBeforeStretchCleanUp_ = polygon();
+    keepCopyOf(polygon(), polygonBeforeStretchCleanUp_);
     FPStretchablePolygon::editVerticesDuringStretch();
     for (const auto& opening : openings_)
         opening->recalculatePositionFromEdgeCoordinates();

@@ -13,8 +13,6 @@ QVVector2 midPointOf(const QVVector2& a, const QVVector2& b) { return (a + b) * 
 FPWall::FPWall(const QVVector2& wallPoint1, const QVVector2& wallPoint2, bool visible, FPRoom* parentRoom)
     : insideHalfThickness_(0),
       outsideHalfThickness_(0),
-      wallLine_(KTVector2(wallPoint1), KTVector2(wallPoint2)),
-      wallMidPoint_(midPointOf(wallPoint1, wallPoint2)),
       segment1_(midPointOf(wallPoint1, wallPoint2), wallPoint1, this, true),
       segment2_(midPointOf(wallPoint1, wallPoint2), wallPoint2, this, false),
       visible_(visible),
@@ -77,10 +75,10 @@ void FPWall::setThicknessesAsExternalWall()
 
 bool FPWall::equal(const FPWall& other) const
 {
-    const KTVector2& a1 = wallLine_.point1();
-    const KTVector2& a2 = wallLine_.point2();
-    const KTVector2& b1 = other.wallLine_.point1();
-    const KTVector2& b2 = other.wallLine_.point2();
+    const KTVector2& a1 = segment1_.outerPoint();
+    const KTVector2& a2 = segment2_.outerPoint();
+    const KTVector2& b1 = other.segment1_.outerPoint();
+    const KTVector2& b2 = other.segment2_.outerPoint();
     return (a1.equalToPoint(b1) && a2.equalToPoint(b2)) || (a1.equalToPoint(b2) && a2.equalToPoint(b1));
 }
 

@@ -21,8 +21,8 @@ class FPRoom;
 // The room owns its walls through std::shared_ptr and outlives them (plain parent pointer); the
 // coincident wall belongs to another room that may rebuild its walls first, so it is weak.
 //
-// A plan has a wall for every room corner, so the outline and its vertex data are made only when
-// asked for: the generation records that the outline is due, wallPolygon() makes it from the
+// A plan has a wall for every room corner, so a wall keeps its line only in its two halves, and
+// the outline and its vertex data are made only when asked for: the generation records that the outline is due, wallPolygon() makes it from the
 // corner points of the two halves, and wallVerts() fills its vertex data when it is first drawn.
 // Once made, both are refilled in place at every later generation that asks for them.
 class FPWall {
@@ -33,8 +33,9 @@ public:
 
     double insideHalfThickness() const { return insideHalfThickness_; }
     double outsideHalfThickness() const { return outsideHalfThickness_; }
-    const KTPointLine& wallLine() const { return wallLine_; }
-    const KTVector2& wallMidPoint() const { return wallMidPoint_; }
+    // Point 1 and point 2 are the halves' outer points, the mid-point is theirs.
+    KTPointLine wallLine() const { return KTPointLine(segment1_.outerPoint(), segment2_.outerPoint()); }
+    const KTVector2& wallMidPoint() const { return segment1_.midPoint(); }
     FPWallHalfSegment& segment1() { return segment1_; }
     FPWallHalfSegment& segment2() { return segment2_; }
     const FPWallHalfSegment& segment1() const { return segment1_; }
@@ -78,8 +79,6 @@ private:
 
     double insideHalfThickness_ = 0;
     double outsideHalfThickness_ = 0;
-    KTPointLine wallLine_;
-    KTVector2 wallMidPoint_;
     FPWallHalfSegment segment1_;
     FPWallHalfSegment segment2_;
     mutable std::unique_ptr<KTPolygon> wallPolygon_;

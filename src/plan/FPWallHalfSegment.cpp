@@ -95,18 +95,18 @@ void FPWallHalfSegment::calculateOuterPointsFromArrayOfCoincidentSegments(std::s
         const KTPointLine rightEdge = half->rightEdge();
         const KTPointLine nextLeftEdge = next->leftEdge();
         if (auto corner = KTPointLine::pointOfIntersectionBetweenLine1(rightEdge, nextLeftEdge)) {
-            half->rightOuterPoint_ = corner->vector2();
-            next->leftOuterPoint_ = corner->vector2();
+            half->setRightOuterPoint(corner);
+            next->setLeftOuterPoint(corner);
         } else {
-            half->rightOuterPoint_ = rightEdge.point2().vector2();
-            next->leftOuterPoint_ = nextLeftEdge.point2().vector2();
+            half->setRightOuterPoint(rightEdge.point2());
+            next->setLeftOuterPoint(nextLeftEdge.point2());
         }
     }
 
     for (FPWallHalfSegment* duplicate : duplicates)
         for (FPWallHalfSegment* half : list)
             if (duplicate->sameIntersectionAngle(*half)) {
-                duplicate->leftOuterPoint_ = half->leftOuterPoint_;
-                duplicate->rightOuterPoint_ = half->rightOuterPoint_;
+                duplicate->setLeftOuterPoint(half->leftOuterPoint());
+                duplicate->setRightOuterPoint(half->rightOuterPoint());
             }
 }

@@ -30,10 +30,10 @@ public:
     // Each face from the offset mid-point (point 1) to the offset outer point (point 2).
     KTPointLine rightEdge() const { return shiftedLine(rightShift_); }
     KTPointLine leftEdge() const { return shiftedLine(leftShift_); }
-    std::optional<KTVector2> rightOuterPoint() const { return asKTVector2(rightOuterPoint_); }
-    std::optional<KTVector2> leftOuterPoint() const { return asKTVector2(leftOuterPoint_); }
-    void setRightOuterPoint(const std::optional<KTVector2>& point) { rightOuterPoint_ = asQVVector2(point); }
-    void setLeftOuterPoint(const std::optional<KTVector2>& point) { leftOuterPoint_ = asQVVector2(point); }
+    std::optional<KTVector2> rightOuterPoint() const { return outerPointIf(hasRightOuterPoint_, rightOuterPoint_); }
+    std::optional<KTVector2> leftOuterPoint() const { return outerPointIf(hasLeftOuterPoint_, leftOuterPoint_); }
+    void setRightOuterPoint(const std::optional<KTVector2>& point) { setOuterPoint(point, hasRightOuterPoint_, rightOuterPoint_); }
+    void setLeftOuterPoint(const std::optional<KTVector2>& point) { setOuterPoint(point, hasLeftOuterPoint_, leftOuterPoint_); }
     bool firstInPair() const { return firstInPair_; }
     FPWall* parentWall() const { return parentWall_; }
 
@@ -59,13 +59,14 @@ private:
     {
         return KTPointLine(KTVector2(midPoint_.vector2() + shift), KTVector2(outerPoint_.vector2() + shift));
     }
-    static std::optional<KTVector2> asKTVector2(const std::optional<QVVector2>& point)
+    static std::optional<KTVector2> outerPointIf(bool present, const QVVector2& point)
     {
-        return point ? std::optional<KTVector2>(*point) : std::nullopt;
+        return present ? std::optional<KTVector2>(point) : std::nullopt;
     }
-    static std::optional<QVVector2> asQVVector2(const std::optional<KTVector2>& point)
+    static void setOuterPoint(const std::optional<KTVector2>& point, bool& present, QVVector2& storage)
     {
-        return point ? std::optional<QVVector2>(point->vector2()) : std::nullopt;
+        present = point.has_value();
+        storage = point ? point->vector2() : QVVector2 {};
     }
 
     KTVector2 midPoint_;
@@ -75,8 +76,10 @@ private:
     // The faces' offsets from the centre-line (the right edge and the left edge).
     QVVector2 rightShift_;
     QVVector2 leftShift_;
-    std::optional<QVVector2> rightOuterPoint_;
-    std::optional<QVVector2> leftOuterPoint_;
+    QVVector2 rightOuterPoint_;
+    QVVector2 leftOuterPoint_;
+    bool hasRightOuterPoint_ = false;
+    bool hasLeftOuterPoint_ = false;
     bool firstInPair_ = false;
     FPWall* parentWall_ = nullptr;
 };
