@@ -253,8 +253,7 @@ void FPRoom::implementSecondaryColour()
 {
     FPStretchablePolygon::implementSecondaryColour();
     for (const auto& wall : walls_)
-        if (KTVerts* verts = wall->wallVerts())
-            verts->setUniformColour(secondaryColourHSLA());
+        wall->setWallVertsColour(secondaryColourHSLA());
 }
 
 // ---- Label ------------------------------------------------------------------------------------
@@ -304,7 +303,7 @@ double FPRoom::areaOfExternalWalls() const
     for (const auto& wall : walls_) {
         if (!wall->visible() || !wall->externalWall())
             continue;
-        double area = wall->wallPolygon().area();
+        double area = wall->wallPolygonArea();
         if (!std::isnan(area))
             total += area;
     }
@@ -1179,7 +1178,7 @@ void FPRoom::editVerticesDuringStretch()
     // Every update starts again from the copy taken at the begin, flags included; the clean-up
     // then reports each vertex it removes, and the flags follow.
     wallVisibilityBoolArray_ = stretchVisibilityBeforeTranslation_;
-    polygonBeforeStretchCleanUp_ = polygon();
+    keepCopyOf(polygon(), polygonBeforeStretchCleanUp_);
     FPStretchablePolygon::editVerticesDuringStretch();
     for (const auto& opening : openings_)
         opening->recalculatePositionFromEdgeCoordinates();

@@ -277,5 +277,5 @@ private:
     // While a stretch runs: the flags of the copy taken at the begin (extra vertices included),
     // and the stretched outline before its clean-up.
     std::vector<bool> stretchVisibilityBeforeTranslation_;
-    std::optional<KTPolygon> polygonBeforeStretchCleanUp_;
+    std::unique_ptr<KTPolygon> polygonBeforeStretchCleanUp_;
 };

@@ -66,6 +66,14 @@ void FPStretchablePolygon::setSnapDuringStretch(bool snap)
 
 // ---- Stretch ------------------------------------------------------------------------------------
 
+void FPStretchablePolygon::keepCopyOf(const KTPolygon& polygon, std::unique_ptr<KTPolygon>& copy)
+{
+    if (copy)
+        *copy = polygon;
+    else
+        copy = std::make_unique<KTPolygon>(polygon);
+}
+
 namespace {
 
 // Radians: how near to a half turn two edge directions must be for the outline to turn back.
@@ -145,7 +153,7 @@ void FPStretchablePolygon::beginStretchOfVertexNearestToPoint(const KTVector2& p
     const std::int64_t index = polygon().indexOfNearestVertexToPoint(point.vector2());
     takeSlaves(masterPolygon, possibleSlaves, false, point);
     startStretch(kStretchTypeCorner, index);
-    polygonBeforeStretchTranslation_ = polygon();
+    keepCopyOf(polygon(), polygonBeforeStretchTranslation_);
     // Gathered after the slaves began, so they offer only the vertices they are not dragging.
     if (master_)
         setSnappingReferenceVertices(getAllReferenceVerticesInBlockForMeToSnapTo());
@@ -172,7 +180,7 @@ void FPStretchablePolygon::beginStretchOfEdgeThatContainsPoint(const KTVector2& 
     if (!polygon().verticesHaveCounterClockwiseDirection())
         tangent += std::numbers::pi;
     setStretchLineWithAngle(tangent + std::numbers::pi / 2);
-    polygonBeforeStretchTranslation_ = polygon();
+    keepCopyOf(polygon(), polygonBeforeStretchTranslation_);
     KTPolygon& copy = *polygonBeforeStretchTranslation_;
     // An end of the edge that lies straight between its neighbours is doubled, so the dragged edge
     // leaves the edge that continued it in a straight line instead of bending it.
@@ -202,7 +210,7 @@ void FPStretchablePolygon::beginStretchLockedAspectOfVertexNearestToPoint(const 
     const QVVector2 from = polygon().vertexPositionAtUnregulatedIndex(index + 2);
     const QVVector2 to = polygon().vertexPositionAtUnregulatedIndex(index);
     setStretchLineWithAngle(std::atan2(to.y - from.y, to.x - from.x));
-    polygonBeforeStretchTranslation_ = polygon();
+    keepCopyOf(polygon(), polygonBeforeStretchTranslation_);
     setSnappingReferenceVertices(getAllReferenceVerticesInBlockForMeToSnapTo());
 }
 
@@ -399,7 +407,7 @@ void FPStretchablePolygon::endStretch()
 
 // ---- Stretch hooks ------------------------------------------------------------------------------
 
-void FPStretchablePolygon::backupBeforeStretch() { preStretchPolygonBackup_ = polygon(); }
+void FPStretchablePolygon::backupBeforeStretch() { keepCopyOf(polygon(), preStretchPolygonBackup_); }
 
 void FPStretchablePolygon::restoreDueToCancelledStretch()
 {

@@ -43,8 +43,9 @@ public:
 
     KTPlistDictionary dictionaryCopy() const override;
 
-    const std::optional<KTPolygon>& polygonBeforeStretchTranslation() const { return polygonBeforeStretchTranslation_; }
-    const std::optional<KTPolygon>& preStretchPolygonBackup() const { return preStretchPolygonBackup_; }
+    // None outside a stretch.
+    const KTPolygon* polygonBeforeStretchTranslation() const { return polygonBeforeStretchTranslation_.get(); }
+    const KTPolygon* preStretchPolygonBackup() const { return preStretchPolygonBackup_.get(); }
     bool stretchInProgress() const { return stretchInProgress_; }
     bool validStretch() const { return validStretch_; }
     const QVVector2& stretchTranslation() const { return stretchTranslation_; }
@@ -148,6 +149,9 @@ public:
     std::unique_ptr<KTVertGroup> invalidStretchOutlineVerts() const;
 
 protected:
+    // Copies of the outline are held on the heap, and only while a stretch runs: every room would
+    // otherwise carry room for them.
+    static void keepCopyOf(const KTPolygon& polygon, std::unique_ptr<KTPolygon>& copy);
     FPStretchablePolygon(KTPolygon polygon, bool shouldDrawPolygon, FPFloor* parentFloor);
     FPStretchablePolygon(const CGRect& rect, bool shouldDrawPolygon, FPFloor* parentFloor);
     // Takes the three stretch flags of the item copied.
@@ -174,8 +178,8 @@ private:
     void removeStretchVertex(std::int64_t index, MergedWall merged);
     void finishStretch();
 
-    std::optional<KTPolygon> polygonBeforeStretchTranslation_;
-    std::optional<KTPolygon> preStretchPolygonBackup_;
+    std::unique_ptr<KTPolygon> polygonBeforeStretchTranslation_;
+    std::unique_ptr<KTPolygon> preStretchPolygonBackup_;
     bool stretchInProgress_ = false;
     bool validStretch_ = false;
     QVVector2 stretchTranslation_;

@@ -13,8 +13,6 @@ QVVector2 midPointOf(const QVVector2& a, const QVVector2& b) { return (a + b) * 
 FPWall::FPWall(const QVVector2& wallPoint1, const QVVector2& wallPoint2, bool visible, FPRoom* parentRoom)
     : insideHalfThickness_(0),
       outsideHalfThickness_(0),
-      wallLine_(KTVector2(wallPoint1), KTVector2(wallPoint2)),
-      wallMidPoint_(midPointOf(wallPoint1, wallPoint2)),
       segment1_(midPointOf(wallPoint1, wallPoint2), wallPoint1, this, true),
       segment2_(midPointOf(wallPoint1, wallPoint2), wallPoint2, this, false),
       visible_(visible),
@@ -77,20 +75,20 @@ void FPWall::setThicknessesAsExternalWall()
 
 bool FPWall::equal(const FPWall& other) const
 {
-    const KTVector2& a1 = wallLine_.point1();
-    const KTVector2& a2 = wallLine_.point2();
-    const KTVector2& b1 = other.wallLine_.point1();
-    const KTVector2& b2 = other.wallLine_.point2();
+    const KTVector2& a1 = segment1_.outerPoint();
+    const KTVector2& a2 = segment2_.outerPoint();
+    const KTVector2& b1 = other.segment1_.outerPoint();
+    const KTVector2& b2 = other.segment2_.outerPoint();
     return (a1.equalToPoint(b1) && a2.equalToPoint(b2)) || (a1.equalToPoint(b2) && a2.equalToPoint(b1));
 }
 
-void FPWall::generateWallVertsFromSegments()
+std::array<KTVector2, 6> FPWall::wallPolygonVertices() const
 {
     // A corner the generation has not set yet falls back to the junction itself.
     auto corner = [](const std::optional<KTVector2>& point, const KTVector2& fallback) {
         return point ? *point : fallback;
     };
-    std::vector<KTVector2> vertices {
+    return {
         corner(segment1_.leftOuterPoint(), segment1_.outerPoint()),
         segment1_.outerPoint(),
         corner(segment1_.rightOuterPoint(), segment1_.outerPoint()),
@@ -98,12 +96,52 @@ void FPWall::generateWallVertsFromSegments()
         segment2_.outerPoint(),
         corner(segment2_.rightOuterPoint(), segment2_.outerPoint()),
     };
-    wallPolygon_ = KTPolygon(std::move(vertices));
+}
+
+void FPWall::generateWallVertsFromSegments()
+{
+    wallPolygonGenerated_ = true;
+    wallPolygonStale_ = true;
+    wallVertsStale_ = true;
+}
+
+const KTPolygon& FPWall::wallPolygon() const
+{
+    if (!wallPolygon_)
+        wallPolygon_ = std::make_unique<KTPolygon>();
+    if (wallPolygonStale_) {
+        auto vertices = wallPolygonVertices();
+        *wallPolygon_ = KTPolygon(std::vector<KTVector2>(vertices.begin(), vertices.end()));
+        wallPolygonStale_ = false;
+    }
+    return *wallPolygon_;
+}
+
+double FPWall::wallPolygonArea() const
+{
+    if (!wallPolygonGenerated_)
+        return 0;
+    auto vertices = wallPolygonVertices();
+    return KTPolygon::areaGivenKTVector2ArrayOfPolygonVertices(vertices);
+}
+
+KTVerts* FPWall::wallVerts() const
+{
+    if (!wallPolygonGenerated_)
+        return nullptr;
     // The array is refilled in place: walls are regenerated after every edit.
     if (!wallVerts_)
         wallVerts_ = std::make_unique<KTVerts>();
-    if (parentRoom_)
-        wallVerts_->generatePolygonWithConvexPolygon(wallPolygon_, parentRoom_->secondaryColourHSLA());
-    else
-        wallVerts_->generatePolygonWithConvexPolygon(wallPolygon_, KTColourHSLA());
+    if (wallVertsStale_) {
+        const KTColourHSLA colour = parentRoom_ ? parentRoom_->secondaryColourHSLA() : KTColourHSLA();
+        wallVerts_->generatePolygonWithConvexPolygon(wallPolygonVertices(), colour);
+        wallVertsStale_ = false;
+    }
+    return wallVerts_.get();
+}
+
+void FPWall::setWallVertsColour(const KTColour& colour)
+{
+    if (wallVerts_)
+        wallVerts_->setUniformColour(colour);
 }

@@ -18,11 +18,8 @@ double singlePrecisionAngle(const QVVector2& from, const QVVector2& to)
     return static_cast<double>(std::atan2(dy, dx));
 }
 
-KTPointLine shiftedLine(const KTVector2& point1, const KTVector2& point2, double distance, double angle)
-{
-    QVVector2 shift {distance * std::cos(angle), distance * std::sin(angle)};
-    return KTPointLine(KTVector2(point1.vector2() + shift), KTVector2(point2.vector2() + shift));
-}
+// A shift of the distance along the angle.
+QVVector2 shiftAlong(double distance, double angle) { return {distance * std::cos(angle), distance * std::sin(angle)}; }
 
 } // namespace
 
@@ -47,8 +44,8 @@ void FPWallHalfSegment::calculateEdgeLines()
     // segment1 runs backwards along the wall, so both halves keep the inside on the wall's left.
     double right = firstInPair_ ? inside : outside;
     double left = firstInPair_ ? outside : inside;
-    rightEdge_ = shiftedLine(midPoint_, outerPoint_, right, normalAngle_);
-    leftEdge_ = shiftedLine(midPoint_, outerPoint_, left, normalAngle_ + std::numbers::pi);
+    rightShift_ = shiftAlong(right, normalAngle_);
+    leftShift_ = shiftAlong(left, normalAngle_ + std::numbers::pi);
 }
 
 bool FPWallHalfSegment::coincident(const FPWallHalfSegment& other) const
@@ -95,19 +92,21 @@ void FPWallHalfSegment::calculateOuterPointsFromArrayOfCoincidentSegments(std::s
     for (std::size_t i = 0; i < list.size(); ++i) {
         FPWallHalfSegment* half = list[i];
         FPWallHalfSegment* next = list[(i + 1) % list.size()];
-        if (auto corner = KTPointLine::pointOfIntersectionBetweenLine1(half->rightEdge_, next->leftEdge_)) {
-            half->rightOuterPoint_ = *corner;
-            next->leftOuterPoint_ = *corner;
+        const KTPointLine rightEdge = half->rightEdge();
+        const KTPointLine nextLeftEdge = next->leftEdge();
+        if (auto corner = KTPointLine::pointOfIntersectionBetweenLine1(rightEdge, nextLeftEdge)) {
+            half->setRightOuterPoint(corner);
+            next->setLeftOuterPoint(corner);
         } else {
-            half->rightOuterPoint_ = half->rightEdge_.point2();
-            next->leftOuterPoint_ = next->leftEdge_.point2();
+            half->setRightOuterPoint(rightEdge.point2());
+            next->setLeftOuterPoint(nextLeftEdge.point2());
         }
     }
 
     for (FPWallHalfSegment* duplicate : duplicates)
         for (FPWallHalfSegment* half : list)
             if (duplicate->sameIntersectionAngle(*half)) {
-                duplicate->leftOuterPoint_ = half->leftOuterPoint_;
-                duplicate->rightOuterPoint_ = half->rightOuterPoint_;
+                duplicate->setLeftOuterPoint(half->leftOuterPoint());
+                duplicate->setRightOuterPoint(half->rightOuterPoint());
             }
 }

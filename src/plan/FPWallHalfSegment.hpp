@@ -15,6 +15,9 @@ class FPWall;
 // Sides: the right face lies on the right when walking from the mid-point to the outer point, the
 // left face on the left. Angles are radians in -pi..pi, computed with the single-precision
 // arctangent so that corner points come out the same on every platform.
+//
+// A plan has one half for every two room corners, so a half keeps only what it cannot derive: each
+// face is kept as its offset from the centre-line and made into a line when asked for.
 class FPWallHalfSegment {
 public:
     // The parent wall owns the half and outlives it.
@@ -24,12 +27,13 @@ public:
     const KTVector2& outerPoint() const { return outerPoint_; }
     double normalAngle() const { return normalAngle_; }
     double intersectionAngle() const { return intersectionAngle_; }
-    const KTPointLine& rightEdge() const { return rightEdge_; }
-    const KTPointLine& leftEdge() const { return leftEdge_; }
-    const std::optional<KTVector2>& rightOuterPoint() const { return rightOuterPoint_; }
-    const std::optional<KTVector2>& leftOuterPoint() const { return leftOuterPoint_; }
-    void setRightOuterPoint(const std::optional<KTVector2>& point) { rightOuterPoint_ = point; }
-    void setLeftOuterPoint(const std::optional<KTVector2>& point) { leftOuterPoint_ = point; }
+    // Each face from the offset mid-point (point 1) to the offset outer point (point 2).
+    KTPointLine rightEdge() const { return shiftedLine(rightShift_); }
+    KTPointLine leftEdge() const { return shiftedLine(leftShift_); }
+    std::optional<KTVector2> rightOuterPoint() const { return outerPointIf(hasRightOuterPoint_, rightOuterPoint_); }
+    std::optional<KTVector2> leftOuterPoint() const { return outerPointIf(hasLeftOuterPoint_, leftOuterPoint_); }
+    void setRightOuterPoint(const std::optional<KTVector2>& point) { setOuterPoint(point, hasRightOuterPoint_, rightOuterPoint_); }
+    void setLeftOuterPoint(const std::optional<KTVector2>& point) { setOuterPoint(point, hasLeftOuterPoint_, leftOuterPoint_); }
     bool firstInPair() const { return firstInPair_; }
     FPWall* parentWall() const { return parentWall_; }
 
@@ -51,14 +55,31 @@ public:
     static void calculateOuterPointsFromArrayOfCoincidentSegments(std::span<FPWallHalfSegment* const> segments);
 
 private:
+    KTPointLine shiftedLine(const QVVector2& shift) const
+    {
+        return KTPointLine(KTVector2(midPoint_.vector2() + shift), KTVector2(outerPoint_.vector2() + shift));
+    }
+    static std::optional<KTVector2> outerPointIf(bool present, const QVVector2& point)
+    {
+        return present ? std::optional<KTVector2>(point) : std::nullopt;
+    }
+    static void setOuterPoint(const std::optional<KTVector2>& point, bool& present, QVVector2& storage)
+    {
+        present = point.has_value();
+        storage = point ? point->vector2() : QVVector2 {};
+    }
+
     KTVector2 midPoint_;
     KTVector2 outerPoint_;
     double normalAngle_ = 0;
     double intersectionAngle_ = 0;
-    KTPointLine rightEdge_;
-    KTPointLine leftEdge_;
-    std::optional<KTVector2> rightOuterPoint_;
-    std::optional<KTVector2> leftOuterPoint_;
+    // The faces' offsets from the centre-line (the right edge and the left edge).
+    QVVector2 rightShift_;
+    QVVector2 leftShift_;
+    QVVector2 rightOuterPoint_;
+    QVVector2 leftOuterPoint_;
+    bool hasRightOuterPoint_ = false;
+    bool hasLeftOuterPoint_ = false;
     bool firstInPair_ = false;
     FPWall* parentWall_ = nullptr;
 };

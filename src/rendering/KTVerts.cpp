@@ -530,7 +530,11 @@ void KTVerts::generateRegionWithKTSpline1(const KTSpline& spline1, const KTSplin
 
 void KTVerts::generatePolygonWithConvexPolygon(const KTPolygon& polygon, const KTColour& uniformColour)
 {
-    const auto& vertices = polygon.polygonVertices();
+    generatePolygonWithConvexPolygon(polygon.polygonVertices(), uniformColour);
+}
+
+void KTVerts::generatePolygonWithConvexPolygon(std::span<const KTVector2> vertices, const KTColour& uniformColour)
+{
     prepare(KTVertsShaderTypePosition_uColor, &uniformColour, SHPrimitive::TriangleFan,
             static_cast<std::int64_t>(vertices.size()), true, false, false);
     GLKVector2* out = positionGLVertData_->vertData2D();

@@ -122,6 +122,8 @@ public:
                                      const KTColour& colour2, std::int64_t stepsPerBezier,
                                      const std::string& textureFilename, double textureScale);
     void generatePolygonWithConvexPolygon(const KTPolygon& polygon, const KTColour& uniformColour);
+    // The same fan from the outline's vertices alone.
+    void generatePolygonWithConvexPolygon(std::span<const KTVector2> vertices, const KTColour& uniformColour);
     void generatePolygonWithNonConvexPolygon(const KTPolygon& polygon, const KTColour& uniformColour);
     void generateWithKTTriangleArray(std::span<const KTTriangle> triangles, const KTColour& uniformColour);
     void generateWithKTTriangleArray(std::span<const KTTriangle> triangles, double randomColoursWithAlpha);

@@ -333,6 +333,42 @@ std::map<const FPWall*, std::pair<std::size_t, std::size_t>> wallNames(const FPF
 
 } // namespace
 
+// ---- Outline and fill, made when asked for ----------------------------------------------------
+
+TEST(FPWallDrawing, OutlineAndFillFollowEveryGeneration)
+{
+    PlanFixture plan;
+    auto room = plan.addRect(0, 0, 4, 4);
+    const FPWall& east = *room->walls()[1];
+    EXPECT_EQ(east.wallVerts(), nullptr) << "no fill before the first generation";
+    EXPECT_TRUE(east.wallPolygon().polygonVertices().empty());
+
+    // The fill is a fan of the outline's six points, refilled in place by the next generation
+    // (here the east wall becomes internal when a neighbour joins).
+    auto expectFillOfOutline = [&](const KTVerts* verts) {
+        ASSERT_NE(verts, nullptr);
+        const auto& outline = east.wallPolygon().polygonVertices();
+        ASSERT_EQ(verts->numberOfVerts(), 6);
+        ASSERT_EQ(outline.size(), 6u);
+        const GLKVector2* points = verts->positionGLVertData()->vertData2D();
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_TRUE(near(QVVector2 {points[i].x, points[i].y}, outline[i].vector2())) << "point " << i;
+    };
+    plan.floor().generateAllWallVerts();
+    const KTVerts* first = east.wallVerts();
+    expectFillOfOutline(first);
+    EXPECT_TRUE(near(east.wallPolygon().polygonVertices()[5].vector2(), {4 + E - I / 2, 4 + E - I / 2}));
+    EXPECT_NEAR(east.wallPolygonArea(), east.wallPolygon().area(), 1e-12);
+
+    plan.addRect(4, 0, 4, 4);
+    plan.floor().generateAllWallVerts();
+    EXPECT_FALSE(east.externalWall());
+    EXPECT_EQ(east.wallVerts(), first);
+    expectFillOfOutline(east.wallVerts());
+    EXPECT_TRUE(near(east.wallPolygon().polygonVertices()[5].vector2(), {4 + I / 2, 4 - I / 2}));
+    EXPECT_NEAR(east.wallPolygonArea(), east.wallPolygon().area(), 1e-12);
+}
+
 TEST(FPWallGeneration, FastFormGivesExactlyTheWallsOfTheStraightforwardForm)
 {
     std::mt19937 random(20261216);

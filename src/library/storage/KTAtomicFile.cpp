@@ -206,6 +206,9 @@ bool read(const std::string& path, std::string& out, std::size_t maxBytes, std::
         return fail(error, "file is larger than " + std::to_string(maxBytes) + " bytes");
     }
     out.clear();
+    // Room for the file and one more read that finds its end, so that a whole file is never copied
+    // to a larger buffer.
+    out.reserve(std::min(maxBytes + 1, static_cast<std::size_t>(st.st_size) + 65536));
     out.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (true) {

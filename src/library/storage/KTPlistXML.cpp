@@ -29,13 +29,12 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// All character data of an element, CDATA sections included, in document order.
+// All character data of an element, CDATA sections included, in document order. The parser keeps
+// an element's first text as the element's own value (a node fewer for every key and number), and
+// any later text and CDATA as children.
 std::string textOf(const pugi::xml_node& node)
 {
-    pugi::xml_node first = node.first_child();
-    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return first.value();
-    std::string text;
+    std::string text = node.value();
     for (pugi::xml_node child : node.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             text += child.value();
@@ -43,13 +42,13 @@ std::string textOf(const pugi::xml_node& node)
 }
 
 // The character data of a leaf element. Without comments and processing instructions in the
-// tree (they are not parsed), a sole child is either text or an element whose value is empty.
+// tree (they are not parsed), a leaf is text alone, CDATA alone, or a mixture.
 std::string_view rawTextOf(const pugi::xml_node& node, std::string& scratch)
 {
     pugi::xml_node first = node.first_child();
     if (!first)
-        return {};
-    if (!first.next_sibling())
+        return node.value();
+    if (!*node.value() && !first.next_sibling() && first.type() == pugi::node_cdata)
         return first.value();
     scratch = textOf(node);
     return scratch;
@@ -158,6 +157,10 @@ struct Reader {
         return false;
     }
 
+    // A converted element leaves the document: the parser's nodes are allocated in document order,
+    // so the memory of what has been converted goes back for the tree being built.
+    static void release(pugi::xml_node node) { node.parent().remove_child(node); }
+
     bool convert(const pugi::xml_node& node, int depth, KTPlistValue& out)
     {
         if (depth > kMaxDepth)
@@ -186,12 +189,15 @@ struct Reader {
             if (nameIs(name, "array")) {
                 KTPlistArray array;
                 array.reserve(countElements(node));
-                for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-                    if (child.type() != pugi::node_element)
-                        continue;
-                    array.emplace_back();
-                    if (!convert(child, depth + 1, array.back()))
-                        return false;
+                for (pugi::xml_node child = node.first_child(); child;) {
+                    pugi::xml_node next = child.next_sibling();
+                    if (child.type() == pugi::node_element) {
+                        array.emplace_back();
+                        if (!convert(child, depth + 1, array.back()))
+                            return false;
+                        release(child);
+                    }
+                    child = next;
                 }
                 out = KTPlistValue(std::move(array));
                 return true;
@@ -249,7 +255,7 @@ struct Reader {
                 n = n.next_sibling();
             return n;
         };
-        for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
+        for (child = nextElement(child); child; child = nextElement(child)) {
             if (!nameIs(child.name(), "key"))
                 return fail("dictionary entry without a key");
             std::string mixedKey; // used only when the key's text is split into several parts
@@ -264,7 +270,10 @@ struct Reader {
                 dictionary.set(key, std::move(value));
             else
                 dictionary.set(cleanText(key), std::move(value));
-            child = valueNode;
+            pugi::xml_node next = valueNode.next_sibling();
+            release(child);
+            release(valueNode);
+            child = next;
         }
         out = KTPlistValue(std::move(dictionary));
         return true;
@@ -300,7 +309,7 @@ std::optional<KTPlistValue> convertDocument(pugi::xml_document& doc, const pugi:
     return value;
 }
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 // ---------------------------------------------------------------------------------------------
 // Writing

@@ -89,6 +89,57 @@ TEST(KTPlistXML, ReadsWhatOtherWritersProduce)
     EXPECT_EQ(*d.find("bytes")->asData(), (KTPlistData{0, 1, 2, 250, 251, 255}));
 }
 
+TEST(KTPlistXML, TextInPiecesReadsWhole)
+{
+    // The parser keeps an element's first text apart from later text and CDATA sections.
+    struct Row {
+        const char* name;
+        const char* value;
+        const char* expected;
+    } rows[] = {
+        {"text, CDATA, text", "<string>x<![CDATA[<y>]]>z</string>", "x<y>z"},
+        {"CDATA alone", "<string><![CDATA[&amp;]]></string>", "&amp;"},
+        {"whitespace alone", "<string> \t </string>", " \t "},
+        {"empty", "<string></string>", ""},
+        {"closed at once", "<string/>", ""},
+    };
+    for (const Row& row : rows) {
+        auto parsed = KTPlistXML::parse(std::string("<plist><dict><key>k<![CDATA[1]]>2</key>") + row.value +
+                                        "</dict></plist>");
+        ASSERT_TRUE(parsed) << row.name;
+        const auto& entry = parsed->asDictionary()->entries().front();
+        EXPECT_EQ(entry.key, "k12") << row.name;
+        EXPECT_EQ(*entry.value.asString(), row.expected) << row.name;
+    }
+}
+
+TEST(KTPlistXML, LongListsReadWhole)
+{
+    // Read elements leave the parser's document as the tree grows: every later sibling must still
+    // be there, at every depth.
+    KTPlistArray rooms;
+    for (int r = 0; r < 3000; ++r) {
+        KTPlistArray corners;
+        for (int c = 0; c < 5; ++c) {
+            KTPlistDictionary corner;
+            corner.set("x", r + c * 0.5);
+            corner.set("y", -r);
+            corners.emplace_back(std::move(corner));
+        }
+        KTPlistDictionary room;
+        room.set("Name", "ROOM " + std::to_string(r));
+        room.set("Corners", std::move(corners));
+        room.set("Shown", r % 2 == 0);
+        rooms.emplace_back(std::move(room));
+    }
+    KTPlistDictionary plan;
+    plan.set("Rooms", rooms);
+    plan.set("After", "the end");
+    auto parsed = KTPlistXML::parse(KTPlistXML::serialize(KTPlistValue(plan)));
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->identicalTo(KTPlistValue(plan)));
+}
+
 TEST(KTPlistXML, RefusesMalformedDocuments)
 {
     std::string deep;
