@@ -32,15 +32,6 @@ std::shared_ptr<SHTexture> stripedTexture()
     return std::make_shared<SHTexture>(std::make_shared<SHImage>(8, 8, std::move(pixels)));
 }
 
-int differingPixels(const SHImage& a, const SHImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.pixelsHigh(); ++y)
-        for (int x = 0; x < a.pixelsWide(); ++x)
-            differing += a.pixelAt(x, y) == b.pixelAt(x, y) ? 0 : 1;
-    return differing;
-}
-
 class SHDrawCacheTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -51,3 +51,12 @@ void resetSceneHost()
     SHMatrixStack::shared().reset();
     SHScheduler::shared().removeAll();
 }
+
+int differingPixels(const SHImage& a, const SHImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.pixelsHigh(); ++y)
+        for (int x = 0; x < a.pixelsWide(); ++x)
+            differing += a.pixelAt(x, y) == b.pixelAt(x, y) ? 0 : 1;
+    return differing;
+}

@@ -28,6 +28,9 @@ std::shared_ptr<SHImage> renderNode(SHNode& node, int width, int height, SHColou
 // The pixel at (x, y) in points from the bottom left of a scale-1 image.
 SHPixel pixelAtPoint(const SHImage& image, int x, int y);
 
+// How many pixels of two images of the same size differ at all.
+int differingPixels(const SHImage& a, const SHImage& b);
+
 // Whether two pixels agree within a tolerance per channel (blending rounds differently on
 // different drivers).
 ::testing::AssertionResult pixelNear(const SHPixel& actual, const SHPixel& expected, int tolerance = 3);
