@@ -48,9 +48,6 @@ private:
 
     std::vector<float> vertices_;
     std::vector<Batch> batches_;
-    // Batches taken from their cache hold the textures of their pictures themselves, so that the
-    // atlas keeps the places they draw from.
-    std::vector<std::shared_ptr<SHTexture>> textures_;
     unsigned int buffer_ = 0;
     std::uint64_t bufferGeneration_ = 0;
     // Float ranges [begin, end) rewritten since the buffer was filled.

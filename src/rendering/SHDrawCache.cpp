@@ -87,15 +87,6 @@ SHDrawCache::SHDrawCache() : grid_(std::make_unique<Grid>()) {}
 
 SHDrawCache::~SHDrawCache() = default;
 
-std::unique_ptr<SHDrawBatches> SHDrawCache::takeBatches()
-{
-    if (batches_)
-        for (int slot : built_)
-            if (const auto& texture = slots_[static_cast<std::size_t>(slot)].texture)
-                batches_->textures_.push_back(texture);
-    return std::move(batches_);
-}
-
 void SHDrawCache::clear()
 {
     slots_.clear();

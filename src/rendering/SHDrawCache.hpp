@@ -33,7 +33,6 @@ public:
 
     // The batches of the last finished recording; none before the first.
     SHDrawBatches* batches() const { return batches_.get(); }
-    std::unique_ptr<SHDrawBatches> takeBatches();
     // The draws of the last finished recording, and how many of them had to be gathered.
     std::size_t drawCount() const { return built_.size(); }
     std::size_t lastGatheredCount() const { return lastGathered_; }

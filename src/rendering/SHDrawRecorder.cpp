@@ -1,6 +1,5 @@
 #include "rendering/SHDrawRecorder.hpp"
 
-#include "rendering/SHDrawBatches.hpp"
 #include "rendering/SHDrawCache.hpp"
 #include "rendering/SHTexture.hpp"
 #include "rendering/SHTextureAtlas.hpp"
@@ -70,8 +69,8 @@ std::uint64_t keyOf(const SHRecordedDraw& draw, std::uint64_t seed, bool byConte
 
 } // namespace
 
-SHDrawRecorder::SHDrawRecorder(Mode mode)
-    : mode_(mode), previous_(activeRecorder),
+SHDrawRecorder::SHDrawRecorder(SHDrawCache& cache)
+    : cache_(cache), previous_(activeRecorder),
       atlasGeneration_((SHTextureAtlas::shared().forgetLostContext(), SHTextureAtlas::shared().generation()))
 {
     SHMatrixStack& stack = SHMatrixStack::shared();
@@ -84,19 +83,7 @@ SHDrawRecorder::SHDrawRecorder(Mode mode)
     stack.push();
     stack.loadIdentity();
     activeRecorder = this;
-    signature_ = mix(signature_, atlasGeneration_);
-    if (mode_ == Gathering) {
-        ownCache_ = std::make_unique<SHDrawCache>();
-        cache_ = ownCache_.get();
-        cache_->beginRecording(atlasGeneration_);
-    }
-}
-
-SHDrawRecorder::SHDrawRecorder(SHDrawCache& cache) : SHDrawRecorder(Signing)
-{
-    mode_ = Gathering;
-    cache_ = &cache;
-    cache_->beginRecording(atlasGeneration_);
+    cache_.beginRecording(atlasGeneration_);
 }
 
 SHDrawRecorder::~SHDrawRecorder()
@@ -119,27 +106,18 @@ void SHDrawRecorder::record(const SHRecordedDraw& draw)
     if (draw.count <= 0 || !draw.positions || finished_)
         return;
     const std::uint64_t key = keyOf(draw, atlasGeneration_, false);
-    signature_ = mix(signature_, key);
-    if (!cache_ || cache_->knowsNext(key))
+    if (cache_.knowsNext(key))
         return;
     // An array made again with the same contents (under a new stamp) is found by its contents.
     const std::uint64_t contentKey = draw.contentStamp ? keyOf(draw, atlasGeneration_, true) : 0;
-    if (!contentKey || !cache_->knowsNextByContents(key, contentKey))
-        cache_->gatherNext(key, contentKey, draw);
+    if (!contentKey || !cache_.knowsNextByContents(key, contentKey))
+        cache_.gatherNext(key, contentKey, draw);
 }
 
 void SHDrawRecorder::finish()
 {
-    if (!cache_ || finished_)
+    if (finished_)
         return;
     finished_ = true;
-    cache_->finishRecording();
-}
-
-std::unique_ptr<SHDrawBatches> SHDrawRecorder::takeBatches()
-{
-    if (!ownCache_)
-        return nullptr;
-    finish();
-    return ownCache_->takeBatches();
+    cache_.finishRecording();
 }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class SHDrawBatches;
 class SHDrawCache;
 class SHTexture;
 
@@ -43,13 +42,10 @@ struct SHRecordedDraw {
 // matrices (a label measuring its pixels) is answered as when drawing, while the recorded
 // positions do not depend on it (a camera pan changes nothing recorded).
 //
-// Signing only sums up what would be drawn, cheaply, to tell whether anything changed. Recording
-// into a draw cache brings the cache's batches to what is drawn, gathering only the draws it does
-// not know yet (see SHDrawCache). Gathering makes batches of everything drawn, from nothing.
+// Recording into a draw cache brings the cache's batches to what is drawn, gathering only the
+// draws it does not know yet (see SHDrawCache).
 class SHDrawRecorder {
 public:
-    enum Mode { Signing, Gathering };
-    explicit SHDrawRecorder(Mode mode);
     // The cache outlives the recorder; finish() brings its batches up to date.
     explicit SHDrawRecorder(SHDrawCache& cache);
     ~SHDrawRecorder();
@@ -60,24 +56,16 @@ public:
     static SHDrawRecorder* active();
 
     void record(const SHRecordedDraw& draw);
-    // What was recorded, summed up (the same draws give the same signature).
-    std::uint64_t signature() const { return signature_; }
-    // Recording into a cache: makes its batches match what was recorded. Call once, at the end.
+    // Makes the cache's batches match what was recorded. Call once, at the end.
     void finish();
-    // Gathering: the batches of what was recorded.
-    std::unique_ptr<SHDrawBatches> takeBatches();
     // Whether the shared atlas was emptied while recording, so that what was gathered points into
     // pictures that are gone: record again.
     bool atlasWasEmptied() const;
 
 private:
-    Mode mode_;
+    SHDrawCache& cache_;
     SHDrawRecorder* previous_;
     SHMatrixStack::Mode savedMode_;
     std::uint64_t atlasGeneration_;
-    std::uint64_t signature_ = 1469598103934665603ull;
-    // The cache recorded into: the caller's, or the recorder's own when gathering.
-    std::unique_ptr<SHDrawCache> ownCache_;
-    SHDrawCache* cache_ = nullptr;
     bool finished_ = false;
 };

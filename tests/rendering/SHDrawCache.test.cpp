@@ -32,16 +32,7 @@ std::shared_ptr<SHTexture> stripedTexture()
     return std::make_shared<SHTexture>(std::make_shared<SHImage>(8, 8, std::move(pixels)));
 }
 
-class SHDrawCacheTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ensureOffscreenGL())
-            GTEST_SKIP() << "no offscreen GL";
-        resetSceneHost();
-    }
-    void TearDown() override { resetSceneHost(); }
-};
+class SHDrawCacheTest : public OffscreenDrawingTest {};
 
 TEST_F(SHDrawCacheTest, AfterEachChangeTheKeptBatchesDrawWhatTheDrawingDraws)
 {

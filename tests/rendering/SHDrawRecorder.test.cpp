@@ -5,6 +5,7 @@
 #include "library/colour/KTColourRGBA.hpp"
 #include "rendering/KTVerts.hpp"
 #include "rendering/SHDrawBatches.hpp"
+#include "rendering/SHDrawCache.hpp"
 #include "rendering/SHDrawRecorder.hpp"
 #include "rendering/SHImage.hpp"
 #include "rendering/SHMatrixStack.hpp"
@@ -36,16 +37,8 @@ std::shared_ptr<SHTexture> checkerTexture()
     return std::make_shared<SHTexture>(std::make_shared<SHImage>(9, 6, std::move(pixels)));
 }
 
-class SHDrawRecorderTest : public ::testing::Test {
+class SHDrawRecorderTest : public OffscreenDrawingTest {
 protected:
-    void SetUp() override
-    {
-        if (!ensureOffscreenGL())
-            GTEST_SKIP() << "no offscreen GL";
-        resetSceneHost();
-    }
-    void TearDown() override { resetSceneHost(); }
-
     // The picture of the drawing, drawn as it is and drawn from batches, and the batches' calls.
     struct Pictures {
         std::shared_ptr<SHImage> direct;
@@ -60,14 +53,14 @@ protected:
         pictures.direct = renderNode(direct, 120, 90);
         DrawingNode batched;
         batched.drawing = [&] {
-            std::unique_ptr<SHDrawBatches> batches;
+            SHDrawCache cache;
             {
-                SHDrawRecorder gathering(SHDrawRecorder::Gathering);
+                SHDrawRecorder recording(cache);
                 drawing();
-                batches = gathering.takeBatches();
+                recording.finish();
             }
-            pictures.batches = batches->batchCount();
-            batches->draw();
+            pictures.batches = cache.batches()->batchCount();
+            cache.batches()->draw();
         };
         pictures.batched = renderNode(batched, 120, 90);
         return pictures;
@@ -155,30 +148,30 @@ TEST_F(SHDrawRecorderTest, OnlyOverlapsWithOtherKindsOfDrawAddCalls)
     }
 }
 
-TEST_F(SHDrawRecorderTest, TheSignatureChangesWithWhatWouldBeDrawnAndOnlyWithThat)
+TEST_F(SHDrawRecorderTest, WhatIsRecordedChangesWithWhatWouldBeDrawnAndOnlyWithThat)
 {
     KTVerts square;
     square.generateWithRect(CGRect{{0, 0}, {10, 10}}, kRed);
-    auto signature = [&](float x) {
+    SHDrawCache cache;
+    // Whether recording the square under a translation changed the cache's batches.
+    auto changes = [&](float x) {
         SHMatrixStack::shared().push();
         SHMatrixStack::shared().translate(x, 0);
-        std::uint64_t sum = 0;
         {
-            SHDrawRecorder signing(SHDrawRecorder::Signing);
+            SHDrawRecorder recording(cache);
             square.drawVerts();
-            sum = signing.signature();
+            recording.finish();
         }
         SHMatrixStack::shared().pop();
-        return sum;
+        return cache.lastRecordingChangedBatches();
     };
-    const std::uint64_t first = signature(0);
-    EXPECT_EQ(signature(0), first);
-    EXPECT_EQ(signature(40), first) << "the matrix the recorder starts in is not recorded (a camera pan)";
+    EXPECT_TRUE(changes(0));
+    EXPECT_FALSE(changes(0));
+    EXPECT_FALSE(changes(40)) << "the matrix the recorder starts in is not recorded (a camera pan)";
     square.setUniformColour(kHalfBlue);
-    const std::uint64_t recoloured = signature(0);
-    EXPECT_NE(recoloured, first);
+    EXPECT_TRUE(changes(0));
     square.generateWithRect(CGRect{{1, 0}, {10, 10}}, kHalfBlue);
-    EXPECT_NE(signature(0), recoloured) << "new vertex data";
+    EXPECT_TRUE(changes(0)) << "new vertex data";
 }
 
 } // namespace

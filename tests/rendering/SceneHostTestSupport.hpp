@@ -37,3 +37,15 @@ int differingPixels(const SHImage& a, const SHImage& b);
 
 // Resets the director, the matrix stack and the timer queue between tests.
 void resetSceneHost();
+
+// Tests that draw: each on the offscreen context (skipped without one), from a reset scene host.
+class OffscreenDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ensureOffscreenGL())
+            GTEST_SKIP() << "no offscreen GL";
+        resetSceneHost();
+    }
+    void TearDown() override { resetSceneHost(); }
+};
