@@ -147,7 +147,7 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     if (manager.menuSelectedProject())
         planDictionary = FPStorage::loadMenuSelectedProjectBlockDictionary();
     planUnreadable_ = manager.menuSelectedProject() && !planDictionary;
-    block_ = planDictionary ? std::make_unique<FPBlock>(*planDictionary, this) : std::make_unique<FPBlock>(this);
+    block_ = planDictionary ? std::make_unique<FPBlock>(std::move(*planDictionary), this) : std::make_unique<FPBlock>(this);
     renderer_ = std::make_unique<FPPlanRenderer>(*block_);
     if (const auto& project = manager.menuSelectedProject())
         autosaver_ = std::make_unique<FPPlanAutosaver>(

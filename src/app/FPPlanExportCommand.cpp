@@ -108,7 +108,7 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "tessaly export: no drawing context: %s\n", error.c_str());
         return 1;
     }
-    FPBlock block(*root->asDictionary(), nullptr);
+    FPBlock block(std::move(*root->asDictionary()), nullptr);
     if (options->floor) {
         FPFloor* floor = FPPlanCommandSupport::floorNamed(block, *options->floor, false);
         if (!floor) {

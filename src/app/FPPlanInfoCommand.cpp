@@ -161,12 +161,12 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "tessaly info: cannot read the plan '%s': %s\n", path->c_str(), error.c_str());
         return 2;
     }
-    const KTPlistDictionary* dictionary = root->asDictionary();
+    KTPlistDictionary* dictionary = root->asDictionary();
     if (!dictionary) {
         std::fprintf(stderr, "tessaly info: '%s' is not a plan: it holds no plan dictionary\n", path->c_str());
         return 2;
     }
-    FPBlock block(*dictionary, nullptr);
+    FPBlock block(std::move(*dictionary), nullptr);
     auto floors = summarise(block);
     if (json)
         printJSON(floors, block.numberOfItemsDroppedWhileLoading());

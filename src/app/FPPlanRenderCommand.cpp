@@ -120,7 +120,7 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "tessaly render: no drawing context: %s\n", error.c_str());
         return 1;
     }
-    FPBlock block(*root->asDictionary(), nullptr);
+    FPBlock block(std::move(*root->asDictionary()), nullptr);
     FPFloor* floor = FPPlanCommandSupport::floorNamed(block, options->floor, true);
     if (!floor) {
         std::fprintf(stderr, "tessaly render: the plan has no floor '%s' (it has %zu building floors; or use land or sketch)\n",

@@ -39,7 +39,7 @@ bool drawPicture(const std::string& planPath, const std::string& picturePath)
     auto root = KTPlistXML::readFile(planPath);
     if (!root || !root->asDictionary())
         return false;
-    FPBlock block(*root->asDictionary(), nullptr);
+    FPBlock block(std::move(*root->asDictionary()), nullptr);
     FPFloor* floor = firstBuildingFloorWithRooms(block);
     if (!floor)
         return false;

@@ -37,20 +37,32 @@ FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* pa
 {
 }
 
+FPBlock::FPBlock(KTPlistDictionary&& dictionary, FPDesignSceneInterface* parentDesignScene)
+    : fitoutDefaultColourHSLA_(*KTColourHSLA::blackColour()), parentDesignScene_(parentDesignScene)
+{
+    loadFromDictionary(dictionary, FloorSource());
+}
+
 FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene,
                  const FloorSource& floorSource)
     : fitoutDefaultColourHSLA_(*KTColourHSLA::blackColour()), parentDesignScene_(parentDesignScene)
 {
+    loadFromDictionary(dictionary, floorSource);
+}
+
+template <typename Dictionary>
+void FPBlock::loadFromDictionary(Dictionary& dictionary, const FloorSource& floorSource)
+{
     readSettings(dictionary);
     initialiseNonDictionaryInstanceVariables();
-    if (const KTPlistDictionary* land = dictionary.dictionary("LandFloor"))
+    if (auto* land = dictionary.dictionary("LandFloor"))
         setLandFloor(loadedFloor(*land, FPFloorSlotLand, floorSource));
-    if (const KTPlistDictionary* sketch = dictionary.dictionary("SketchFloor"))
+    if (auto* sketch = dictionary.dictionary("SketchFloor"))
         setSketchFloor(loadedFloor(*sketch, FPFloorSlotSketch, floorSource));
     std::size_t floorsLeftOut = 0;
-    if (const KTPlistArray* floors = dictionary.array("BuildingFloors")) {
-        for (const KTPlistValue& entry : *floors) {
-            const KTPlistDictionary* floor = entry.asDictionary();
+    if (auto* floors = dictionary.array("BuildingFloors")) {
+        for (auto& entry : *floors) {
+            auto* floor = entry.asDictionary();
             if (!floor)
                 continue;
             if (buildingFloors_.size() < kMaximumBuildingFloors) {
@@ -81,8 +93,8 @@ void FPBlock::reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut)
     }
 }
 
-std::shared_ptr<FPFloor> FPBlock::loadedFloor(const KTPlistDictionary& dictionary, FPFloorSlot slot,
-                                              const FloorSource& floorSource)
+template <typename Dictionary>
+std::shared_ptr<FPFloor> FPBlock::loadedFloor(Dictionary& dictionary, FPFloorSlot slot, const FloorSource& floorSource)
 {
     if (floorSource)
         if (TakenFloor taken = floorSource(dictionary, slot); taken.floor && !ownsFloor(taken.floor.get())) {
@@ -91,7 +103,8 @@ std::shared_ptr<FPFloor> FPBlock::loadedFloor(const KTPlistDictionary& dictionar
                 taken.floor->reloadFromDictionary(dictionary, taken.keptItems);
             return std::move(taken.floor);
         }
-    return std::make_shared<FPFloor>(dictionary, this);
+    // A mutable dictionary is handed over whole: the floor gives up its entries as it uses them.
+    return std::make_shared<FPFloor>(std::move(dictionary), this);
 }
 
 FPBlock::~FPBlock() = default;

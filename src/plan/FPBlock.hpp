@@ -73,6 +73,9 @@ public:
 
     explicit FPBlock(FPDesignSceneInterface* parentDesignScene);
     FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene);
+    // Loads as above from a plan read for this block alone: each floor and item gives up its part
+    // of the dictionary once it is made, so a big plan's tree and its model are never both whole.
+    FPBlock(KTPlistDictionary&& dictionary, FPDesignSceneInterface* parentDesignScene);
     // Loads as above, but takes the floor the source gives for a slot instead of building it. The
     // result equals a block built from the dictionary alone only when every floor given saves to
     // exactly its entry: the caller makes sure of that. Floors taken are unselected and made as
@@ -230,8 +233,12 @@ private:
     std::size_t convertOldFloors(const KTPlistArray& floors);
     // One warning for each item (and for the floors) left out while loading, counted.
     void reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut);
-    std::shared_ptr<FPFloor> loadedFloor(const KTPlistDictionary& dictionary, FPFloorSlot slot,
-                                         const FloorSource& floorSource);
+    // The floors and settings from the dictionary; the parts a mutable dictionary offers are given
+    // up as they are used.
+    template <typename Dictionary>
+    void loadFromDictionary(Dictionary& dictionary, const FloorSource& floorSource);
+    template <typename Dictionary>
+    std::shared_ptr<FPFloor> loadedFloor(Dictionary& dictionary, FPFloorSlot slot, const FloorSource& floorSource);
 
     std::shared_ptr<FPFloor> landFloor_;
     std::shared_ptr<FPFloor> sketchFloor_;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <type_traits>
 
 namespace {
 
@@ -45,28 +46,42 @@ FPFloor::FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock)
     reloadFromDictionary(dictionary, nullptr);
 }
 
+FPFloor::FPFloor(KTPlistDictionary&& dictionary, FPBlock* parentBlock)
+    : floorWallColourHSLA_(*KTColourHSLA::blackColour()), parentBlock_(parentBlock)
+{
+    loadFromDictionary(dictionary, nullptr);
+}
+
 namespace {
 
 // Appends the list's items made from the saved array, in its order: each one the source
-// recognises as it is, any other loaded.
-template <typename Item, typename Load>
-void appendItemsFromEntries(const KTPlistArray* entries, const FPFloor::KeptItemSource& keptItem, Load load,
+// recognises as it is, any other loaded. Entries of a mutable array are given up as they are used.
+template <typename Item, typename Entries, typename Load>
+void appendItemsFromEntries(Entries* entries, const FPFloor::KeptItemSource& keptItem, Load load,
                             std::vector<std::shared_ptr<Item>>& items)
 {
     if (!entries)
         return;
-    for (const KTPlistValue& entry : *entries) {
+    for (auto& entry : *entries) {
         std::shared_ptr<Item> item = keptItem ? std::dynamic_pointer_cast<Item>(keptItem(entry)) : nullptr;
         if (!item)
             item = load(entry);
         if (item)
             items.push_back(std::move(item));
+        if constexpr (!std::is_const_v<Entries>)
+            entry = KTPlistValue();
     }
 }
 
 } // namespace
 
 void FPFloor::reloadFromDictionary(const KTPlistDictionary& dictionary, const KeptItemSource& keptItem)
+{
+    loadFromDictionary(dictionary, keptItem);
+}
+
+template <typename Dictionary>
+void FPFloor::loadFromDictionary(Dictionary& dictionary, const KeptItemSource& keptItem)
 {
     // The lists fill as the load constructor fills them, from empty; the items they held stay
     // alive meanwhile, for the source to hand back.

@@ -40,6 +40,9 @@ public:
 
     explicit FPFloor(FPBlock* parentBlock);
     FPFloor(const KTPlistDictionary& dictionary, FPBlock* parentBlock);
+    // Loads as above from a dictionary read for this floor alone, giving up each item's entry once
+    // the item is made from it: a big plan's tree and its items are never both held whole.
+    FPFloor(KTPlistDictionary&& dictionary, FPBlock* parentBlock);
     // Copies the settings and bounds; every room is copied with a new name and identity.
     explicit FPFloor(const FPFloor& other);
     FPFloor& operator=(const FPFloor&) = delete;
@@ -225,6 +228,10 @@ public:
     static bool polygonVertexExistsAndIsUnique(const QVVector2& vertex, const RoomGroup& group);
 
 private:
+    // The item lists and settings from the dictionary; each entry a mutable dictionary offers is
+    // given up once its item is made.
+    template <typename Dictionary>
+    void loadFromDictionary(Dictionary& dictionary, const KeptItemSource& keptItem);
     // What the load constructor reads besides the item lists.
     void loadSettingsFromDictionary(const KTPlistDictionary& dictionary);
 

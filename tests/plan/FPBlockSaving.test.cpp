@@ -124,6 +124,46 @@ TEST_P(FPBlockSavingFixture, AnUnchangedItemSavesAsItsLastNode)
     EXPECT_EQ(savedText(*loaded), KTPlistXML::serialize(afterMove));
 }
 
+namespace {
+
+std::size_t savedItemsIn(const KTPlistValue& value)
+{
+    std::size_t items = 0;
+    if (const KTPlistDictionary* dictionary = value.asDictionary()) {
+        items += dictionary->contains("ClassString") ? 1 : 0;
+        for (const auto& entry : *dictionary)
+            items += savedItemsIn(entry.value);
+    } else if (const KTPlistArray* array = value.asArray()) {
+        for (const KTPlistValue& entry : *array)
+            items += savedItemsIn(entry);
+    }
+    return items;
+}
+
+} // namespace
+
+// A plan handed over to the block loads as the same plan, and its items' entries are given up as
+// the items are made; a tree shared with another holder (an undo snapshot) is left as it was.
+TEST_P(FPBlockSavingFixture, AHandedOverPlanLoadsTheSameAndGivesUpItsItems)
+{
+    auto original = KTPlistXML::readFile(GetParam().string());
+    ASSERT_TRUE(original && original->asDictionary()) << GetParam();
+    // Saved once, so that every item has the identity it keeps from then on.
+    const std::string saved = savedText(FPBlock(*original->asDictionary(), nullptr));
+
+    KTPlistValue handedOver = *KTPlistXML::parse(saved);
+    FPBlock fromOwn(std::move(*handedOver.asDictionary()), nullptr);
+    EXPECT_TRUE(savedText(fromOwn) == saved);
+    EXPECT_EQ(savedItemsIn(handedOver), 0u);
+
+    const KTPlistValue shared = *KTPlistXML::parse(saved);
+    KTPlistValue sharing = shared;
+    FPBlock fromShared(std::move(*sharing.asDictionary()), nullptr);
+    EXPECT_TRUE(savedText(fromShared) == saved);
+    EXPECT_TRUE(KTPlistXML::serialize(shared) == saved);
+    EXPECT_EQ(savedItemsIn(sharing), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlanFixtures, FPBlockSavingFixture, ::testing::ValuesIn(planFixtures()),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& info) {
                              std::string name = info.param.stem().string();
