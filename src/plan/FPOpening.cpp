@@ -143,9 +143,10 @@ void FPOpening::generateSecondaryVerts()
     verts->generateWithRect(CGRect{{-edgeWidth_ / 2, -size.height / 2}, size}, *textureFilename(),
                             secondaryColourHSLA());
     verts->setShaderType(KTVertsShaderTypeCustomShaderAdd_PositionTexture_uColor);
-    if (verts->texture())
-        verts->texture()->setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest,
-                                           SHTextureWrap::ClampToEdge, SHTextureWrap::ClampToEdge);
+    verts->prepareTextureWhenMade([](SHTexture& texture) {
+        texture.setTexParameters(SHTextureFilter::Nearest, SHTextureFilter::Nearest, SHTextureWrap::ClampToEdge,
+                                 SHTextureWrap::ClampToEdge);
+    });
     secondaryVertGroupStorage() = std::make_unique<KTVertGroup>(std::move(verts));
 }
 

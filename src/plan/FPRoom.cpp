@@ -202,8 +202,7 @@ void FPRoom::generatePrimaryVerts()
     verts = std::make_unique<KTVerts>();
     verts->generateWithKTTriangleArray(polygon().ears(), kTileTextureFilename,
                                        KTBoundingRect(CGRect {{0, 0}, {0.5, 0.5}}), false, primaryColourHSLA());
-    if (verts->texture())
-        KTScenicUtilities::setTextureParametersAsLinearRepeating(*verts->texture());
+    verts->prepareTextureWhenMade(KTScenicUtilities::setTextureParametersAsLinearRepeating);
 }
 
 void FPRoom::update(double deltaSeconds)

@@ -161,6 +161,21 @@ void KTVerts::setTextureSource(std::function<std::shared_ptr<SHTexture>()> sourc
     textureSource_ = std::move(source);
 }
 
+void KTVerts::prepareTextureWhenMade(std::function<void(SHTexture& texture)> prepare)
+{
+    if (!textureSource_) {
+        if (texture_)
+            prepare(*texture_);
+        return;
+    }
+    textureSource_ = [source = std::move(textureSource_), prepare = std::move(prepare)] {
+        std::shared_ptr<SHTexture> texture = source();
+        if (texture)
+            prepare(*texture);
+        return texture;
+    };
+}
+
 KTGLFloatData* KTVerts::positionGLVertData()
 {
     contentsChanged();

@@ -1,5 +1,6 @@
 #include "plan/FPOpening.hpp"
 #include "plan/FPRoomGarage.hpp"
+#include "rendering/SHTextureCache.hpp"
 
 #include "PlanTestSupport.hpp"
 #include "TestHome.hpp"
@@ -119,6 +120,16 @@ TEST_F(FPOpeningTest, SymbolStartsAtTheLeftEndWithTheAdditiveShader)
     EXPECT_FLOAT_EQ(maxX, 0.5f);
     EXPECT_FLOAT_EQ(minY, -0.375f);
     EXPECT_FLOAT_EQ(maxY, 0.375f);
+    // The picture is decoded when the symbol is first drawn, not while the plan is read, and then
+    // drawn unsmoothed and unrepeated.
+    SHTextureCache::shared().removeAllTextures();
+    FPOpening loaded(opening.dictionaryCopy(), &plan.floor());
+    EXPECT_EQ(SHTextureCache::shared().textureForKey("door-sliding.png"), nullptr);
+    const auto& picture = loaded.secondaryVertGroup()->verts()[0]->texture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(SHTextureCache::shared().textureForKey("door-sliding.png"), picture);
+    EXPECT_EQ(picture->minFilter(), SHTextureFilter::Nearest);
+    EXPECT_EQ(picture->magFilter(), SHTextureFilter::Nearest);
 
     FPOpening plain({5, 5}, 1.0, {1, 1}, &plan.floor(), std::nullopt, FPOpeningTypeScaled);
     EXPECT_FALSE(plain.secondaryVertGroup());
