@@ -1,8 +1,8 @@
 #include "app/FPPlanInfoCommand.hpp"
 
 #include "app/AppManager.hpp"
+#include "app/FPPlanCommandSupport.hpp"
 #include "library/base/KTLog.hpp"
-#include "library/storage/KTPlistXML.hpp"
 #include "measurement/FPUnits.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
@@ -155,18 +155,10 @@ int run(int argc, char** argv)
         return usage();
 
     KTLog::setWarningsGoToStandardError(true);
-    std::string error;
-    auto root = KTPlistXML::readFile(*path, &error);
-    if (!root) {
-        std::fprintf(stderr, "tessaly info: cannot read the plan '%s': %s\n", path->c_str(), error.c_str());
+    auto root = FPPlanCommandSupport::readPlan("info", *path);
+    if (!root)
         return 2;
-    }
-    KTPlistDictionary* dictionary = root->asDictionary();
-    if (!dictionary) {
-        std::fprintf(stderr, "tessaly info: '%s' is not a plan: it holds no plan dictionary\n", path->c_str());
-        return 2;
-    }
-    FPBlock block(std::move(*dictionary), nullptr);
+    FPBlock block(std::move(*root->asDictionary()), nullptr);
     auto floors = summarise(block);
     if (json)
         printJSON(floors, block.numberOfItemsDroppedWhileLoading());
