@@ -297,10 +297,25 @@ void FPPolygon::generateFPPolygonVerts()
 void FPPolygon::generatePrimaryVerts()
 {
     primaryVerts_.reset();
+    primaryVertsDue_ = false;
     if (!shouldDrawPolygon_)
         return;
-    primaryVerts_ = std::make_unique<KTVerts>();
-    primaryVerts_->generatePolygonWithNonConvexPolygon(polygon_, primaryColourHSLA_);
+    primaryVertsAreDue();
+}
+
+const KTVerts* FPPolygon::primaryVerts() const
+{
+    if (primaryVertsDue_) {
+        primaryVertsDue_ = false;
+        primaryVerts_ = std::make_unique<KTVerts>();
+        makePrimaryVerts(*primaryVerts_);
+    }
+    return primaryVerts_.get();
+}
+
+void FPPolygon::makePrimaryVerts(KTVerts& verts) const
+{
+    verts.generatePolygonWithNonConvexPolygon(polygon_, primaryColourHSLA_);
 }
 
 void FPPolygon::generateSecondaryVerts() { secondaryVertGroup_.reset(); }
@@ -620,7 +635,7 @@ void FPPolygon::openglDrawFPPolygon()
 
 void FPPolygon::openglDrawPrimaryVertsRaw()
 {
-    if (shouldDrawPolygon_ && primaryVerts_)
+    if (shouldDrawPolygon_ && primaryVerts())
         primaryVerts_->drawVerts();
 }
 

@@ -73,7 +73,8 @@ public:
     const std::string& referenceID() const { return referenceID_; }
     KTPolygon& polygon() { return polygon_; }
     const KTPolygon& polygon() const { return polygon_; }
-    const KTVerts* primaryVerts() const { return primaryVerts_.get(); }
+    // The fill is made when first drawn or asked for after a generation.
+    const KTVerts* primaryVerts() const;
     const KTVertGroup* secondaryVertGroup() const { return secondaryVertGroup_.get(); }
     const KTVerts* selectionDonutVerts() const { return selectionDonutVerts_.get(); }
     bool shouldDrawPolygon() const { return shouldDrawPolygon_; }
@@ -227,14 +228,28 @@ protected:
     void initialiseCustomPrimaryColourHSLA(const KTColourHSLA& colour);
     void initialiseCustomSecondaryColourHSLA(const KTColourHSLA& colour);
 
-    void setClassString(std::string classString) { classString_ = std::move(classString); }
+    // Swapped in, so that the longer name a base class set leaves no buffer behind.
+    void setClassString(std::string classString) { classString_.swap(classString); }
     // Gathered when a move or stretch begins, released when it ends.
     void setSnappingReferenceVertices(std::vector<KTVector2> vertices) { snappingReferenceVertices_ = std::move(vertices); }
     void releaseSnappingReferenceVertices() { std::vector<KTVector2>().swap(snappingReferenceVertices_); }
     // The most derived class limits a loaded width value to its own limits.
     void limitThicknessToWidthLimits();
     std::unique_ptr<KTVertGroup>& secondaryVertGroupStorage() { return secondaryVertGroup_; }
-    std::unique_ptr<KTVerts>& primaryVertsStorage() { return primaryVerts_; }
+    // A class that fills the storage itself takes over from a fill still due.
+    std::unique_ptr<KTVerts>& primaryVertsStorage()
+    {
+        primaryVertsDue_ = false;
+        return primaryVerts_;
+    }
+    // The fill is due: primaryVerts makes it, from the outline and colour as they are then.
+    void primaryVertsAreDue()
+    {
+        primaryVerts_.reset();
+        primaryVertsDue_ = true;
+    }
+    // Fills the verts as the generation asked for; the plain fill of the outline.
+    virtual void makePrimaryVerts(KTVerts& verts) const;
 
 private:
     void setDefaultColours();
@@ -251,11 +266,14 @@ private:
     FPFloor* parentFloor_ = nullptr;
     std::string referenceID_;
     KTPolygon polygon_;
-    std::unique_ptr<KTVerts> primaryVerts_;
+    mutable std::unique_ptr<KTVerts> primaryVerts_;
     std::unique_ptr<KTVertGroup> secondaryVertGroup_;
     std::unique_ptr<KTVerts> selectionDonutVerts_;
     bool shouldDrawPolygon_ = true;
     bool useSelectionDonut_ = false;
+    // A plan's fills are many and most are never drawn (info, a floor not shown): the generation
+    // only records that the fill is due.
+    mutable bool primaryVertsDue_ = false;
     FPColour currentPrimaryColourEnum_ = FPColourDefault;
     FPColour currentSecondaryColourEnum_ = FPColourDefault;
     FPColour currentSelectionDonutColourEnum_ = FPColourSelectionDonut;

@@ -75,7 +75,6 @@ FPRoom::FPRoom(KTPolygon polygon, FPFloor* parentFloor, const std::string& name,
     setSnapAngle(kRoomSnapAngle);
     initialiseSnapDuringMove(true);
     initialiseSnapDuringStretch(true);
-    roomLabel_ = std::make_unique<FPRoomLabel>(this);
     startUnselected();
     // New rooms take their floor's wall colour.
     initialiseCustomSecondaryColourHSLA(parentFloor ? parentFloor->floorWallColourHSLA() : *KTColourHSLA::blackColour());
@@ -93,7 +92,6 @@ FPRoom::FPRoom(const FPRoom& other, AsBaseOfSubclass)
       extraOpeningThickness_(other.extraOpeningThickness_)
 {
     setSnapAngle(kRoomSnapAngle);
-    roomLabel_ = std::make_unique<FPRoomLabel>(this);
     startUnselected();
 }
 
@@ -122,7 +120,6 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double
     showLabelName_ = KTStorage::loadBoolFromDictionary(&dictionary, "ShowLabelName", showLabel);
     showLabelDimensions_ = KTStorage::loadBoolFromDictionary(&dictionary, "ShowLabelDimensions", showLabel);
     setSnapAngle(kRoomSnapAngle);
-    roomLabel_ = std::make_unique<FPRoomLabel>(this);
     // The colour state is the one last drawn, and is set again at the next draw: a loaded room keeps
     // the one it was saved with, so that it saves as it was loaded.
     startUnselected(false);
@@ -187,22 +184,29 @@ KTPlistDictionary FPRoom::dictionaryCopy() const
 
 void FPRoom::generatePrimaryVerts()
 {
-    auto& verts = primaryVertsStorage();
     if (roomSurfaceType_ == 0) {
         FPStretchablePolygon::generatePrimaryVerts();
         return;
     }
-    verts.reset();
+    primaryVertsStorage().reset();
     if (roomSurfaceType_ != 1) {
         KTLog::print("WARNING: Unknown room surface type (" + std::to_string(roomSurfaceType_) +
                      ") - cannot generate primary verts.\n");
         return;
     }
+    primaryVertsAreDue();
+}
+
+void FPRoom::makePrimaryVerts(KTVerts& verts) const
+{
+    if (roomSurfaceType_ != 1) {
+        FPStretchablePolygon::makePrimaryVerts(verts);
+        return;
+    }
     // The tiles repeat every 0.5 m wherever the room lies.
-    verts = std::make_unique<KTVerts>();
-    verts->generateWithKTTriangleArray(polygon().ears(), kTileTextureFilename,
-                                       KTBoundingRect(CGRect {{0, 0}, {0.5, 0.5}}), false, primaryColourHSLA());
-    verts->prepareTextureWhenMade(KTScenicUtilities::setTextureParametersAsLinearRepeating);
+    verts.generateWithKTTriangleArray(polygon().ears(), kTileTextureFilename, KTBoundingRect(CGRect {{0, 0}, {0.5, 0.5}}),
+                                      false, primaryColourHSLA());
+    verts.prepareTextureWhenMade(KTScenicUtilities::setTextureParametersAsLinearRepeating);
 }
 
 void FPRoom::update(double deltaSeconds)
@@ -259,8 +263,16 @@ void FPRoom::implementSecondaryColour()
 
 void FPRoom::redrawLabel()
 {
+    // A label not made yet lays itself out from the room when it is.
     if (roomLabel_)
         roomLabel_->redrawLabelFromParentRoom();
+}
+
+FPRoomLabel& FPRoom::labelOfRoom() const
+{
+    if (!roomLabel_)
+        roomLabel_ = std::make_unique<FPRoomLabel>(const_cast<FPRoom*>(this));
+    return *roomLabel_;
 }
 
 void FPRoom::setShowLabelName(bool show)
@@ -639,10 +651,11 @@ void FPRoom::beginMove()
     if (moveInProgress())
         return;
     FPFloor* floor = parentFloor();
-    preMoveFloorBackup_.clear();
+    auto& backups = editState().preMoveFloorBackup_;
+    backups.clear();
     if (floor)
         for (const auto& room : floor->rooms())
-            preMoveFloorBackup_.emplace_back(room, room->outlineBackup());
+            backups.emplace_back(room, room->outlineBackup());
     FPStretchablePolygon::beginMove();
     if (!floor)
         return;
@@ -688,11 +701,13 @@ void FPRoom::cancelMove()
     const auto keepAlive = weak_from_this().lock();
     FPStretchablePolygon::cancelMove();
     FPFloor* floor = parentFloor();
-    if (!floor)
+    if (!floor) {
+        releaseEditStateWhenIdle();
         return;
+    }
     // Every room goes back to its outline from before the move, so a called-off move changes
     // nothing; a deleted room is no longer on the floor and touches no neighbour.
-    for (const auto& [weakRoom, backup] : preMoveFloorBackup_) {
+    for (const auto& [weakRoom, backup] : editStateOrNone().preMoveFloorBackup_) {
         const auto room = weakRoom.lock();
         if (!room)
             continue;
@@ -701,7 +716,9 @@ void FPRoom::cancelMove()
         if (onFloor)
             room->restoreOutlineBackup(backup);
     }
-    preMoveFloorBackup_.clear();
+    if (editState_)
+        editState_->preMoveFloorBackup_.clear();
+    releaseEditStateWhenIdle();
     floor->generateAllWallVerts();
 }
 
@@ -714,7 +731,9 @@ void FPRoom::endMove()
         return;
     }
     FPStretchablePolygon::endMove();
-    preMoveFloorBackup_.clear();
+    if (editState_)
+        editState_->preMoveFloorBackup_.clear();
+    releaseEditStateWhenIdle();
     FPFloor* floor = parentFloor();
     if (!floor)
         return;
@@ -732,16 +751,17 @@ void FPRoom::endMove()
 void FPRoom::beginMoveOfRoomLabel()
 {
     moveRoomLabelInProgress_ = true;
-    preMoveRoomLabelOffsetBackup_ = roomLabelOffset_;
+    editState().preMoveRoomLabelOffsetBackup_ = roomLabelOffset_;
 }
 
 void FPRoom::progressMoveOfRoomLabelWithUserTranslation(const QVVector2& userTranslation)
 {
-    if (!moveRoomLabelInProgress_ || !preMoveRoomLabelOffsetBackup_)
+    const std::optional<KTVector2>& backup = preMoveRoomLabelOffsetBackup();
+    if (!moveRoomLabelInProgress_ || !backup)
         return;
     if (!std::isfinite(userTranslation.x) || !std::isfinite(userTranslation.y))
         return;
-    KTVector2 offset = *preMoveRoomLabelOffsetBackup_;
+    KTVector2 offset = *backup;
     offset.move(userTranslation);
     roomLabelOffset_ = offset;
 }
@@ -751,15 +771,43 @@ void FPRoom::cancelMoveOfRoomLabel()
     if (!moveRoomLabelInProgress_)
         return;
     moveRoomLabelInProgress_ = false;
-    if (preMoveRoomLabelOffsetBackup_)
-        roomLabelOffset_ = *preMoveRoomLabelOffsetBackup_;
-    preMoveRoomLabelOffsetBackup_.reset();
+    if (const std::optional<KTVector2>& backup = preMoveRoomLabelOffsetBackup())
+        roomLabelOffset_ = *backup;
+    if (editState_)
+        editState_->preMoveRoomLabelOffsetBackup_.reset();
+    releaseEditStateWhenIdle();
 }
 
 void FPRoom::endMoveOfRoomLabel()
 {
     moveRoomLabelInProgress_ = false;
-    preMoveRoomLabelOffsetBackup_.reset();
+    if (editState_)
+        editState_->preMoveRoomLabelOffsetBackup_.reset();
+    releaseEditStateWhenIdle();
+}
+
+// ---- Edit state -------------------------------------------------------------------------------
+
+FPRoom::EditState& FPRoom::editState()
+{
+    if (!editState_)
+        editState_ = std::make_unique<EditState>();
+    return *editState_;
+}
+
+const FPRoom::EditState& FPRoom::editStateOrNone() const
+{
+    static const EditState none;
+    return editState_ ? *editState_ : none;
+}
+
+// Dropped once no move, stretch or move of the label keeps anything in it.
+void FPRoom::releaseEditStateWhenIdle()
+{
+    if (!editState_ || stretchInProgress() || editState_->preMoveRoomLabelOffsetBackup_ ||
+        !editState_->preMoveFloorBackup_.empty() || !editState_->preStretchFloorBackup_.empty())
+        return;
+    editState_.reset();
 }
 
 // ---- T-junction vertices ----------------------------------------------------------------------
@@ -1018,7 +1066,7 @@ void FPRoom::beginStretchOfVertexNearestToPoint(const KTVector2& point, FPStretc
     if (asMaster && stretchInProgress())
         standApartForStretch();
     else if (asMaster)
-        preStretchFloorBackup_.clear();
+        dropFloorBackupAfterFailedBegin();
 }
 
 void FPRoom::beginStretchOfEdgeThatContainsPoint(const KTVector2& point, FPStretchablePolygon& masterPolygon,
@@ -1033,15 +1081,23 @@ void FPRoom::beginStretchOfEdgeThatContainsPoint(const KTVector2& point, FPStret
     if (asMaster && stretchInProgress())
         standApartForStretch();
     else if (asMaster)
-        preStretchFloorBackup_.clear();
+        dropFloorBackupAfterFailedBegin();
 }
 
 void FPRoom::prepareFloorForStretch()
 {
-    preStretchFloorBackup_.clear();
+    auto& backups = editState().preStretchFloorBackup_;
+    backups.clear();
     if (const FPFloor* floor = parentFloor())
         for (const auto& room : floor->rooms())
-            preStretchFloorBackup_.emplace_back(room, room->outlineBackup());
+            backups.emplace_back(room, room->outlineBackup());
+}
+
+void FPRoom::dropFloorBackupAfterFailedBegin()
+{
+    if (editState_)
+        editState_->preStretchFloorBackup_.clear();
+    releaseEditStateWhenIdle();
 }
 
 FPFloor::RoomGroup FPRoom::stretchGroup()
@@ -1068,14 +1124,15 @@ void FPRoom::restoreFloorFromStretchBackup()
     FPFloor* floor = parentFloor();
     if (!floor)
         return;
-    for (const auto& [weakRoom, backup] : preStretchFloorBackup_) {
+    for (const auto& [weakRoom, backup] : editStateOrNone().preStretchFloorBackup_) {
         const auto room = weakRoom.lock();
         const bool onFloor = room && std::any_of(floor->rooms().begin(), floor->rooms().end(),
                                                  [&](const auto& entry) { return entry.get() == room.get(); });
         if (onFloor)
             room->restoreOutlineBackup(backup);
     }
-    preStretchFloorBackup_.clear();
+    if (editState_)
+        editState_->preStretchFloorBackup_.clear();
 }
 
 void FPRoom::progressStretchWithUserTranslation(const QVVector2& userTranslation)
@@ -1119,11 +1176,16 @@ void FPRoom::cancelStretch()
         return;
     const bool wasMaster = master();
     FPStretchablePolygon::cancelStretch();
-    stretchVisibilityBeforeTranslation_.clear();
-    polygonBeforeStretchCleanUp_.reset();
-    if (!wasMaster)
+    if (editState_) {
+        editState_->stretchVisibilityBeforeTranslation_.clear();
+        editState_->polygonBeforeStretchCleanUp_.reset();
+    }
+    if (!wasMaster) {
+        releaseEditStateWhenIdle();
         return;
+    }
     restoreFloorFromStretchBackup();
+    releaseEditStateWhenIdle();
     if (FPFloor* floor = parentFloor())
         floor->generateAllWallVerts();
 }
@@ -1138,17 +1200,23 @@ void FPRoom::endStretch()
     }
     const bool wasMaster = master();
     FPStretchablePolygon::endStretch();
-    stretchVisibilityBeforeTranslation_.clear();
-    polygonBeforeStretchCleanUp_.reset();
+    if (editState_) {
+        editState_->stretchVisibilityBeforeTranslation_.clear();
+        editState_->polygonBeforeStretchCleanUp_.reset();
+    }
     // Placed on the stretched walls at every update, the openings now find their walls on the
     // final outline.
     for (const auto& opening : openings_)
         opening->recalculateEdgeCoordinatesFromPosition();
     addRequiredVerticesToParentLand();
     reinsertRoomAndBlockFreedrawsIntoBlock();
-    if (!wasMaster)
+    if (!wasMaster) {
+        releaseEditStateWhenIdle();
         return;
-    preStretchFloorBackup_.clear();
+    }
+    if (editState_)
+        editState_->preStretchFloorBackup_.clear();
+    releaseEditStateWhenIdle();
     if (FPFloor* floor = parentFloor())
         floor->generateAllWallVerts();
 }
@@ -1157,9 +1225,10 @@ void FPRoom::backupBeforeStretch()
 {
     FPStretchablePolygon::backupBeforeStretch();
     enforceVisibilityBoolArrayMatchesPolygonVertices();
-    preStretchVisibilityBackup_ = wallVisibilityBoolArray_;
-    stretchVisibilityBeforeTranslation_ = wallVisibilityBoolArray_;
-    polygonBeforeStretchCleanUp_.reset();
+    EditState& state = editState();
+    state.preStretchVisibilityBackup_ = wallVisibilityBoolArray_;
+    state.stretchVisibilityBeforeTranslation_ = wallVisibilityBoolArray_;
+    state.polygonBeforeStretchCleanUp_.reset();
     for (const auto& opening : openings_)
         opening->backupBeforeRoomStretch();
 }
@@ -1167,7 +1236,7 @@ void FPRoom::backupBeforeStretch()
 void FPRoom::restoreDueToCancelledStretch()
 {
     FPStretchablePolygon::restoreDueToCancelledStretch();
-    wallVisibilityBoolArray_ = preStretchVisibilityBackup_;
+    wallVisibilityBoolArray_ = preStretchVisibilityBackup();
     for (const auto& opening : openings_)
         opening->restoreFromBackup();
 }
@@ -1176,8 +1245,9 @@ void FPRoom::editVerticesDuringStretch()
 {
     // Every update starts again from the copy taken at the begin, flags included; the clean-up
     // then reports each vertex it removes, and the flags follow.
-    wallVisibilityBoolArray_ = stretchVisibilityBeforeTranslation_;
-    keepCopyOf(polygon(), polygonBeforeStretchCleanUp_);
+    EditState& state = editState();
+    wallVisibilityBoolArray_ = state.stretchVisibilityBeforeTranslation_;
+    keepCopyOf(polygon(), state.polygonBeforeStretchCleanUp_);
     FPStretchablePolygon::editVerticesDuringStretch();
     for (const auto& opening : openings_)
         opening->recalculatePositionFromEdgeCoordinates();
@@ -1186,7 +1256,7 @@ void FPRoom::editVerticesDuringStretch()
 void FPRoom::extraStretchVerticeWasAddedAtIndex(std::int64_t index)
 {
     // Added to the copy taken at the begin: its flags gain the new (visible) wall.
-    auto& flags = stretchVisibilityBeforeTranslation_;
+    auto& flags = editState().stretchVisibilityBeforeTranslation_;
     const auto at = std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(flags.size()));
     flags.insert(flags.begin() + at, true);
     for (const auto& opening : openings_)
@@ -1215,7 +1285,7 @@ void FPRoom::extraStretchVerticeWasRemovedAtIndex(std::int64_t index, MergedWall
 
 const KTPolygon& FPRoom::polygonOfOpeningEdgeCoordinates() const
 {
-    if (stretchInProgress() && polygonBeforeStretchCleanUp_)
-        return *polygonBeforeStretchCleanUp_;
+    if (stretchInProgress() && editState_ && editState_->polygonBeforeStretchCleanUp_)
+        return *editState_->polygonBeforeStretchCleanUp_;
     return polygon();
 }

@@ -38,18 +38,24 @@ public:
     // ---- Fields -----------------------------------------------------------------------------
     const std::vector<std::shared_ptr<FPWall>>& walls() const { return walls_; }
     const std::vector<bool>& wallVisibilityBoolArray() const { return wallVisibilityBoolArray_; }
-    const std::vector<bool>& preStretchVisibilityBackup() const { return preStretchVisibilityBackup_; }
+    // Empty outside a stretch.
+    const std::vector<bool>& preStretchVisibilityBackup() const { return editStateOrNone().preStretchVisibilityBackup_; }
     const std::vector<std::shared_ptr<FPFitout>>& fitouts() const { return fitouts_; }
     const std::vector<std::shared_ptr<FPOpening>>& openings() const { return openings_; }
     const std::vector<std::shared_ptr<FPFreedraw>>& freedraws() const { return freedraws_; }
     double ceilingHeight() const { return ceilingHeight_; }
     const KTVector2& roomLabelOffset() const { return roomLabelOffset_; }
-    const std::optional<KTVector2>& preMoveRoomLabelOffsetBackup() const { return preMoveRoomLabelOffsetBackup_; }
+    // None outside a move of the label.
+    const std::optional<KTVector2>& preMoveRoomLabelOffsetBackup() const
+    {
+        return editStateOrNone().preMoveRoomLabelOffsetBackup_;
+    }
     bool moveRoomLabelInProgress() const { return moveRoomLabelInProgress_; }
     bool showLabelName() const { return showLabelName_; }
     bool showLabelDimensions() const { return showLabelDimensions_; }
-    FPRoomLabel& roomLabel() { return *roomLabel_; }
-    const FPRoomLabel& roomLabel() const { return *roomLabel_; }
+    // Made when first asked for: a plan that is only read never needs its labels.
+    FPRoomLabel& roomLabel() { return labelOfRoom(); }
+    const FPRoomLabel& roomLabel() const { return labelOfRoom(); }
     const std::string& name() const { return name_; }
     std::int64_t roomSurfaceType() const { return roomSurfaceType_; }
     double timeSinceSelected() const { return timeSinceSelected_; }
@@ -234,11 +240,33 @@ protected:
     // room places the openings it loads.
     FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double extraOpeningThickness, AsBaseOfSubclass);
     void setExtraOpeningThickness(double extra) { extraOpeningThickness_ = extra; }
+    // The plain fill, or the tiled floor.
+    void makePrimaryVerts(KTVerts& verts) const override;
 
 private:
+    // What a move, a stretch or a move of the label keeps only while it runs, made when one begins
+    // and dropped when none runs: every room would otherwise carry room for it.
+    struct EditState {
+        std::vector<bool> preStretchVisibilityBackup_;
+        std::optional<KTVector2> preMoveRoomLabelOffsetBackup_;
+        // The floor's rooms as they were when this room's move began.
+        std::vector<std::pair<std::weak_ptr<FPRoom>, OutlineBackup>> preMoveFloorBackup_;
+        // The floor's rooms as they were when this room's stretch (as master) began.
+        std::vector<std::pair<std::weak_ptr<FPRoom>, OutlineBackup>> preStretchFloorBackup_;
+        // While a stretch runs: the flags of the copy taken at the begin (extra vertices included),
+        // and the stretched outline before its clean-up.
+        std::vector<bool> stretchVisibilityBeforeTranslation_;
+        std::unique_ptr<KTPolygon> polygonBeforeStretchCleanUp_;
+    };
+    // Made on first use.
+    EditState& editState();
+    const EditState& editStateOrNone() const;
+    void releaseEditStateWhenIdle();
+
     // Every room starts unselected for long; new rooms and copies in the rooms' fill and wall colours.
     void startUnselected(bool inRoomColours = true);
     void redrawLabel();
+    FPRoomLabel& labelOfRoom() const;
     void loadItemsFromDictionary(const KTPlistDictionary& dictionary);
     // This room as a member of a room group (not owning: the floor or the transit list owns it).
     std::shared_ptr<FPRoom> asGroupMember();
@@ -248,34 +276,27 @@ private:
     void standApartForStretch();
     std::vector<std::shared_ptr<FPRoom>> stretchGroup();
     void restoreFloorFromStretchBackup();
+    // A master whose begin found nothing to stretch keeps no backup.
+    void dropFloorBackupAfterFailedBegin();
     // Pass 1 and pass 2 of addRequiredVerticesToParentLand.
     void insertMyCornersIntoWallsOfRoom(FPRoom& other);
     void insertCornersOfRoomIntoMyWalls(const FPRoom& other);
 
     std::vector<std::shared_ptr<FPWall>> walls_;
     std::vector<bool> wallVisibilityBoolArray_;
-    std::vector<bool> preStretchVisibilityBackup_;
     std::vector<std::shared_ptr<FPFitout>> fitouts_;
     std::vector<std::shared_ptr<FPOpening>> openings_;
     std::vector<std::shared_ptr<FPFreedraw>> freedraws_;
     double ceilingHeight_ = 2.8;
     KTVector2 roomLabelOffset_;
-    std::optional<KTVector2> preMoveRoomLabelOffsetBackup_;
     bool moveRoomLabelInProgress_ = false;
     bool showLabelName_ = true;
     bool showLabelDimensions_ = true;
-    std::unique_ptr<FPRoomLabel> roomLabel_;
+    mutable std::unique_ptr<FPRoomLabel> roomLabel_;
     std::string name_;
     std::int64_t roomSurfaceType_ = 0;
     static constexpr double kNeverSelectedTime = 36000;
     double timeSinceSelected_ = kNeverSelectedTime;
     double extraOpeningThickness_ = 0;
-    // The floor's rooms as they were when this room's move began.
-    std::vector<std::pair<std::weak_ptr<FPRoom>, OutlineBackup>> preMoveFloorBackup_;
-    // The floor's rooms as they were when this room's stretch (as master) began.
-    std::vector<std::pair<std::weak_ptr<FPRoom>, OutlineBackup>> preStretchFloorBackup_;
-    // While a stretch runs: the flags of the copy taken at the begin (extra vertices included),
-    // and the stretched outline before its clean-up.
-    std::vector<bool> stretchVisibilityBeforeTranslation_;
-    std::unique_ptr<KTPolygon> polygonBeforeStretchCleanUp_;
+    std::unique_ptr<EditState> editState_;
 };

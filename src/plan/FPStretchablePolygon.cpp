@@ -83,20 +83,34 @@ bool isFinite(const QVVector2& v) { return std::isfinite(v.x) && std::isfinite(v
 
 } // namespace
 
+FPStretchablePolygon::StretchState& FPStretchablePolygon::stretchState()
+{
+    if (!stretchState_)
+        stretchState_ = std::make_unique<StretchState>();
+    return *stretchState_;
+}
+
+const FPStretchablePolygon::StretchState& FPStretchablePolygon::stretchStateOrNone() const
+{
+    static const StretchState none;
+    return stretchState_ ? *stretchState_ : none;
+}
+
 FPStretchablePolygon* FPStretchablePolygon::stretchMaster() const
 {
-    if (master_)
+    if (master_ || !stretchState_)
         return nullptr;
-    if (auto locked = masterStretchablePolygon_.lock())
+    if (auto locked = stretchState_->masterStretchablePolygon_.lock())
         return locked.get();
-    return masterObserver_;
+    return stretchState_->masterObserver_;
 }
 
 std::vector<std::shared_ptr<FPStretchablePolygon>> FPStretchablePolygon::liveSlaves() const
 {
     std::vector<std::shared_ptr<FPStretchablePolygon>> slaves;
-    slaves.reserve(slaveWeakReferencePolygons_.size());
-    for (const auto& reference : slaveWeakReferencePolygons_)
+    const auto& references = stretchStateOrNone().slaveWeakReferencePolygons_;
+    slaves.reserve(references.size());
+    for (const auto& reference : references)
         if (auto slave = std::dynamic_pointer_cast<FPStretchablePolygon>(reference.fpPolygon()))
             slaves.push_back(std::move(slave));
     return slaves;
@@ -105,10 +119,11 @@ std::vector<std::shared_ptr<FPStretchablePolygon>> FPStretchablePolygon::liveSla
 void FPStretchablePolygon::takeSlaves(FPStretchablePolygon& masterPolygon, const StretchCandidates* possibleSlaves,
                                       bool byEdge, const KTVector2& point)
 {
-    slaveWeakReferencePolygons_.clear();
-    masterStretchablePolygon_ =
+    StretchState& state = stretchState();
+    state.slaveWeakReferencePolygons_.clear();
+    state.masterStretchablePolygon_ =
         std::dynamic_pointer_cast<FPStretchablePolygon>(masterPolygon.weak_from_this().lock());
-    masterObserver_ = &masterPolygon;
+    state.masterObserver_ = &masterPolygon;
     master_ = &masterPolygon == this;
     if (!master_ || !possibleSlaves)
         return;
@@ -120,7 +135,7 @@ void FPStretchablePolygon::takeSlaves(FPStretchablePolygon& masterPolygon, const
                                    : outline.containsVertex(point.vector2());
         if (!shares)
             continue;
-        slaveWeakReferencePolygons_.emplace_back(std::static_pointer_cast<FPPolygon>(candidate));
+        state.slaveWeakReferencePolygons_.emplace_back(std::static_pointer_cast<FPPolygon>(candidate));
         if (byEdge)
             candidate->beginStretchOfEdgeThatContainsPoint(point, *this, nullptr);
         else
@@ -131,17 +146,19 @@ void FPStretchablePolygon::takeSlaves(FPStretchablePolygon& masterPolygon, const
 void FPStretchablePolygon::startStretch(std::int64_t type, std::int64_t index)
 {
     backupBeforeStretch();
-    stretchType_ = type;
+    StretchState& state = stretchState();
+    state.stretchType_ = type;
     stretchInProgress_ = true;
     validStretch_ = true;
-    stretchTranslation_ = {0, 0};
-    indexOfStretchingVertex_ = index;
+    state.stretchTranslation_ = {0, 0};
+    state.indexOfStretchingVertex_ = index;
 }
 
 void FPStretchablePolygon::setStretchLineWithAngle(double angle)
 {
-    angleOfEdgeNormal_ = angle;
-    stretchLine_ = KTPointLine(KTVector2(0.0, 0.0),
+    StretchState& state = stretchState();
+    state.angleOfEdgeNormal_ = angle;
+    state.stretchLine_ = KTPointLine(KTVector2(0.0, 0.0),
                                KTVector2(kStretchLineLength * std::cos(angle), kStretchLineLength * std::sin(angle)));
 }
 
@@ -153,7 +170,7 @@ void FPStretchablePolygon::beginStretchOfVertexNearestToPoint(const KTVector2& p
     const std::int64_t index = polygon().indexOfNearestVertexToPoint(point.vector2());
     takeSlaves(masterPolygon, possibleSlaves, false, point);
     startStretch(kStretchTypeCorner, index);
-    keepCopyOf(polygon(), polygonBeforeStretchTranslation_);
+    keepCopyOf(polygon(), stretchState().polygonBeforeStretchTranslation_);
     // Gathered after the slaves began, so they offer only the vertices they are not dragging.
     if (master_)
         setSnappingReferenceVertices(getAllReferenceVerticesInBlockForMeToSnapTo());
@@ -180,8 +197,8 @@ void FPStretchablePolygon::beginStretchOfEdgeThatContainsPoint(const KTVector2& 
     if (!polygon().verticesHaveCounterClockwiseDirection())
         tangent += std::numbers::pi;
     setStretchLineWithAngle(tangent + std::numbers::pi / 2);
-    keepCopyOf(polygon(), polygonBeforeStretchTranslation_);
-    KTPolygon& copy = *polygonBeforeStretchTranslation_;
+    keepCopyOf(polygon(), stretchState().polygonBeforeStretchTranslation_);
+    KTPolygon& copy = *stretchState().polygonBeforeStretchTranslation_;
     // An end of the edge that lies straight between its neighbours is doubled, so the dragged edge
     // leaves the edge that continued it in a straight line instead of bending it.
     std::int64_t index = edge;
@@ -195,7 +212,7 @@ void FPStretchablePolygon::beginStretchOfEdgeThatContainsPoint(const KTVector2& 
         copy.forcedInsertOfVertex(copy.vertexPositionAtUnregulatedIndex(end), index + 1);
         extraStretchVerticeWasAddedAtIndex(index + 1);
     }
-    indexOfStretchingVertex_ = index;
+    stretchState().indexOfStretchingVertex_ = index;
     if (master_)
         setSnappingReferenceVertices(getAllReferenceVerticesInBlockForMeToSnapTo());
 }
@@ -210,18 +227,19 @@ void FPStretchablePolygon::beginStretchLockedAspectOfVertexNearestToPoint(const 
     const QVVector2 from = polygon().vertexPositionAtUnregulatedIndex(index + 2);
     const QVVector2 to = polygon().vertexPositionAtUnregulatedIndex(index);
     setStretchLineWithAngle(std::atan2(to.y - from.y, to.x - from.x));
-    keepCopyOf(polygon(), polygonBeforeStretchTranslation_);
+    keepCopyOf(polygon(), stretchState().polygonBeforeStretchTranslation_);
     setSnappingReferenceVertices(getAllReferenceVerticesInBlockForMeToSnapTo());
 }
 
 std::vector<KTVector2> FPStretchablePolygon::verticesToSnapInStretchingPolygon() const
 {
     std::vector<KTVector2> vertices;
-    if (!polygonBeforeStretchTranslation_ || polygonBeforeStretchTranslation_->numberOfSides() == 0)
+    const KTPolygon* before = polygonBeforeStretchTranslation();
+    if (!before || before->numberOfSides() == 0)
         return vertices;
-    const KTPolygon& copy = *polygonBeforeStretchTranslation_;
-    const std::int64_t i = indexOfStretchingVertex_;
-    switch (stretchType_) {
+    const KTPolygon& copy = *before;
+    const std::int64_t i = stretchState_->indexOfStretchingVertex_;
+    switch (stretchState_->stretchType_) {
     case kStretchTypeCorner:
         vertices.emplace_back(copy.vertexPositionAtUnregulatedIndex(i));
         break;
@@ -244,9 +262,10 @@ std::vector<KTVector2> FPStretchablePolygon::verticesNotToSnapInStretchingPolygo
     std::span<const KTVector2> verticesToSnap) const
 {
     std::vector<KTVector2> others;
-    if (!polygonBeforeStretchTranslation_)
+    const KTPolygon* before = polygonBeforeStretchTranslation();
+    if (!before)
         return others;
-    for (const KTVector2& vertex : polygonBeforeStretchTranslation_->polygonVertices())
+    for (const KTVector2& vertex : before->polygonVertices())
         if (std::none_of(verticesToSnap.begin(), verticesToSnap.end(),
                          [&](const KTVector2& snap) { return snap.equalToPoint(vertex.vector2()); }))
             others.push_back(vertex);
@@ -276,7 +295,8 @@ std::vector<KTVector2> FPStretchablePolygon::getMySnappingReferenceVertices() co
 void FPStretchablePolygon::calculateStretchTranslationFromUserTranslation(const QVVector2& userTranslation)
 {
     clearConstructionGuides();
-    if (stretchType_ < kStretchTypeCorner || stretchType_ > kStretchTypeLockedAspectCorner)
+    StretchState& state = stretchState();
+    if (state.stretchType_ < kStretchTypeCorner || state.stretchType_ > kStretchTypeLockedAspectCorner)
         return;
     QVVector2 translation = userTranslation;
     if (snapDuringStretch_) {
@@ -289,38 +309,40 @@ void FPStretchablePolygon::calculateStretchTranslationFromUserTranslation(const 
                                             quantise ? quantiseBoundingRectRoundingFactor() : 0);
     }
     // An edge moves along its normal and a locked corner along its diagonal, whatever the finger does.
-    if (stretchType_ != kStretchTypeCorner && stretchLine_)
-        translation = KTVector2::projectPointOntoLinePassingThroughPoint1Point2(translation, stretchLine_->point1().vector2(),
-                                                                                stretchLine_->point2().vector2())
+    if (state.stretchType_ != kStretchTypeCorner && state.stretchLine_)
+        translation = KTVector2::projectPointOntoLinePassingThroughPoint1Point2(
+                          translation, state.stretchLine_->point1().vector2(), state.stretchLine_->point2().vector2())
                           .vector2();
-    stretchTranslation_ = translation;
+    state.stretchTranslation_ = translation;
 }
 
 void FPStretchablePolygon::progressStretchWithUserTranslation(const QVVector2& userTranslation)
 {
-    if (!stretchInProgress_ || !polygonBeforeStretchTranslation_ || !isFinite(userTranslation))
+    if (!stretchInProgress_ || !polygonBeforeStretchTranslation() || !isFinite(userTranslation))
         return;
+    StretchState& state = *stretchState_;
     FPStretchablePolygon* master = stretchMaster();
     if (master_ || !master)
         calculateStretchTranslationFromUserTranslation(userTranslation);
     else
-        stretchTranslation_ = master->stretchTranslation();
+        state.stretchTranslation_ = master->stretchTranslation();
 
-    polygon() = *polygonBeforeStretchTranslation_;
-    const std::int64_t i = indexOfStretchingVertex_;
-    switch (stretchType_) {
+    polygon() = *state.polygonBeforeStretchTranslation_;
+    const std::int64_t i = state.indexOfStretchingVertex_;
+    const QVVector2& translation = state.stretchTranslation_;
+    switch (state.stretchType_) {
     case kStretchTypeCorner:
-        polygon().moveVertexAtUnregulatedIndex(i, stretchTranslation_);
+        polygon().moveVertexAtUnregulatedIndex(i, translation);
         break;
     case kStretchTypeEdge:
-        polygon().moveVertexAtUnregulatedIndex(i, stretchTranslation_);
-        polygon().moveVertexAtUnregulatedIndex(i + 1, stretchTranslation_);
+        polygon().moveVertexAtUnregulatedIndex(i, translation);
+        polygon().moveVertexAtUnregulatedIndex(i + 1, translation);
         break;
     case kStretchTypeLockedAspectCorner: {
         const QVVector2 pivot = polygon().vertexPositionAtUnregulatedIndex(i + 2);
         const QVVector2 corner = polygon().vertexPositionAtUnregulatedIndex(i);
         const double d0 = std::hypot(corner.x - pivot.x, corner.y - pivot.y);
-        const QVVector2 moved = corner + stretchTranslation_;
+        const QVVector2 moved = corner + translation;
         const double d1 = std::hypot(moved.x - pivot.x, moved.y - pivot.y);
         if (d0 > 0)
             polygon().scale(d1 / d0, pivot);
@@ -361,7 +383,7 @@ void FPStretchablePolygon::finishStretch()
     if (master_)
         clearConstructionGuides();
     releaseSnappingReferenceVertices();
-    masterObserver_ = nullptr;
+    stretchState_.reset();
 }
 
 void FPStretchablePolygon::cancelStretch()
@@ -372,11 +394,12 @@ void FPStretchablePolygon::cancelStretch()
         for (const auto& slave : liveSlaves())
             slave->cancelStretch();
     stretchInProgress_ = false;
-    stretchTranslation_ = {0, 0};
-    stretchLine_.reset();
+    StretchState& state = stretchState();
+    state.stretchTranslation_ = {0, 0};
+    state.stretchLine_.reset();
     restoreDueToCancelledStretch();
-    preStretchPolygonBackup_.reset();
-    polygonBeforeStretchTranslation_.reset();
+    state.preStretchPolygonBackup_.reset();
+    state.polygonBeforeStretchTranslation_.reset();
     generateFPPolygonVerts();
     finishStretch();
 }
@@ -390,9 +413,10 @@ void FPStretchablePolygon::endStretch()
         return;
     }
     stretchInProgress_ = false;
-    stretchLine_.reset();
-    preStretchPolygonBackup_.reset();
-    polygonBeforeStretchTranslation_.reset();
+    StretchState& state = stretchState();
+    state.stretchLine_.reset();
+    state.preStretchPolygonBackup_.reset();
+    state.polygonBeforeStretchTranslation_.reset();
     editVerticesAfterStretch();
     if (master_)
         for (const auto& slave : liveSlaves())
@@ -407,12 +431,12 @@ void FPStretchablePolygon::endStretch()
 
 // ---- Stretch hooks ------------------------------------------------------------------------------
 
-void FPStretchablePolygon::backupBeforeStretch() { keepCopyOf(polygon(), preStretchPolygonBackup_); }
+void FPStretchablePolygon::backupBeforeStretch() { keepCopyOf(polygon(), stretchState().preStretchPolygonBackup_); }
 
 void FPStretchablePolygon::restoreDueToCancelledStretch()
 {
-    if (preStretchPolygonBackup_)
-        polygon() = *preStretchPolygonBackup_;
+    if (const KTPolygon* backup = preStretchPolygonBackup())
+        polygon() = *backup;
 }
 
 void FPStretchablePolygon::editVerticesDuringStretch()

@@ -44,21 +44,35 @@ public:
     KTPlistDictionary dictionaryCopy() const override;
 
     // None outside a stretch.
-    const KTPolygon* polygonBeforeStretchTranslation() const { return polygonBeforeStretchTranslation_.get(); }
-    const KTPolygon* preStretchPolygonBackup() const { return preStretchPolygonBackup_.get(); }
+    const KTPolygon* polygonBeforeStretchTranslation() const
+    {
+        return stretchState_ ? stretchState_->polygonBeforeStretchTranslation_.get() : nullptr;
+    }
+    const KTPolygon* preStretchPolygonBackup() const
+    {
+        return stretchState_ ? stretchState_->preStretchPolygonBackup_.get() : nullptr;
+    }
     bool stretchInProgress() const { return stretchInProgress_; }
     bool validStretch() const { return validStretch_; }
-    const QVVector2& stretchTranslation() const { return stretchTranslation_; }
+    // The state of the stretch that runs; outside a stretch, that of no stretch (no translation, no
+    // vertex, no line, no slaves and no master).
+    const QVVector2& stretchTranslation() const { return stretchStateOrNone().stretchTranslation_; }
     bool snapDuringStretch() const { return snapDuringStretch_; }
     bool showOutlineDuringInvalidStretch() const { return showOutlineDuringInvalidStretch_; }
     void setShowOutlineDuringInvalidStretch(bool value) { showOutlineDuringInvalidStretch_ = value; }
-    std::int64_t indexOfStretchingVertex() const { return indexOfStretchingVertex_; }
-    double angleOfEdgeNormal() const { return angleOfEdgeNormal_; }
-    const std::optional<KTPointLine>& stretchLine() const { return stretchLine_; }
-    std::int64_t stretchType() const { return stretchType_; }
+    std::int64_t indexOfStretchingVertex() const { return stretchStateOrNone().indexOfStretchingVertex_; }
+    double angleOfEdgeNormal() const { return stretchStateOrNone().angleOfEdgeNormal_; }
+    const std::optional<KTPointLine>& stretchLine() const { return stretchStateOrNone().stretchLine_; }
+    std::int64_t stretchType() const { return stretchStateOrNone().stretchType_; }
     bool removeDuplicateVerticesOnStretchEnd() const { return removeDuplicateVerticesOnStretchEnd_; }
-    const std::vector<FPPolygonWeakReference>& slaveWeakReferencePolygons() const { return slaveWeakReferencePolygons_; }
-    std::shared_ptr<FPStretchablePolygon> masterStretchablePolygon() const { return masterStretchablePolygon_.lock(); }
+    const std::vector<FPPolygonWeakReference>& slaveWeakReferencePolygons() const
+    {
+        return stretchStateOrNone().slaveWeakReferencePolygons_;
+    }
+    std::shared_ptr<FPStretchablePolygon> masterStretchablePolygon() const
+    {
+        return stretchStateOrNone().masterStretchablePolygon_.lock();
+    }
     bool master() const { return master_; }
 
     // The move and stretch snap flags switch together.
@@ -170,6 +184,25 @@ protected:
     bool removalKeepsOutlineUsable(std::int64_t index) const;
 
 private:
+    // What only a running stretch needs, made when it begins and dropped when it ends: every item
+    // would otherwise carry room for it while it is idle, as nearly all are.
+    struct StretchState {
+        std::unique_ptr<KTPolygon> polygonBeforeStretchTranslation_;
+        std::unique_ptr<KTPolygon> preStretchPolygonBackup_;
+        QVVector2 stretchTranslation_;
+        std::int64_t indexOfStretchingVertex_ = -1;
+        double angleOfEdgeNormal_ = 0;
+        std::optional<KTPointLine> stretchLine_;
+        std::int64_t stretchType_ = 0;
+        std::vector<FPPolygonWeakReference> slaveWeakReferencePolygons_;
+        std::weak_ptr<FPStretchablePolygon> masterStretchablePolygon_;
+        // The master of this slave, when the master is not owned through a shared pointer.
+        FPStretchablePolygon* masterObserver_ = nullptr;
+    };
+    // Made on first use.
+    StretchState& stretchState();
+    const StretchState& stretchStateOrNone() const;
+
     // The parts every begin shares: the master and slaves, then the backup and state.
     void takeSlaves(FPStretchablePolygon& masterPolygon, const StretchCandidates* possibleSlaves, bool byEdge,
                     const KTVector2& point);
@@ -178,21 +211,11 @@ private:
     void removeStretchVertex(std::int64_t index, MergedWall merged);
     void finishStretch();
 
-    std::unique_ptr<KTPolygon> polygonBeforeStretchTranslation_;
-    std::unique_ptr<KTPolygon> preStretchPolygonBackup_;
+    std::unique_ptr<StretchState> stretchState_;
     bool stretchInProgress_ = false;
     bool validStretch_ = false;
-    QVVector2 stretchTranslation_;
     bool snapDuringStretch_ = false;
     bool showOutlineDuringInvalidStretch_ = true;
-    std::int64_t indexOfStretchingVertex_ = -1;
-    double angleOfEdgeNormal_ = 0;
-    std::optional<KTPointLine> stretchLine_;
-    std::int64_t stretchType_ = 0;
     bool removeDuplicateVerticesOnStretchEnd_ = true;
-    std::vector<FPPolygonWeakReference> slaveWeakReferencePolygons_;
-    std::weak_ptr<FPStretchablePolygon> masterStretchablePolygon_;
     bool master_ = true;
-    // The master of this slave, when the master is not owned through a shared pointer.
-    FPStretchablePolygon* masterObserver_ = nullptr;
 };

@@ -35,7 +35,7 @@ public:
     double outsideHalfThickness() const { return outsideHalfThickness_; }
     // Point 1 and point 2 are the halves' outer points, the mid-point is theirs.
     KTPointLine wallLine() const { return KTPointLine(segment1_.outerPoint(), segment2_.outerPoint()); }
-    const KTVector2& wallMidPoint() const { return segment1_.midPoint(); }
+    KTVector2 wallMidPoint() const { return segment1_.midPoint(); }
     FPWallHalfSegment& segment1() { return segment1_; }
     FPWallHalfSegment& segment2() { return segment2_; }
     const FPWallHalfSegment& segment1() const { return segment1_; }

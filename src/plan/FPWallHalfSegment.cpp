@@ -11,15 +11,12 @@
 namespace {
 
 // The direction from one point to another through the single-precision arctangent.
-double singlePrecisionAngle(const QVVector2& from, const QVVector2& to)
+float singlePrecisionAngle(const QVVector2& from, const QVVector2& to)
 {
     float dy = static_cast<float>(to.y - from.y);
     float dx = static_cast<float>(to.x - from.x);
-    return static_cast<double>(std::atan2(dy, dx));
+    return std::atan2(dy, dx);
 }
-
-// A shift of the distance along the angle.
-QVVector2 shiftAlong(double distance, double angle) { return {distance * std::cos(angle), distance * std::sin(angle)}; }
 
 } // namespace
 
@@ -33,7 +30,7 @@ FPWallHalfSegment::FPWallHalfSegment(const QVVector2& midPoint, const QVVector2&
 
 void FPWallHalfSegment::calculateAngles()
 {
-    normalAngle_ = singlePrecisionAngle(midPoint_, outerPoint_) - 1.5707963267948966;
+    normalAngle_ = singlePrecisionAngle(midPoint_, outerPoint_);
     intersectionAngle_ = singlePrecisionAngle(outerPoint_, midPoint_);
 }
 
@@ -44,20 +41,20 @@ void FPWallHalfSegment::calculateEdgeLines()
     // segment1 runs backwards along the wall, so both halves keep the inside on the wall's left.
     double right = firstInPair_ ? inside : outside;
     double left = firstInPair_ ? outside : inside;
-    rightShift_ = shiftAlong(right, normalAngle_);
-    leftShift_ = shiftAlong(left, normalAngle_ + std::numbers::pi);
+    rightShift_ = right;
+    leftShift_ = left;
 }
 
 bool FPWallHalfSegment::coincident(const FPWallHalfSegment& other) const
 {
-    return outerPoint_.equalToPoint(other.outerPoint_);
+    return KTVector2(outerPoint_).equalToPoint(other.outerPoint_);
 }
 
 // Angles within kAngleTolerance of each other (or both within it of +-pi) are the same direction.
 bool FPWallHalfSegment::sameIntersectionAngle(const FPWallHalfSegment& other) const
 {
-    double a = intersectionAngle_;
-    double b = other.intersectionAngle_;
+    double a = intersectionAngle();
+    double b = other.intersectionAngle();
     constexpr double pi = std::numbers::pi;
     if (std::fabs(std::fabs(a) - pi) <= kAngleTolerance && std::fabs(std::fabs(b) - pi) <= kAngleTolerance)
         return true;

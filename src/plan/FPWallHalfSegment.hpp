@@ -3,6 +3,8 @@
 #include "library/geometry/KTPointLine.hpp"
 #include "library/geometry/KTVector2.hpp"
 
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <span>
 
@@ -16,20 +18,22 @@ class FPWall;
 // left face on the left. Angles are radians in -pi..pi, computed with the single-precision
 // arctangent so that corner points come out the same on every platform.
 //
-// A plan has one half for every two room corners, so a half keeps only what it cannot derive: each
-// face is kept as its offset from the centre-line and made into a line when asked for.
+// A plan has one half for every two room corners, so a half keeps only what it cannot derive: the
+// angles as the single-precision values they come from, and each face as its distance from the
+// centre-line, made into a line when asked for.
 class FPWallHalfSegment {
 public:
     // The parent wall owns the half and outlives it.
     FPWallHalfSegment(const QVVector2& midPoint, const QVVector2& outerPoint, FPWall* parentWall, bool firstInPair);
 
-    const KTVector2& midPoint() const { return midPoint_; }
-    const KTVector2& outerPoint() const { return outerPoint_; }
-    double normalAngle() const { return normalAngle_; }
-    double intersectionAngle() const { return intersectionAngle_; }
-    // Each face from the offset mid-point (point 1) to the offset outer point (point 2).
-    KTPointLine rightEdge() const { return shiftedLine(rightShift_); }
-    KTPointLine leftEdge() const { return shiftedLine(leftShift_); }
+    KTVector2 midPoint() const { return KTVector2(midPoint_); }
+    KTVector2 outerPoint() const { return KTVector2(outerPoint_); }
+    double normalAngle() const { return static_cast<double>(normalAngle_) - 1.5707963267948966; }
+    double intersectionAngle() const { return static_cast<double>(intersectionAngle_); }
+    // Each face from the offset mid-point (point 1) to the offset outer point (point 2), as the
+    // last calculateEdgeLines placed it.
+    KTPointLine rightEdge() const { return shiftedLine(rightShift_, normalAngle()); }
+    KTPointLine leftEdge() const { return shiftedLine(leftShift_, normalAngle() + std::numbers::pi); }
     std::optional<KTVector2> rightOuterPoint() const { return outerPointIf(hasRightOuterPoint_, rightOuterPoint_); }
     std::optional<KTVector2> leftOuterPoint() const { return outerPointIf(hasLeftOuterPoint_, leftOuterPoint_); }
     void setRightOuterPoint(const std::optional<KTVector2>& point) { setOuterPoint(point, hasRightOuterPoint_, rightOuterPoint_); }
@@ -55,9 +59,11 @@ public:
     static void calculateOuterPointsFromArrayOfCoincidentSegments(std::span<FPWallHalfSegment* const> segments);
 
 private:
-    KTPointLine shiftedLine(const QVVector2& shift) const
+    // The half's line moved by the distance along the angle.
+    KTPointLine shiftedLine(double distance, double angle) const
     {
-        return KTPointLine(KTVector2(midPoint_.vector2() + shift), KTVector2(outerPoint_.vector2() + shift));
+        const QVVector2 shift {distance * std::cos(angle), distance * std::sin(angle)};
+        return KTPointLine(KTVector2(midPoint_ + shift), KTVector2(outerPoint_ + shift));
     }
     static std::optional<KTVector2> outerPointIf(bool present, const QVVector2& point)
     {
@@ -69,13 +75,16 @@ private:
         storage = point ? point->vector2() : QVVector2 {};
     }
 
-    KTVector2 midPoint_;
-    KTVector2 outerPoint_;
-    double normalAngle_ = 0;
-    double intersectionAngle_ = 0;
-    // The faces' offsets from the centre-line (the right edge and the left edge).
-    QVVector2 rightShift_;
-    QVVector2 leftShift_;
+    // Kept as plain coordinates: a point object would carry a table pointer in every half.
+    QVVector2 midPoint_;
+    QVVector2 outerPoint_;
+    // The single-precision directions: mid-point to outer point (the normal angle is it less a
+    // quarter turn), and outer point to mid-point.
+    float normalAngle_ = 0;
+    float intersectionAngle_ = 0;
+    // The faces' distances from the centre-line (the right edge and the left edge).
+    double rightShift_ = 0;
+    double leftShift_ = 0;
     QVVector2 rightOuterPoint_;
     QVVector2 leftOuterPoint_;
     bool hasRightOuterPoint_ = false;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(FPRoomNew, TakesTheBlockDefaultsAndTheFloorsWallColour)
 {
     PlanFixture plan;
@@ -157,6 +159,44 @@ TEST(FPRoomSurface, ButtonTitleAndLabelHaze)
     room.setColourEnumsFromState();
     EXPECT_EQ(room.labelHazeColourEnum(), FPColourSelectedFill);
     EXPECT_EQ(room.currentSecondaryColourEnum(), FPColourSelectedWall);
+}
+
+// A room's fill is made when it is first drawn or asked for. Made late, it must be the fill the
+// room would have had if it had been made at the generation and kept up to date since.
+TEST(FPRoomSurface, AFillMadeLateIsTheFillMadeAtTheGeneration)
+{
+    const struct {
+        const char* name;
+        const char* roomName;
+        std::function<void(FPRoom&)> change;
+    } rows[] = {
+        {"recoloured", "HALL", [](FPRoom& room) { room.setCurrentPrimaryColourEnum(FPColourSelectedFill); }},
+        {"custom colour", "HALL",
+         [](FPRoom& room) { room.useCustomPrimaryColourHSLA(KTColourHSLA(KTColourRGBA(0.2, 0.4, 0.6, 0.8))); }},
+        {"moved", "HALL", [](FPRoom& room) { room.moveFPPolygon({1.3, -0.7}); }},
+        {"tiled and recoloured", "BATHROOM", [](FPRoom& room) { room.setCurrentPrimaryColourEnum(FPColourValidFill); }},
+        {"surface changed", "HALL", [](FPRoom& room) { room.cycleRoomSurfaceType(); }},
+    };
+    const KTPolygon outline(std::vector<KTVector2> {{0, 0}, {4, 0}, {4, 3}, {2.5, 3}, {2.5, 5}, {0, 5}});
+    for (const auto& row : rows) {
+        FPRoom early(outline, nullptr, row.roomName);
+        ASSERT_NE(early.primaryVerts(), nullptr) << row.name;
+        row.change(early);
+        FPRoom late(outline, nullptr, row.roomName);
+        row.change(late);
+        const KTVerts* a = early.primaryVerts();
+        const KTVerts* b = late.primaryVerts();
+        ASSERT_NE(a, nullptr) << row.name;
+        ASSERT_NE(b, nullptr) << row.name;
+        EXPECT_EQ(a->uniformColourGL(), b->uniformColourGL()) << row.name;
+        EXPECT_EQ(a->shaderType(), b->shaderType()) << row.name;
+        EXPECT_EQ(a->texture() != nullptr, b->texture() != nullptr) << row.name;
+        ASSERT_EQ(a->numberOfVerts(), b->numberOfVerts()) << row.name;
+        for (std::int32_t i = 0; i < a->numberOfVerts(); ++i) {
+            EXPECT_EQ(a->positionGLVertData()->vertData2D()[i].x, b->positionGLVertData()->vertData2D()[i].x) << row.name;
+            EXPECT_EQ(a->positionGLVertData()->vertData2D()[i].y, b->positionGLVertData()->vertData2D()[i].y) << row.name;
+        }
+    }
 }
 
 TEST(FPRoomWalls, RemovingAVertexMergesTheVisibilityOfItsTwoWalls)

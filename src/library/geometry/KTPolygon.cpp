@@ -170,7 +170,13 @@ void KTPolygon::polygonVerticesHaveBeenEdited()
     signedArea_ = signedAreaGivenKTVector2ArrayOfPolygonVertices(polygonVertices_);
     centroid_ = centroidGivenKTVector2ArrayOfPolygonVertices(polygonVertices_, signedArea_);
     verticesHaveCounterClockwiseDirection_ = signedArea_ >= 0.0;
+    earsDue_ = true;
+}
+
+void KTPolygon::makeEarsOfVertices() const
+{
     earsCreatedSuccessfully_ = makeEars(polygonVertices_, !verticesHaveCounterClockwiseDirection_, ears_);
+    earsDue_ = false;
 }
 
 void KTPolygon::polygonVerticesHaveBeenMoved(const QVVector2& offset)
@@ -199,6 +205,7 @@ void KTPolygon::move(const QVVector2& offset)
 {
     if (!isFinite(offset))
         return;
+    makeDueEars();
     for (KTVector2& v : polygonVertices_)
         v.move(offset);
     polygonVerticesHaveBeenMoved(offset);
@@ -210,6 +217,7 @@ void KTPolygon::rotate(double angle)
 {
     if (!isFinite(angle))
         return;
+    makeDueEars();
     for (KTVector2& v : polygonVertices_)
         v.rotate(angle);
     polygonVerticesHaveBeenRotated(angle);
@@ -633,17 +641,18 @@ bool KTPolygon::simplePolygonBoundsPointIncludingEdges(const QVVector2& point) c
 {
     if (!boundingRect_ || !boundingRect_->containsPointIncludingEdges(point))
         return false;
-    if (ears_.empty()) {
+    const std::vector<KTTriangle>& triangles = ears();
+    if (triangles.empty()) {
         KTLog::print("WARNING: No ears exist, cannot check if the point is bounded by the simple polygon.");
         return false;
     }
-    return std::any_of(ears_.begin(), ears_.end(),
+    return std::any_of(triangles.begin(), triangles.end(),
                        [&](const KTTriangle& ear) { return ear.containsPointIncludingEdges(point); });
 }
 
 bool KTPolygon::simplePolygonOverlapsOtherSimplePolygonExcludingEdges(const KTPolygon& polygon) const
 {
-    if (ears_.empty() || polygon.ears_.empty()) {
+    if (ears().empty() || polygon.ears().empty()) {
         KTLog::print("WARNING: No ears exist, cannot check if the polygon's overlap.");
         return false;
     }

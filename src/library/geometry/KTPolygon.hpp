@@ -22,6 +22,11 @@ class KTBezierPath;
 // the vertices ends with one of the three update operations (polygonVerticesHaveBeenEdited,
 // ...Moved, ...Rotated), so the derived fields never go stale.
 //
+// A plan holds an outline for every item and most are never hit-tested or filled, so an edit only
+// records that the ears are due, and they are made when first asked for. A move or a turn of an
+// outline whose ears are due makes them first, from the vertices they would have been made from,
+// so the ears come out exactly as if they had been made at the edit.
+//
 // A polygon that crosses itself, or has fewer than three distinct corners, makes no ears: it is not
 // simple, and every ear-based query answers false. Points compare with kPointTolerance (one
 // millimetre). Side tests compare a cross product with kAreaTolerance, so their edge band narrows
@@ -92,12 +97,20 @@ public:
 
     // ---- Queries ------------------------------------------------------------------------------
     const std::vector<KTVector2>& polygonVertices() const { return polygonVertices_; }
-    const std::vector<KTTriangle>& ears() const { return ears_; }
+    const std::vector<KTTriangle>& ears() const
+    {
+        makeDueEars();
+        return ears_;
+    }
     // None once an edit has left no vertices; an empty rectangle on a new polygon.
     const std::optional<KTBoundingRect>& boundingRect() const { return boundingRect_; }
     bool verticesHaveCounterClockwiseDirection() const { return verticesHaveCounterClockwiseDirection_; }
-    bool earsCreatedSuccessfully() const { return earsCreatedSuccessfully_; }
-    bool polygonIsSimple() const { return earsCreatedSuccessfully_; }
+    bool earsCreatedSuccessfully() const
+    {
+        makeDueEars();
+        return earsCreatedSuccessfully_;
+    }
+    bool polygonIsSimple() const { return earsCreatedSuccessfully(); }
     double signedArea() const { return signedArea_; }
     const QVVector2& centroid() const { return centroid_; }
     CGPoint centroid_CG() const { return {centroid_.x, centroid_.y}; }
@@ -175,14 +188,22 @@ public:
 private:
     // Makes the ears of the vertices (taken in reverse when asked) into `ears`, reusing its storage.
     static bool makeEars(std::span<const KTVector2> vertices, bool reversed, std::vector<KTTriangle>& ears);
+    void makeDueEars() const
+    {
+        if (earsDue_)
+            makeEarsOfVertices();
+    }
+    void makeEarsOfVertices() const;
     const QVVector2& edgeStart(std::int64_t index) const;
     const QVVector2& edgeEnd(std::int64_t index) const;
 
     std::vector<KTVector2> polygonVertices_;
-    std::vector<KTTriangle> ears_;
+    mutable std::vector<KTTriangle> ears_;
     std::optional<KTBoundingRect> boundingRect_ = KTBoundingRect();
     bool verticesHaveCounterClockwiseDirection_ = true;
-    bool earsCreatedSuccessfully_ = false;
+    mutable bool earsCreatedSuccessfully_ = false;
+    // The vertices were edited since the ears were last made.
+    mutable bool earsDue_ = false;
     double signedArea_ = 0;
     QVVector2 centroid_;
 };

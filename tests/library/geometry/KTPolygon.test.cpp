@@ -448,6 +448,42 @@ TEST(KTPolygon, MovedAndRotatedEarsMatchAFreshTriangulation)
     }
 }
 
+// The ears are made when first asked for. An outline moved or turned before that must end with the
+// very ears it would have had if they had been made at the edit and moved with it, bit for bit.
+TEST(KTPolygon, EarsAskedForAfterAMoveAreTheEarsOfTheEdit)
+{
+    const std::vector<KTVector2> outline =
+        points({{0.1, 0.3}, {2.7, 0.1}, {2.9, 1.3}, {1.1, 1.7}, {1.3, 2.9}, {0.2, 2.3}});
+    const struct {
+        const char* name;
+        std::function<void(KTPolygon&)> change;
+    } rows[] = {
+        {"moved", [](KTPolygon& p) { p.move({3.3, -1.7}); }},
+        {"turned about the origin", [](KTPolygon& p) { p.rotate(0.3); }},
+        {"turned about a point", [](KTPolygon& p) { p.rotate(0.7, {1.1, 0.9}); }},
+        {"centroid moved", [](KTPolygon& p) { p.moveCentroidToPosition({-4.1, 7.3}); }},
+    };
+    const auto sameBits = [](const KTVector2& a, const KTVector2& b) { return a.x() == b.x() && a.y() == b.y(); };
+    for (const auto& row : rows) {
+        KTPolygon early(outline);
+        ASSERT_FALSE(early.ears().empty()) << row.name;
+        row.change(early);
+        KTPolygon late(outline);
+        row.change(late);
+        EXPECT_EQ(late.earsCreatedSuccessfully(), early.earsCreatedSuccessfully()) << row.name;
+        ASSERT_EQ(late.ears().size(), early.ears().size()) << row.name;
+        for (std::size_t i = 0; i < early.ears().size(); ++i) {
+            const KTTriangle& a = early.ears()[i];
+            const KTTriangle& b = late.ears()[i];
+            for (std::size_t c = 0; c < 3; ++c)
+                EXPECT_TRUE(sameBits(a.triangleVertices()[c], b.triangleVertices()[c])) << row.name << " ear " << i;
+            EXPECT_TRUE(sameBits(a.centroid(), b.centroid())) << row.name << " ear " << i;
+            EXPECT_EQ(a.boundingRect().xMin(), b.boundingRect().xMin()) << row.name << " ear " << i;
+            EXPECT_EQ(a.boundingRect().yMax(), b.boundingRect().yMax()) << row.name << " ear " << i;
+        }
+    }
+}
+
 TEST(KTPolygon, ScalingAndReflectingRecomputeDirectionAndEars)
 {
     KTPolygon square = unitSquareAt(0, 0);
