@@ -9,6 +9,7 @@
 #include <vector>
 
 class SHTexture;
+struct SHPictureSource;
 
 // Pages of small pictures (labels, symbol artwork) shared by the batched drawing, so that draws of
 // different pictures can go in one call. Equal pictures of different textures (the same
@@ -63,7 +64,9 @@ private:
         Placement placement;
     };
     struct Copied {
+        // The picture, or what makes it again (its pixels are then only in the page).
         std::shared_ptr<const SHImage> image;
+        std::shared_ptr<const SHPictureSource> source;
         Placement placement;
         // Its place in the page, with the border.
         Rect rect;
@@ -74,6 +77,8 @@ private:
     bool allocateFromFreed(Page& page, int width, int height, int& x, int& y);
     // Gives back the places of pictures whose textures are all gone; answers whether any was.
     bool releaseUnused();
+    // Whether the copied picture is the image (made from the source, when it has one).
+    static bool holdsPicture(const Copied& copy, const SHPictureSource* source, const SHImage& image);
     void copyIn(const Page& page, const SHImage& image, int x, int y);
     void empty();
 
