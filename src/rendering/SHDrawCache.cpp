@@ -299,9 +299,11 @@ void SHDrawCache::finishRecording()
     const auto start = std::chrono::steady_clock::now();
     lastGathered_ = gathered_;
     lastPatched_ = false;
-    lastChanged_ = !batches_ || recorded_ != built_;
+    // Batches whose vertices went with a lost context are made again from the gathered draws.
+    const bool lost = batches_ && batches_->lostVertices();
+    lastChanged_ = !batches_ || lost || recorded_ != built_;
     if (lastChanged_) {
-        lastPatched_ = batches_ && tryPatchInPlace();
+        lastPatched_ = batches_ && !lost && tryPatchInPlace();
         if (!lastPatched_)
             rebuild();
     }
@@ -542,6 +544,7 @@ void SHDrawCache::rebuild()
         total += vertexCounts[i];
     }
     batches->vertices_.resize(total * SHDrawBatches::kFloatsPerVertex);
+    batches->vertexCount_ = total;
     for (std::size_t p = 0; p < n; ++p) {
         if (levelOf_[p] < 0)
             continue;
