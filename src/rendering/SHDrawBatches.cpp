@@ -71,6 +71,53 @@ void SHDrawBatches::releaseBuffer()
     buffer_ = 0;
 }
 
+void SHDrawBatches::fill(std::size_t vertexCount,
+                         const std::function<void(const std::function<void(const float*, std::size_t)>&)>& writer)
+{
+    releaseBuffer();
+    vertexCount_ = vertexCount;
+    verticesReleased_ = false;
+    changes_.clear();
+    std::vector<float>().swap(vertices_);
+    const std::size_t floats = vertexCount * kFloatsPerVertex;
+    if (!SHGLContext::isCurrent() || floats == 0) {
+        vertices_.reserve(floats);
+        writer([&](const float* data, std::size_t count) { vertices_.insert(vertices_.end(), data, data + count); });
+        vertices_.resize(floats);
+        return;
+    }
+    glGenBuffers(1, &buffer_);
+    bufferGeneration_ = SHGLContext::generation();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), nullptr, GL_STATIC_DRAW);
+    // Gathered into pieces of about a megabyte, each written at its place.
+    constexpr std::size_t kPieceFloats = 1 << 18;
+    std::vector<float> piece;
+    piece.reserve(kPieceFloats);
+    std::size_t written = 0;
+    auto flush = [&] {
+        const std::size_t count = std::min(piece.size(), floats - written);
+        if (count > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(written * sizeof(float)),
+                            static_cast<GLsizeiptr>(count * sizeof(float)), piece.data());
+        written += count;
+        piece.clear();
+    };
+    writer([&](const float* data, std::size_t count) {
+        if (piece.size() + count > kPieceFloats)
+            flush();
+        if (count > kPieceFloats) {
+            piece.assign(data, data + count);
+            flush();
+            return;
+        }
+        piece.insert(piece.end(), data, data + count);
+    });
+    flush();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    verticesReleased_ = true;
+}
+
 bool SHDrawBatches::lostVertices() const
 {
     return verticesReleased_ && SHGLContext::isCurrent() && bufferGeneration_ != SHGLContext::generation();

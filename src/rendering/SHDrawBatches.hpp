@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,6 +49,11 @@ private:
         std::int32_t first = 0;
         std::int32_t count = 0;
     };
+    // Takes this many vertices from the writer, which hands them over in order, in pieces, to the
+    // function it is given: straight into a new GL buffer when a context is current (nothing is
+    // kept), else kept for the first upload.
+    void fill(std::size_t vertexCount,
+              const std::function<void(const std::function<void(const float*, std::size_t)>&)>& writer);
     // The vertices from `firstVertex` on are rewritten with as many as `vertices` holds.
     void replaceVertices(std::size_t firstVertex, const std::vector<float>& vertices);
     void releaseBuffer();

@@ -570,16 +570,30 @@ void SHDrawCache::rebuild()
                                      static_cast<std::int32_t>(total), static_cast<std::int32_t>(vertexCounts[i])});
         total += vertexCounts[i];
     }
-    batches->vertices_.resize(total * SHDrawBatches::kFloatsPerVertex);
-    batches->vertexCount_ = total;
+    // Every draw's place, then its vertices written in the order of the buffer: straight into GL
+    // in pieces when a context is current, so that no whole copy is made beside the buffer.
+    std::vector<int> inBufferOrder(total > 0 ? n : 0);
+    std::size_t placed = 0;
     for (std::size_t p = 0; p < n; ++p) {
         if (levelOf_[p] < 0)
             continue;
-        const Gathered& gathered = slots_[static_cast<std::size_t>(recorded_[p])];
         std::size_t& at = cursor[static_cast<std::size_t>(levelOf_[p]) * groupCount + static_cast<std::size_t>(groupOf_[p])];
         firstVertexOf_[p] = at;
-        gathered.expandInto(batches->vertices_.data() + at * SHDrawBatches::kFloatsPerVertex);
-        at += gathered.vertexCount();
+        at += slots_[static_cast<std::size_t>(recorded_[p])].vertexCount();
+        inBufferOrder[placed++] = static_cast<int>(p);
     }
+    inBufferOrder.resize(placed);
+    std::stable_sort(inBufferOrder.begin(), inBufferOrder.end(),
+                     [&](int a, int b) { return firstVertexOf_[static_cast<std::size_t>(a)] < firstVertexOf_[static_cast<std::size_t>(b)]; });
+    batches->fill(total, [&](const std::function<void(const float*, std::size_t)>& write) {
+        std::vector<float> piece;
+        for (int p : inBufferOrder) {
+            const Gathered& gathered = slots_[static_cast<std::size_t>(recorded_[static_cast<std::size_t>(p)])];
+            const std::size_t floats = gathered.vertexCount() * SHDrawBatches::kFloatsPerVertex;
+            piece.resize(floats);
+            gathered.expandInto(piece.data());
+            write(piece.data(), floats);
+        }
+    });
     batches_ = std::move(batches);
 }
