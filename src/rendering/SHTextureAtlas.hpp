@@ -15,7 +15,8 @@ struct SHPictureSource;
 // different pictures can go in one call. Equal pictures of different textures (the same
 // dimensions on many room labels) share one place. A picture is copied in once, with its edge pixels repeated
 // one pixel around it, so linear filtering at its edges reads what the picture's own texture,
-// clamped to its edge, would read. Only pictures with an image, linear filters, clamped edges and
+// clamped to its edge, would read; a picture that can be made again (a label's) then lets its
+// pixels go. Only pictures with an image or a source, linear filters, clamped edges and
 // at most kMaxSide pixels a side go in. Pictures are copied straight into GL, so placing one needs
 // the drawing context; the pages go with a lost context (the generation changes).
 //
