@@ -71,38 +71,93 @@ void SHDrawBatches::releaseBuffer()
     buffer_ = 0;
 }
 
+void SHDrawBatches::fill(std::size_t vertexCount,
+                         const std::function<void(const std::function<void(const float*, std::size_t)>&)>& writer)
+{
+    releaseBuffer();
+    vertexCount_ = vertexCount;
+    verticesReleased_ = false;
+    changes_.clear();
+    std::vector<float>().swap(vertices_);
+    const std::size_t floats = vertexCount * kFloatsPerVertex;
+    if (!SHGLContext::isCurrent() || floats == 0) {
+        vertices_.reserve(floats);
+        writer([&](const float* data, std::size_t count) { vertices_.insert(vertices_.end(), data, data + count); });
+        vertices_.resize(floats);
+        return;
+    }
+    glGenBuffers(1, &buffer_);
+    bufferGeneration_ = SHGLContext::generation();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), nullptr, GL_STATIC_DRAW);
+    // Gathered into pieces of about a megabyte, each written at its place.
+    constexpr std::size_t kPieceFloats = 1 << 18;
+    std::vector<float> piece;
+    piece.reserve(kPieceFloats);
+    std::size_t written = 0;
+    auto flush = [&] {
+        const std::size_t count = std::min(piece.size(), floats - written);
+        if (count > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(written * sizeof(float)),
+                            static_cast<GLsizeiptr>(count * sizeof(float)), piece.data());
+        written += count;
+        piece.clear();
+    };
+    writer([&](const float* data, std::size_t count) {
+        if (piece.size() + count > kPieceFloats)
+            flush();
+        if (count > kPieceFloats) {
+            piece.assign(data, data + count);
+            flush();
+            return;
+        }
+        piece.insert(piece.end(), data, data + count);
+    });
+    flush();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    verticesReleased_ = true;
+}
+
+bool SHDrawBatches::lostVertices() const
+{
+    return verticesReleased_ && SHGLContext::isCurrent() && bufferGeneration_ != SHGLContext::generation();
+}
+
 void SHDrawBatches::replaceVertices(std::size_t firstVertex, const std::vector<float>& vertices)
 {
     const std::size_t begin = firstVertex * kFloatsPerVertex;
-    const std::size_t end = begin + vertices.size();
-    if (end > vertices_.size())
+    if (begin + vertices.size() > vertexCount_ * kFloatsPerVertex)
         return;
-    std::copy(vertices.begin(), vertices.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(begin));
-    if (buffer_)
-        changedRanges_.emplace_back(begin, end);
+    if (!verticesReleased_)
+        std::copy(vertices.begin(), vertices.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(begin));
+    else
+        changes_.emplace_back(begin, vertices);
 }
 
 void SHDrawBatches::prepareBuffer()
 {
-    if (!SHGLContext::isCurrent() || vertices_.empty())
+    if (!SHGLContext::isCurrent() || vertexCount_ == 0)
         return;
     if (!buffer_ || bufferGeneration_ != SHGLContext::generation()) {
+        if (verticesReleased_)
+            return; // gone with the context: the cache makes the batches again
         buffer_ = 0;
         glGenBuffers(1, &buffer_);
         bufferGeneration_ = SHGLContext::generation();
         glBindBuffer(GL_ARRAY_BUFFER, buffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                      GL_STATIC_DRAW);
-        changedRanges_.clear();
+        std::vector<float>().swap(vertices_);
+        verticesReleased_ = true;
         return;
     }
-    if (changedRanges_.empty())
+    if (changes_.empty())
         return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    for (const auto& [begin, end] : changedRanges_)
+    for (const auto& [begin, vertices] : changes_)
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(begin * sizeof(float)),
-                        static_cast<GLsizeiptr>((end - begin) * sizeof(float)), vertices_.data() + begin);
-    changedRanges_.clear();
+                        static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+    changes_.clear();
 }
 
 void SHDrawBatches::draw()
@@ -110,6 +165,8 @@ void SHDrawBatches::draw()
     if (!SHGLContext::isCurrent() || batches_.empty())
         return;
     prepareBuffer();
+    if (!buffer_ || bufferGeneration_ != SHGLContext::generation())
+        return;
     constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnable(GL_BLEND);
     // Every program takes the same interleaved vertices at the same attribute slots (a colour

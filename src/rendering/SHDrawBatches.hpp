@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,8 +12,12 @@
 class SHTexture;
 
 // The draws of one batched picture, in the order they must lie: each batch is one GL draw call
-// under the model-view matrix current when it is drawn. Made by a draw cache (or a gathering
-// recorder), which may later rewrite a few of its vertices in place.
+// under the model-view matrix current when it is drawn. Made by a draw cache, which may later
+// rewrite a few of its vertices in place.
+//
+// Once uploaded, the vertices live only in the GL buffer (the cache keeps every draw's own): a
+// rewrite is kept until the next upload, and batches whose buffer went with a lost context have
+// lost their vertices and must be made again.
 class SHDrawBatches {
 public:
     // x, y, red, green, blue, alpha, u, v.
@@ -28,7 +33,9 @@ public:
     void prepareBuffer();
     void draw();
     std::size_t batchCount() const { return batches_.size(); }
-    std::size_t vertexCount() const { return vertices_.size() / kFloatsPerVertex; }
+    std::size_t vertexCount() const { return vertexCount_; }
+    // The vertices were let go after an upload and the buffer is gone with its context.
+    bool lostVertices() const;
 
 private:
     friend class SHDrawCache;
@@ -42,14 +49,22 @@ private:
         std::int32_t first = 0;
         std::int32_t count = 0;
     };
+    // Takes this many vertices from the writer, which hands them over in order, in pieces, to the
+    // function it is given: straight into a new GL buffer when a context is current (nothing is
+    // kept), else kept for the first upload.
+    void fill(std::size_t vertexCount,
+              const std::function<void(const std::function<void(const float*, std::size_t)>&)>& writer);
     // The vertices from `firstVertex` on are rewritten with as many as `vertices` holds.
     void replaceVertices(std::size_t firstVertex, const std::vector<float>& vertices);
     void releaseBuffer();
 
+    // Every vertex until the buffer is first filled; nothing after.
     std::vector<float> vertices_;
+    std::size_t vertexCount_ = 0;
+    bool verticesReleased_ = false;
     std::vector<Batch> batches_;
     unsigned int buffer_ = 0;
     std::uint64_t bufferGeneration_ = 0;
-    // Float ranges [begin, end) rewritten since the buffer was filled.
-    std::vector<std::pair<std::size_t, std::size_t>> changedRanges_;
+    // Vertices rewritten since the buffer was filled, by their first float, to upload.
+    std::vector<std::pair<std::size_t, std::vector<float>>> changes_;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -216,10 +217,19 @@ void SHDrawCache::gather(std::uint64_t key, std::uint64_t contentKey, const SHRe
         emitted = n >= 2 ? (n - 1) * 2 : 0;
         break;
     }
+    gathered.texCoords = draw.texCoords != nullptr;
+    gathered.colourPerVertex = false;
+    gathered.colour = draw.colour;
+    if (draw.colours && n > 0) {
+        std::copy(draw.colours, draw.colours + 4, gathered.colour.begin());
+        for (std::size_t i = 1; i < n && !gathered.colourPerVertex; ++i)
+            gathered.colourPerVertex = std::memcmp(draw.colours + i * 4, draw.colours, 4 * sizeof(float)) != 0;
+    }
     std::vector<float>& vertices = gathered.vertices;
-    vertices.resize(emitted * SHDrawBatches::kFloatsPerVertex);
+    vertices.resize(emitted * gathered.floatsPerVertex());
     if (emitted == 0)
         return;
+    const bool colourPerVertex = gathered.colourPerVertex;
     float* out = vertices.data();
     Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     auto emit = [&](std::size_t i) {
@@ -246,15 +256,14 @@ void SHDrawCache::gather(std::uint64_t key, std::uint64_t contentKey, const SHRe
                 v = placement->v0 + v * placement->vScale;
             }
         }
-        out[0] = x;
-        out[1] = y;
-        out[2] = c[0];
-        out[3] = c[1];
-        out[4] = c[2];
-        out[5] = c[3];
-        out[6] = u;
-        out[7] = v;
-        out += SHDrawBatches::kFloatsPerVertex;
+        *out++ = x;
+        *out++ = y;
+        if (colourPerVertex)
+            out = std::copy(c, c + 4, out);
+        if (draw.texCoords) {
+            *out++ = u;
+            *out++ = v;
+        }
     };
     switch (draw.primitive) {
     case SHPrimitive::Triangles:
@@ -294,14 +303,30 @@ void SHDrawCache::gather(std::uint64_t key, std::uint64_t contentKey, const SHRe
     gathered.box = box;
 }
 
+void SHDrawCache::Gathered::expandInto(float* out) const
+{
+    const std::size_t stride = floatsPerVertex();
+    for (std::size_t at = 0; at < vertices.size(); at += stride, out += SHDrawBatches::kFloatsPerVertex) {
+        const float* in = vertices.data() + at;
+        out[0] = in[0];
+        out[1] = in[1];
+        const float* c = colourPerVertex ? in + 2 : colour.data();
+        std::copy(c, c + 4, out + 2);
+        out[6] = texCoords ? in[stride - 2] : 0.0f;
+        out[7] = texCoords ? in[stride - 1] : 0.0f;
+    }
+}
+
 void SHDrawCache::finishRecording()
 {
     const auto start = std::chrono::steady_clock::now();
     lastGathered_ = gathered_;
     lastPatched_ = false;
-    lastChanged_ = !batches_ || recorded_ != built_;
+    // Batches whose vertices went with a lost context are made again from the gathered draws.
+    const bool lost = batches_ && batches_->lostVertices();
+    lastChanged_ = !batches_ || lost || recorded_ != built_;
     if (lastChanged_) {
-        lastPatched_ = batches_ && tryPatchInPlace();
+        lastPatched_ = batches_ && !lost && tryPatchInPlace();
         if (!lastPatched_)
             rebuild();
     }
@@ -447,7 +472,7 @@ bool SHDrawCache::tryPatchInPlace()
             return false;
         const Gathered& before = slots_[static_cast<std::size_t>(built_[p])];
         const Gathered& now = slots_[static_cast<std::size_t>(recorded_[p])];
-        if (before.vertices.size() != now.vertices.size())
+        if (before.vertexCount() != now.vertexCount())
             return false;
         // Each keeps its place in its batch: the same size and the same group.
         if (!now.vertices.empty() && !(now.group == groups_[static_cast<std::size_t>(groupOf_[p])]))
@@ -468,8 +493,12 @@ bool SHDrawCache::tryPatchInPlace()
             return false;
     for (int p : changed) {
         const std::size_t position = static_cast<std::size_t>(p);
-        if (levelOf_[position] >= 0)
-            batches_->replaceVertices(firstVertexOf_[position], slots_[static_cast<std::size_t>(recorded_[position])].vertices);
+        if (levelOf_[position] < 0)
+            continue;
+        const Gathered& now = slots_[static_cast<std::size_t>(recorded_[position])];
+        std::vector<float> vertices(now.vertexCount() * SHDrawBatches::kFloatsPerVertex);
+        now.expandInto(vertices.data());
+        batches_->replaceVertices(firstVertexOf_[position], vertices);
     }
     return true;
 }
@@ -527,7 +556,7 @@ void SHDrawCache::rebuild()
     for (std::size_t p = 0; p < n; ++p)
         if (levelOf_[p] >= 0)
             vertexCounts[static_cast<std::size_t>(levelOf_[p]) * groupCount + static_cast<std::size_t>(groupOf_[p])] +=
-                slots_[static_cast<std::size_t>(recorded_[p])].vertices.size() / SHDrawBatches::kFloatsPerVertex;
+                slots_[static_cast<std::size_t>(recorded_[p])].vertexCount();
     auto batches = std::make_unique<SHDrawBatches>();
     std::vector<std::size_t> cursor(vertexCounts.size(), 0);
     std::size_t total = 0;
@@ -541,16 +570,30 @@ void SHDrawCache::rebuild()
                                      static_cast<std::int32_t>(total), static_cast<std::int32_t>(vertexCounts[i])});
         total += vertexCounts[i];
     }
-    batches->vertices_.resize(total * SHDrawBatches::kFloatsPerVertex);
+    // Every draw's place, then its vertices written in the order of the buffer: straight into GL
+    // in pieces when a context is current, so that no whole copy is made beside the buffer.
+    std::vector<int> inBufferOrder(total > 0 ? n : 0);
+    std::size_t placed = 0;
     for (std::size_t p = 0; p < n; ++p) {
         if (levelOf_[p] < 0)
             continue;
-        const std::vector<float>& vertices = slots_[static_cast<std::size_t>(recorded_[p])].vertices;
         std::size_t& at = cursor[static_cast<std::size_t>(levelOf_[p]) * groupCount + static_cast<std::size_t>(groupOf_[p])];
         firstVertexOf_[p] = at;
-        std::copy(vertices.begin(), vertices.end(),
-                  batches->vertices_.begin() + static_cast<std::ptrdiff_t>(at * SHDrawBatches::kFloatsPerVertex));
-        at += vertices.size() / SHDrawBatches::kFloatsPerVertex;
+        at += slots_[static_cast<std::size_t>(recorded_[p])].vertexCount();
+        inBufferOrder[placed++] = static_cast<int>(p);
     }
+    inBufferOrder.resize(placed);
+    std::stable_sort(inBufferOrder.begin(), inBufferOrder.end(),
+                     [&](int a, int b) { return firstVertexOf_[static_cast<std::size_t>(a)] < firstVertexOf_[static_cast<std::size_t>(b)]; });
+    batches->fill(total, [&](const std::function<void(const float*, std::size_t)>& write) {
+        std::vector<float> piece;
+        for (int p : inBufferOrder) {
+            const Gathered& gathered = slots_[static_cast<std::size_t>(recorded_[static_cast<std::size_t>(p)])];
+            const std::size_t floats = gathered.vertexCount() * SHDrawBatches::kFloatsPerVertex;
+            piece.resize(floats);
+            gathered.expandInto(piece.data());
+            write(piece.data(), floats);
+        }
+    });
     batches_ = std::move(batches);
 }

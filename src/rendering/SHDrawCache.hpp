@@ -65,8 +65,19 @@ private:
         // Kept alive so that a picture seen again at the same address is the same picture.
         std::shared_ptr<SHTexture> texture;
         Box box{};
+        // Per vertex x and y, then its colour unless every vertex has `colour`, then u and v
+        // when the draw has texture coordinates: most draws are of one colour and no picture, and
+        // a floor's draws are kept as long as it is drawn.
         std::vector<float> vertices;
+        std::array<float, 4> colour{};
+        bool colourPerVertex = false;
+        bool texCoords = false;
         bool live = false;
+
+        std::size_t floatsPerVertex() const { return 2 + (colourPerVertex ? 4 : 0) + (texCoords ? 2 : 0); }
+        std::size_t vertexCount() const { return vertices.size() / floatsPerVertex(); }
+        // Writes the vertices as the batches take them (SHDrawBatches::kFloatsPerVertex each).
+        void expandInto(float* out) const;
     };
 
     // Recording, called by the recorder in the order of the draws.

@@ -10,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -424,6 +425,11 @@ std::shared_ptr<SHImage> SHFontLibrary::render(const SHAttributedString& text, C
             if (rendered)
                 SDL_FreeSurface(rendered);
             if (surface) {
+                // The run's alpha scales every pixel's coverage; by table, as there are only 256.
+                const float runAlpha = std::clamp(style.colour.a, 0.0f, 1.0f);
+                std::array<std::uint8_t, 256> scaledAlpha{};
+                for (int a = 0; a < 256; ++a)
+                    scaledAlpha[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(std::lround(a * runAlpha));
                 int y0 = top + (line.ascent - TTF_FontAscent(font));
                 SDL_LockSurface(surface);
                 for (int y = 0; y < surface->h; ++y) {
@@ -437,7 +443,7 @@ std::shared_ptr<SHImage> SHFontLibrary::render(const SHAttributedString& text, C
                         if (tx < 0 || tx >= width)
                             continue;
                         SHPixel src = row[sx];
-                        src.a = static_cast<std::uint8_t>(std::lround(src.a * std::clamp(style.colour.a, 0.0f, 1.0f)));
+                        src.a = scaledAlpha[src.a];
                         SHPixel& dst = pixels[static_cast<std::size_t>(ty) * width + tx];
                         if (src.a > dst.a)
                             dst = src;

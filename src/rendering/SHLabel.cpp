@@ -8,6 +8,8 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -150,6 +152,83 @@ double heightInPixels(double height)
 
 } // namespace
 
+namespace {
+
+void appendBits(std::string& key, double value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    key.append(bytes, sizeof value);
+}
+
+void appendText(std::string& key, const std::string& text)
+{
+    appendBits(key, static_cast<double>(text.size()));
+    key += text;
+}
+
+// The pictures of the labels on show, by everything a picture is made from: labels of equal text
+// (the same dimensions on many rooms) share one picture.
+std::unordered_map<std::string, std::weak_ptr<SHTexture>>& sharedPictures()
+{
+    static std::unordered_map<std::string, std::weak_ptr<SHTexture>> pictures;
+    return pictures;
+}
+
+} // namespace
+
+std::shared_ptr<SHTexture> SHLabel::makeTexture(double scale) const
+{
+    // The key holds every input of the picture, so equal keys make equal pixels.
+    std::string key(1, attributed_ ? 'A' : 'P');
+    appendBits(key, scale);
+    appendBits(key, contentSize().width);
+    appendBits(key, contentSize().height);
+    key += static_cast<char>(attributed_ ? attributed_->alignment : alignment_);
+    key += static_cast<char>(verticalAlignment_);
+    std::function<std::shared_ptr<const SHImage>()> make;
+    if (attributed_) {
+        for (const SHTextRun& run : attributed_->runs) {
+            appendText(key, run.text);
+            appendText(key, run.fontName);
+            appendBits(key, run.fontSize);
+            for (float channel : {run.colour.r, run.colour.g, run.colour.b, run.colour.a})
+                appendBits(key, channel);
+            key += run.underline ? 'u' : '-';
+        }
+        make = [text = *attributed_, size = contentSize(), vertical = verticalAlignment_, scale] {
+            return std::shared_ptr<const SHImage>(SHFontLibrary::shared().renderAttributedText(text, size, vertical, scale));
+        };
+    } else {
+        std::string shown = shownText(text_);
+        appendText(key, fontName_);
+        appendBits(key, fontSize_);
+        appendText(key, shown);
+        make = [text = std::move(shown), font = fontName_, fontSize = fontSize_, size = contentSize(),
+                horizontal = alignment_, vertical = verticalAlignment_, scale] {
+            return std::shared_ptr<const SHImage>(
+                SHFontLibrary::shared().renderText(text, font, fontSize, size, horizontal, vertical, scale));
+        };
+    }
+    auto& pictures = sharedPictures();
+    if (auto found = pictures.find(key); found != pictures.end())
+        if (auto texture = found->second.lock())
+            return texture;
+    auto image = make();
+    if (!image)
+        return nullptr;
+    // Pictures of labels gone are forgotten once they are as many as those on show.
+    static std::size_t keptAfterLastSweep = 0;
+    if (pictures.size() >= 2 * keptAfterLastSweep + 64) {
+        std::erase_if(pictures, [](const auto& entry) { return entry.second.expired(); });
+        keptAfterLastSweep = pictures.size();
+    }
+    auto texture = std::make_shared<SHTexture>(
+        std::move(image), std::make_shared<const SHPictureSource>(SHPictureSource{key, std::move(make)}));
+    pictures[std::move(key)] = texture;
+    return texture;
+}
+
 void SHLabel::draw()
 {
     // Text less than a pixel high shows nothing; its picture would only cost time and memory (a
@@ -158,11 +237,7 @@ void SHLabel::draw()
         return;
     double scale = SHDirector::sharedDirector().contentScaleFactor();
     if (!textureIsCurrent_ || renderedScale_ != scale) {
-        SHFontLibrary& fonts = SHFontLibrary::shared();
-        auto image = attributed_ ? fonts.renderAttributedText(*attributed_, contentSize(), verticalAlignment_, scale)
-                                 : fonts.renderText(shownText(text_), fontName_, fontSize_, contentSize(), alignment_,
-                                                    verticalAlignment_, scale);
-        texture_ = image ? std::make_shared<SHTexture>(std::move(image)) : nullptr;
+        texture_ = makeTexture(scale);
         renderedScale_ = scale;
         textureIsCurrent_ = true;
     }

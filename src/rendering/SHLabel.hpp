@@ -14,7 +14,8 @@
 // with a horizontal and a vertical alignment. Dimensions of 0 by 0 size the label to its text
 // (no wrapping but at newlines); a width alone wraps the text within it. The content size is the dimensions (or the text's size), known
 // at once without a window; the picture of the text is made when the label is first drawn, at
-// the view's points-to-pixels scale. The anchor starts at the centre.
+// the view's points-to-pixels scale, and labels of equal text share it. The anchor starts at the
+// centre.
 //
 // A label may show styled text instead: each run keeps its own font, size and colour (the
 // label's colour then only fades it), and the alignment comes from the styled text.
@@ -73,6 +74,9 @@ private:
     void textChanged();
 
     CGSize measure(CGSize wrap) const;
+    // The picture of the text at the scale: the one of an equal label when it is on show, else
+    // made now (it lets its pixels go once they are drawn, and makes them again when needed).
+    std::shared_ptr<SHTexture> makeTexture(double scale) const;
 
     std::string text_;
     std::optional<SHAttributedString> attributed_;

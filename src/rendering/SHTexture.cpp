@@ -13,6 +13,30 @@ SHTexture::SHTexture(std::shared_ptr<const SHImage> image) : image_(std::move(im
     }
 }
 
+SHTexture::SHTexture(std::shared_ptr<const SHImage> image, std::shared_ptr<const SHPictureSource> source)
+    : SHTexture(std::move(image))
+{
+    if (image_)
+        source_ = std::move(source);
+}
+
+std::shared_ptr<const SHImage> SHTexture::picture()
+{
+    if (!image_ && source_) {
+        auto made = source_->make();
+        // A source makes the same picture every time; one that does not is not drawn wrongly.
+        if (made && made->pixelsWide() == pixelsWide_ && made->pixelsHigh() == pixelsHigh_)
+            image_ = std::move(made);
+    }
+    return image_;
+}
+
+void SHTexture::releasePixels()
+{
+    if (source_)
+        image_.reset();
+}
+
 SHTexture::~SHTexture()
 {
     if (name_ && SHGLContext::isCurrent() && generation_ == SHGLContext::generation())
@@ -51,14 +75,18 @@ bool SHTexture::ensureUploaded()
         return false;
     if (name_ && generation_ == SHGLContext::generation())
         return true;
-    if (!image_ || pixelsWide_ <= 0 || pixelsHigh_ <= 0)
+    if (!hasPicture() || pixelsWide_ <= 0 || pixelsHigh_ <= 0)
         return false; // a render target's texture from a lost context cannot be made again
+    const std::shared_ptr<const SHImage> image = picture();
+    if (!image)
+        return false;
     glGenTextures(1, &name_);
     generation_ = SHGLContext::generation();
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide_, pixelsHigh_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image_->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide_, pixelsHigh_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels().data());
     parametersChanged_ = true;
+    releasePixels();
     return true;
 }
 

@@ -4,19 +4,34 @@
 #include "rendering/SHImage.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 // Filters and wrap modes carry the OpenGL enumeration values, so no GL header is needed here.
 enum class SHTextureFilter : std::uint32_t { Nearest = 0x2600, Linear = 0x2601 };
 enum class SHTextureWrap : std::uint32_t { Repeat = 0x2901, ClampToEdge = 0x812F, MirroredRepeat = 0x8370 };
 
+// How to make a picture again: a key that names everything the picture is made from (equal keys
+// make equal pixels) and the maker itself.
+struct SHPictureSource {
+    std::string key;
+    std::function<std::shared_ptr<const SHImage>()> make;
+};
+
 // A picture ready to be drawn. It keeps the decoded image and makes its GL texture on first use
 // inside a context (again after the context was lost), so textures can be created, measured and
 // cached without a window. Render targets make textures that live only in GL; their rows run
 // from the bottom.
+//
+// A picture with a source (a label's text) lets its pixels go once they are in GL, its own texture
+// or the shared atlas, and makes them again when they are needed again: thousands of labels would
+// otherwise keep a second copy of what the drawing already holds.
 class SHTexture : public std::enable_shared_from_this<SHTexture> {
 public:
     explicit SHTexture(std::shared_ptr<const SHImage> image);
+    // The image was made by the source; its size and scale are kept when its pixels go.
+    SHTexture(std::shared_ptr<const SHImage> image, std::shared_ptr<const SHPictureSource> source);
     ~SHTexture();
     SHTexture(const SHTexture&) = delete;
     SHTexture& operator=(const SHTexture&) = delete;
@@ -29,7 +44,16 @@ public:
     double scale() const { return scale_; }
     // Size in points: pixels over the scale.
     CGSize contentSize() const { return {pixelsWide_ / scale_, pixelsHigh_ / scale_}; }
+    // The image in memory: none for a render target, nor while a picture with a source has let its
+    // pixels go.
     const std::shared_ptr<const SHImage>& image() const { return image_; }
+    const std::shared_ptr<const SHPictureSource>& source() const { return source_; }
+    // Whether the texture has a picture to draw (an image, or a source to make it from).
+    bool hasPicture() const { return image_ || source_; }
+    // The image, made again from the source when its pixels were let go.
+    std::shared_ptr<const SHImage> picture();
+    // Lets the pixels go when the source can make them again (they are in GL now).
+    void releasePixels();
     bool rowsRunFromBottom() const { return rowsRunFromBottom_; }
 
     void setTexParameters(SHTextureFilter minFilter, SHTextureFilter magFilter, SHTextureWrap wrapS, SHTextureWrap wrapT);
@@ -49,6 +73,7 @@ private:
     void applyParameters();
 
     std::shared_ptr<const SHImage> image_;
+    std::shared_ptr<const SHPictureSource> source_;
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     double scale_ = 1;

@@ -15,11 +15,12 @@ SHTextureAtlas& SHTextureAtlas::shared()
 
 bool SHTextureAtlas::canHold(const SHTexture& texture) const
 {
-    return texture.image() && !texture.rowsRunFromBottom() && texture.pixelsWide() > 0 && texture.pixelsHigh() > 0 &&
+    return texture.hasPicture() && !texture.rowsRunFromBottom() && texture.pixelsWide() > 0 && texture.pixelsHigh() > 0 &&
            texture.pixelsWide() <= kMaxSide && texture.pixelsHigh() <= kMaxSide &&
            texture.minFilter() == SHTextureFilter::Linear && texture.magFilter() == SHTextureFilter::Linear &&
            texture.wrapS() == SHTextureWrap::ClampToEdge && texture.wrapT() == SHTextureWrap::ClampToEdge &&
-           texture.image()->pixelsWide() == texture.pixelsWide() && texture.image()->pixelsHigh() == texture.pixelsHigh();
+           (!texture.image() || (texture.image()->pixelsWide() == texture.pixelsWide() &&
+                                 texture.image()->pixelsHigh() == texture.pixelsHigh()));
 }
 
 void SHTextureAtlas::forgetLostContext()
@@ -46,7 +47,9 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
     std::weak_ptr<SHTexture> owner = texture.weak_from_this();
     if (owner.expired())
         return std::nullopt; // not shared: it could not be told apart from a later one
-    const std::shared_ptr<const SHImage>& image = texture.image();
+    const std::shared_ptr<const SHImage> image = texture.picture();
+    if (!image)
+        return std::nullopt;
     const std::vector<SHPixel>& pixels = image->pixels();
     std::uint64_t sum = 1469598103934665603ull ^ static_cast<std::uint64_t>(image->pixelsWide()) << 32 ^
                         static_cast<std::uint64_t>(image->pixelsHigh());
@@ -55,10 +58,11 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
               1099511628211ull;
     if (auto known = copied_.find(sum); known != copied_.end())
         for (Copied& copy : known->second)
-            if (copy.image->pixelsWide() == image->pixelsWide() && copy.image->pixelsHigh() == image->pixelsHigh() &&
-                copy.image->pixels() == pixels) {
+            if (copy.rect.width == image->pixelsWide() + 2 && copy.rect.height == image->pixelsHigh() + 2 &&
+                holdsPicture(copy, texture.source().get(), *image)) {
                 entries_[&texture] = {owner, copy.placement};
                 copy.users.push_back(owner);
+                texture.releasePixels();
                 return copy.placement;
             }
     const int width = texture.pixelsWide() + 2, height = texture.pixelsHigh() + 2;
@@ -87,13 +91,29 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
         page = static_cast<int>(pages_.size() - 1);
         allocate(pages_.back(), width, height, x, y);
     }
-    copyIn(pages_[static_cast<std::size_t>(page)], *texture.image(), x, y);
+    copyIn(pages_[static_cast<std::size_t>(page)], *image, x, y);
     Placement placement{page, static_cast<float>(x + 1) / kPageSide, static_cast<float>(y + 1) / kPageSide,
                         static_cast<float>(texture.pixelsWide()) / kPageSide,
                         static_cast<float>(texture.pixelsHigh()) / kPageSide};
     entries_[&texture] = {owner, placement};
-    copied_[sum].push_back({image, placement, {x, y, width, height}, {owner}});
+    // A picture that can be made again is not kept: equal ones are found by their source.
+    if (texture.source())
+        copied_[sum].push_back({nullptr, texture.source(), placement, {x, y, width, height}, {owner}});
+    else
+        copied_[sum].push_back({image, nullptr, placement, {x, y, width, height}, {owner}});
+    texture.releasePixels();
     return placement;
+}
+
+bool SHTextureAtlas::holdsPicture(const Copied& copy, const SHPictureSource* source, const SHImage& image)
+{
+    if (copy.image)
+        return copy.image->pixels() == image.pixels();
+    if (source && source->key == copy.source->key)
+        return true;
+    // Different sources may still make equal pixels; the sum matched, so this is rare.
+    const std::shared_ptr<const SHImage> made = copy.source->make();
+    return made && made->pixels() == image.pixels();
 }
 
 bool SHTextureAtlas::allocateFromFreed(Page& page, int width, int height, int& x, int& y)

@@ -9,12 +9,14 @@
 #include <vector>
 
 class SHTexture;
+struct SHPictureSource;
 
 // Pages of small pictures (labels, symbol artwork) shared by the batched drawing, so that draws of
 // different pictures can go in one call. Equal pictures of different textures (the same
 // dimensions on many room labels) share one place. A picture is copied in once, with its edge pixels repeated
 // one pixel around it, so linear filtering at its edges reads what the picture's own texture,
-// clamped to its edge, would read. Only pictures with an image, linear filters, clamped edges and
+// clamped to its edge, would read; a picture that can be made again (a label's) then lets its
+// pixels go. Only pictures with an image or a source, linear filters, clamped edges and
 // at most kMaxSide pixels a side go in. Pictures are copied straight into GL, so placing one needs
 // the drawing context; the pages go with a lost context (the generation changes).
 //
@@ -63,7 +65,9 @@ private:
         Placement placement;
     };
     struct Copied {
+        // The picture, or what makes it again (its pixels are then only in the page).
         std::shared_ptr<const SHImage> image;
+        std::shared_ptr<const SHPictureSource> source;
         Placement placement;
         // Its place in the page, with the border.
         Rect rect;
@@ -74,6 +78,8 @@ private:
     bool allocateFromFreed(Page& page, int width, int height, int& x, int& y);
     // Gives back the places of pictures whose textures are all gone; answers whether any was.
     bool releaseUnused();
+    // Whether the copied picture is the image (made from the source, when it has one).
+    static bool holdsPicture(const Copied& copy, const SHPictureSource* source, const SHImage& image);
     void copyIn(const Page& page, const SHImage& image, int x, int y);
     void empty();
 

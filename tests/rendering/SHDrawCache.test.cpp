@@ -7,7 +7,9 @@
 #include "rendering/SHDrawBatches.hpp"
 #include "rendering/SHDrawCache.hpp"
 #include "rendering/SHDrawRecorder.hpp"
+#include "rendering/SHGLContext.hpp"
 #include "rendering/SHImage.hpp"
+#include "rendering/SHLabel.hpp"
 #include "rendering/SHMatrixStack.hpp"
 #include "rendering/SHTexture.hpp"
 
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +36,13 @@ std::shared_ptr<SHTexture> stripedTexture()
 }
 
 class SHDrawCacheTest : public OffscreenDrawingTest {};
+
+// What a window does when its context is lost and made again: every GL object before is dead.
+void loseContext()
+{
+    SHGLContext::contextWillBeDestroyed();
+    SHGLContext::contextWasCreated();
+}
 
 TEST_F(SHDrawCacheTest, AfterEachChangeTheKeptBatchesDrawWhatTheDrawingDraws)
 {
@@ -134,6 +144,104 @@ TEST_F(SHDrawCacheTest, TheSameArrayUnderAnotherMatrixOrColourIsGatheredAfresh)
     ASSERT_NE(recoloured, nullptr);
     EXPECT_EQ(cache.lastGatheredCount(), 1u);
     EXPECT_NE(pixelAtPoint(*recoloured, 45, 15), pixelAtPoint(*moved, 45, 15));
+}
+
+// Batches uploaded before the context was lost are made again from the draws the cache keeps (the
+// first loss also empties the shared atlas, which clears the cache; the second finds it empty).
+TEST_F(SHDrawCacheTest, BatchesDrawAgainAfterTheContextWasLost)
+{
+    KTVerts square, fan;
+    square.generateWithRect(CGRect{{5, 5}, {30, 20}}, kRed);
+    fan.generateCircleWithRadius(10, QVVector2{45, 20}, 12, kHalfBlue);
+    SHDrawCache cache;
+    DrawingNode batched;
+    batched.drawing = [&] {
+        SHDrawRecorder recording(cache);
+        square.drawVerts();
+        fan.drawVerts();
+        recording.finish();
+        cache.batches()->draw();
+    };
+    auto before = renderNode(batched, 60, 40);
+    ASSERT_NE(before, nullptr);
+    for (const char* loss : {"first loss", "second loss"}) {
+        loseContext();
+        auto after = renderNode(batched, 60, 40);
+        ASSERT_NE(after, nullptr) << loss;
+        EXPECT_EQ(differingPixels(*after, *before), 0) << loss;
+        EXPECT_TRUE(cache.lastRecordingChangedBatches()) << loss;
+    }
+}
+
+// Labels of equal text share one picture, which lets its pixels go once it is in the atlas: each
+// label still draws its own text after one of them is renamed, and again after the context was
+// lost (the atlas emptied, every picture made again).
+TEST_F(SHDrawCacheTest, LabelsDrawTheirOwnTextsAfterARenameOrALostContext)
+{
+    auto makeLabels = [](const std::vector<std::string>& texts) {
+        std::vector<std::shared_ptr<SHLabel>> labels;
+        for (const std::string& text : texts) {
+            labels.push_back(SHLabel::labelWithString(text, "ArialNarrow", 18));
+            labels.back()->setColour(SHColour::black());
+        }
+        return labels;
+    };
+    auto drawLabels = [](const std::vector<std::shared_ptr<SHLabel>>& labels) {
+        float y = 4;
+        for (const auto& label : labels) {
+            SHMatrixStack::shared().push();
+            SHMatrixStack::shared().translate(6, y);
+            label->draw();
+            SHMatrixStack::shared().pop();
+            y += 26;
+        }
+    };
+    auto labels = makeLabels({"Kitchen", "Kitchen", "Hall"});
+    SHDrawCache cache;
+    DrawingNode batched;
+    batched.drawing = [&] {
+        SHDrawRecorder recording(cache);
+        drawLabels(labels);
+        recording.finish();
+        cache.batches()->draw();
+    };
+    // The same texts in labels made afresh, each drawn with its own texture.
+    auto drawnAlone = [&](const std::vector<std::string>& texts) {
+        auto fresh = makeLabels(texts);
+        DrawingNode direct;
+        direct.drawing = [&] { drawLabels(fresh); };
+        return renderNode(direct, 100, 84);
+    };
+    ASSERT_NE(renderNode(batched, 100, 84), nullptr);
+
+    struct Row {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Row> rows = {
+        {"drawn again", [] {}, {"Kitchen", "Kitchen", "Hall"}},
+        {"the second renamed", [&] { labels[1]->setString("Bath"); }, {"Kitchen", "Bath", "Hall"}},
+        {"the context lost", loseContext, {"Kitchen", "Bath", "Hall"}},
+        {"renamed back", [&] { labels[1]->setString("Kitchen"); }, {"Kitchen", "Kitchen", "Hall"}},
+        {"the first renamed after a lost context",
+         [&] {
+             loseContext();
+             labels[0]->setString("Hall");
+         },
+         {"Hall", "Kitchen", "Hall"}},
+    };
+    auto original = drawnAlone({"Kitchen", "Kitchen", "Hall"});
+    ASSERT_NE(original, nullptr);
+    for (const Row& row : rows) {
+        row.apply();
+        auto fromCache = renderNode(batched, 100, 84);
+        auto expected = drawnAlone(row.shown);
+        ASSERT_TRUE(fromCache && expected) << row.change;
+        EXPECT_EQ(differingPixels(*fromCache, *expected), 0) << row.change;
+        if (row.shown != std::vector<std::string>{"Kitchen", "Kitchen", "Hall"})
+            EXPECT_GT(differingPixels(*expected, *original), 0) << row.change << ": the texts show";
+    }
 }
 
 } // namespace
