@@ -83,6 +83,8 @@ SHDrawRecorder::SHDrawRecorder(SHDrawCache& cache)
     stack.push();
     stack.loadIdentity();
     activeRecorder = this;
+    if (!previous_)
+        SHTextureAtlas::shared().beginRecording();
     cache_.beginRecording(atlasGeneration_);
 }
 

@@ -34,6 +34,13 @@ void SHTextureAtlas::forgetLostContext()
 
 std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& texture)
 {
+    std::optional<Placement> placement = place(texture);
+    placedDuringRecording_ = placedDuringRecording_ || placement.has_value();
+    return placement;
+}
+
+std::optional<SHTextureAtlas::Placement> SHTextureAtlas::place(SHTexture& texture)
+{
     if (!SHGLContext::isCurrent() || !canHold(texture))
         return std::nullopt;
     forgetLostContext();
@@ -76,8 +83,12 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::placementOf(SHTexture& 
     if (page < 0 && releaseUnused())
         findPlace();
     if (page < 0) {
-        if (pages_.size() >= static_cast<std::size_t>(kMaxPages))
+        if (pages_.size() >= static_cast<std::size_t>(kMaxPages)) {
+            // Emptied pages would void the places this recording's draws already point at.
+            if (placedDuringRecording_)
+                return std::nullopt;
             empty();
+        }
         Page& added = pages_.emplace_back();
         added.contextGeneration = SHGLContext::generation();
         glGenTextures(1, &added.name);

@@ -37,8 +37,12 @@ public:
         float u0, v0, uScale, vScale;
     };
     // Where the texture's picture is, copied in on its first request; none when it cannot go in.
-    // When the pages are full they are emptied first (the generation changes).
+    // When the pages are full they are emptied first (the generation changes), but only before the
+    // recording's first placement: once its draws point into the pages, a picture that finds no
+    // room is none, and is drawn with its own texture.
     std::optional<Placement> placementOf(SHTexture& texture);
+    // A recording begins: its placements are counted from here.
+    void beginRecording() { placedDuringRecording_ = false; }
     bool canHold(const SHTexture& texture) const;
     // Binds the page to the texture unit; false without a context or when the page is gone.
     bool bindPage(int page, int unit);
@@ -82,11 +86,13 @@ private:
     static bool holdsPicture(const Copied& copy, const SHPictureSource* source, const SHImage& image);
     void copyIn(const Page& page, const SHImage& image, int x, int y);
     void empty();
+    std::optional<Placement> place(SHTexture& texture);
 
     std::vector<Page> pages_;
     std::unordered_map<const SHTexture*, Entry> entries_;
     // The pictures copied in, by a sum of their pixels.
     std::unordered_map<std::uint64_t, std::vector<Copied>> copied_;
     std::uint64_t generation_ = 1;
+    bool placedDuringRecording_ = false;
     std::vector<SHPixel> scratch_;
 };

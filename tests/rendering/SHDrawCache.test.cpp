@@ -12,6 +12,7 @@
 #include "rendering/SHLabel.hpp"
 #include "rendering/SHMatrixStack.hpp"
 #include "rendering/SHTexture.hpp"
+#include "rendering/SHTextureAtlas.hpp"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,50 @@ TEST_F(SHDrawCacheTest, BatchesDrawAgainAfterTheContextWasLost)
         ASSERT_NE(after, nullptr) << loss;
         EXPECT_EQ(differingPixels(*after, *before), 0) << loss;
         EXPECT_TRUE(cache.lastRecordingChangedBatches()) << loss;
+    }
+}
+
+// A floor with more pictures than the atlas's pages hold: the pages are never emptied under draws
+// already placed in them, as the plan renderer records (again once, when the atlas was emptied on
+// the way); the pictures that find no room are drawn with their own textures.
+TEST_F(SHDrawCacheTest, PicturesBeyondAFullAtlasDrawTheirOwn)
+{
+    constexpr int kSide = SHTextureAtlas::kMaxSide;
+    std::vector<std::shared_ptr<SHTexture>> pictures;
+    for (int i = 0; i <= SHTextureAtlas::kMaxPages; ++i) {
+        const auto shade = static_cast<std::uint8_t>(20 + i * 12);
+        const SHPixel solid{shade, 255, static_cast<std::uint8_t>(255 - shade), 255};
+        std::vector<SHPixel> pixels(static_cast<std::size_t>(kSide) * kSide, solid);
+        pictures.push_back(std::make_shared<SHTexture>(std::make_shared<SHImage>(kSide, kSide, std::move(pixels))));
+    }
+    const float uv[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+    auto drawing = [&] {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const float x = 2 + static_cast<float>(i % 6) * 10, y = 2 + static_cast<float>(i / 6) * 10;
+            const float quad[8] = {x, y, x + 8, y, x, y + 8, x + 8, y + 8};
+            SHDrawing::drawTexturedQuad(*pictures[i], quad, uv, SHColour{1, 1, 1, 1}, {});
+        }
+    };
+    SHDrawCache cache;
+    DrawingNode batched;
+    batched.drawing = [&] {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SHDrawRecorder recording(cache);
+            drawing();
+            recording.finish();
+            if (!recording.atlasWasEmptied())
+                break;
+        }
+        cache.batches()->draw();
+    };
+    DrawingNode direct;
+    direct.drawing = drawing;
+    auto expected = renderNode(direct, 64, 34);
+    ASSERT_NE(expected, nullptr);
+    for (const char* frame : {"first frame", "second frame"}) {
+        auto drawn = renderNode(batched, 64, 34);
+        ASSERT_NE(drawn, nullptr) << frame;
+        EXPECT_EQ(differingPixels(*drawn, *expected), 0) << frame;
     }
 }
 
