@@ -80,13 +80,17 @@ std::optional<SHTextureAtlas::Placement> SHTextureAtlas::place(SHTexture& textur
                 page = static_cast<int>(i);
     };
     findPlace();
-    if (page < 0 && releaseUnused())
+    // Once full for this recording, the search for places no longer used is not made again for
+    // every picture that follows.
+    if (page < 0 && !fullDuringRecording_ && releaseUnused())
         findPlace();
     if (page < 0) {
         if (pages_.size() >= static_cast<std::size_t>(kMaxPages)) {
             // Emptied pages would void the places this recording's draws already point at.
-            if (placedDuringRecording_)
+            if (placedDuringRecording_) {
+                fullDuringRecording_ = true;
                 return std::nullopt;
+            }
             empty();
         }
         Page& added = pages_.emplace_back();

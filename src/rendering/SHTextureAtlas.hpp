@@ -42,7 +42,11 @@ public:
     // room is none, and is drawn with its own texture.
     std::optional<Placement> placementOf(SHTexture& texture);
     // A recording begins: its placements are counted from here.
-    void beginRecording() { placedDuringRecording_ = false; }
+    void beginRecording()
+    {
+        placedDuringRecording_ = false;
+        fullDuringRecording_ = false;
+    }
     bool canHold(const SHTexture& texture) const;
     // Binds the page to the texture unit; false without a context or when the page is gone.
     bool bindPage(int page, int unit);
@@ -94,5 +98,6 @@ private:
     std::unordered_map<std::uint64_t, std::vector<Copied>> copied_;
     std::uint64_t generation_ = 1;
     bool placedDuringRecording_ = false;
+    bool fullDuringRecording_ = false;
     std::vector<SHPixel> scratch_;
 };
