@@ -20,8 +20,8 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
