@@ -296,11 +296,10 @@ void FPPolygon::generateFPPolygonVerts()
 
 void FPPolygon::generatePrimaryVerts()
 {
-    primaryVerts_.reset();
-    primaryVertsDue_ = false;
-    if (!shouldDrawPolygon_)
-        return;
-    primaryVertsAreDue();
+    if (shouldDrawPolygon_)
+        primaryVertsAreDue();
+    else
+        primaryVertsStorage().reset();
 }
 
 const KTVerts* FPPolygon::primaryVerts() const

@@ -188,10 +188,10 @@ void FPRoom::generatePrimaryVerts()
         FPStretchablePolygon::generatePrimaryVerts();
         return;
     }
-    primaryVertsStorage().reset();
     if (roomSurfaceType_ != 1) {
         KTLog::print("WARNING: Unknown room surface type (" + std::to_string(roomSurfaceType_) +
                      ") - cannot generate primary verts.\n");
+        primaryVertsStorage().reset();
         return;
     }
     primaryVertsAreDue();

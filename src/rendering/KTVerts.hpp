@@ -76,7 +76,7 @@ public:
     // A texture made by the caller when first asked for.
     void setTextureSource(std::function<std::shared_ptr<SHTexture>()> source);
     // Sets up the texture (its filters and wrapping) once it is made: a picture nothing draws is
-    // never decoded for it.
+    // never decoded for it. Call it after the texture or its source is set.
     void prepareTextureWhenMade(std::function<void(SHTexture& texture)> prepare);
     std::uint32_t textureLocation() const { return textureLocation_; }
     // The data, present only while required. Asking for a buffer to change it marks the array

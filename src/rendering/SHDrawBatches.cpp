@@ -74,11 +74,7 @@ void SHDrawBatches::releaseBuffer()
 void SHDrawBatches::fill(std::size_t vertexCount,
                          const std::function<void(const std::function<void(const float*, std::size_t)>&)>& writer)
 {
-    releaseBuffer();
     vertexCount_ = vertexCount;
-    verticesReleased_ = false;
-    changes_.clear();
-    std::vector<float>().swap(vertices_);
     const std::size_t floats = vertexCount * kFloatsPerVertex;
     if (!SHGLContext::isCurrent() || floats == 0) {
         vertices_.reserve(floats);
@@ -93,7 +89,7 @@ void SHDrawBatches::fill(std::size_t vertexCount,
     // Gathered into pieces of about a megabyte, each written at its place.
     constexpr std::size_t kPieceFloats = 1 << 18;
     std::vector<float> piece;
-    piece.reserve(kPieceFloats);
+    piece.reserve(std::min(kPieceFloats, floats));
     std::size_t written = 0;
     auto flush = [&] {
         const std::size_t count = std::min(piece.size(), floats - written);

@@ -51,7 +51,7 @@ private:
     };
     // Takes this many vertices from the writer, which hands them over in order, in pieces, to the
     // function it is given: straight into a new GL buffer when a context is current (nothing is
-    // kept), else kept for the first upload.
+    // kept), else kept for the first upload. Called once, on new batches.
     void fill(std::size_t vertexCount,
               const std::function<void(const std::function<void(const float*, std::size_t)>&)>& writer);
     // The vertices from `firstVertex` on are rewritten with as many as `vertices` holds.

@@ -572,19 +572,23 @@ void SHDrawCache::rebuild()
     }
     // Every draw's place, then its vertices written in the order of the buffer: straight into GL
     // in pieces when a context is current, so that no whole copy is made beside the buffer.
-    std::vector<int> inBufferOrder(total > 0 ? n : 0);
-    std::size_t placed = 0;
+    // A batch's draws lie in it in the order they were drawn, so the buffer's order is the batches'
+    // order and, within each, the drawing's: counted out, not sorted.
+    std::vector<std::size_t> orderStart(vertexCounts.size() + 1, 0);
+    for (std::size_t p = 0; p < n; ++p)
+        if (levelOf_[p] >= 0)
+            ++orderStart[static_cast<std::size_t>(levelOf_[p]) * groupCount + static_cast<std::size_t>(groupOf_[p]) + 1];
+    for (std::size_t i = 1; i < orderStart.size(); ++i)
+        orderStart[i] += orderStart[i - 1];
+    std::vector<int> inBufferOrder(orderStart.back());
     for (std::size_t p = 0; p < n; ++p) {
         if (levelOf_[p] < 0)
             continue;
-        std::size_t& at = cursor[static_cast<std::size_t>(levelOf_[p]) * groupCount + static_cast<std::size_t>(groupOf_[p])];
-        firstVertexOf_[p] = at;
-        at += slots_[static_cast<std::size_t>(recorded_[p])].vertexCount();
-        inBufferOrder[placed++] = static_cast<int>(p);
+        const std::size_t bucket = static_cast<std::size_t>(levelOf_[p]) * groupCount + static_cast<std::size_t>(groupOf_[p]);
+        firstVertexOf_[p] = cursor[bucket];
+        cursor[bucket] += slots_[static_cast<std::size_t>(recorded_[p])].vertexCount();
+        inBufferOrder[orderStart[bucket]++] = static_cast<int>(p);
     }
-    inBufferOrder.resize(placed);
-    std::stable_sort(inBufferOrder.begin(), inBufferOrder.end(),
-                     [&](int a, int b) { return firstVertexOf_[static_cast<std::size_t>(a)] < firstVertexOf_[static_cast<std::size_t>(b)]; });
     batches->fill(total, [&](const std::function<void(const float*, std::size_t)>& write) {
         std::vector<float> piece;
         for (int p : inBufferOrder) {

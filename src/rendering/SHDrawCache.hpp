@@ -12,8 +12,8 @@ class SHDrawBatches;
 class SHTexture;
 
 // The batches of a picture that is drawn again and again (a floor of the plan), kept up to date
-// draw by draw. Each draw is gathered once (moved by its matrix, coloured per vertex, its picture
-// placed in the shared atlas) and kept under its key, a sum of everything that decides its
+// draw by draw. Each draw is gathered once (moved by its matrix, its colour kept once when it has
+// one, its picture placed in the shared atlas) and kept under its key, a sum of everything that decides its
 // gathered form; a recording finds every draw it already knows by that key and gathers only the
 // new ones. When the recording differs from the last one, the batches are made again from the
 // gathered draws: in place when only a few draws changed and each keeps its kind, its size and a

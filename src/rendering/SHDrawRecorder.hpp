@@ -7,8 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class SHDrawCache;
 class SHTexture;
@@ -32,7 +30,7 @@ struct SHRecordedDraw {
     const float* colours = nullptr;
     const float* texCoords = nullptr;
     std::array<float, 4> colour = {1, 1, 1, 1};
-    // When not 0 it names the vertex data (a vertex array's stamp), which then is not read to sign it.
+    // When not 0 it names the vertex data (a vertex array's stamp), which then is not read to key it.
     std::uint64_t contentStamp = 0;
 };
 

@@ -150,10 +150,6 @@ double heightInPixels(double height)
     return std::hypot(mvp.m[4] * height * viewport[2] / 2, mvp.m[5] * height * viewport[3] / 2);
 }
 
-} // namespace
-
-namespace {
-
 void appendBits(std::string& key, double value)
 {
     char bytes[sizeof value];
@@ -169,9 +165,15 @@ void appendText(std::string& key, const std::string& text)
 
 // The pictures of the labels on show, by everything a picture is made from: labels of equal text
 // (the same dimensions on many rooms) share one picture.
-std::unordered_map<std::string, std::weak_ptr<SHTexture>>& sharedPictures()
+struct SharedPictures {
+    std::unordered_map<std::string, std::weak_ptr<SHTexture>> byKey;
+    // Pictures of labels gone are forgotten once they are as many as those on show.
+    std::size_t keptAfterLastSweep = 0;
+};
+
+SharedPictures& sharedPictures()
 {
-    static std::unordered_map<std::string, std::weak_ptr<SHTexture>> pictures;
+    static SharedPictures pictures;
     return pictures;
 }
 
@@ -186,7 +188,7 @@ std::shared_ptr<SHTexture> SHLabel::makeTexture(double scale) const
     appendBits(key, contentSize().height);
     key += static_cast<char>(attributed_ ? attributed_->alignment : alignment_);
     key += static_cast<char>(verticalAlignment_);
-    std::function<std::shared_ptr<const SHImage>()> make;
+    const std::string shown = attributed_ ? std::string() : shownText(text_);
     if (attributed_) {
         for (const SHTextRun& run : attributed_->runs) {
             appendText(key, run.text);
@@ -196,36 +198,37 @@ std::shared_ptr<SHTexture> SHLabel::makeTexture(double scale) const
                 appendBits(key, channel);
             key += run.underline ? 'u' : '-';
         }
-        make = [text = *attributed_, size = contentSize(), vertical = verticalAlignment_, scale] {
-            return std::shared_ptr<const SHImage>(SHFontLibrary::shared().renderAttributedText(text, size, vertical, scale));
-        };
     } else {
-        std::string shown = shownText(text_);
         appendText(key, fontName_);
         appendBits(key, fontSize_);
         appendText(key, shown);
-        make = [text = std::move(shown), font = fontName_, fontSize = fontSize_, size = contentSize(),
-                horizontal = alignment_, vertical = verticalAlignment_, scale] {
+    }
+    SharedPictures& pictures = sharedPictures();
+    if (auto found = pictures.byKey.find(key); found != pictures.byKey.end())
+        if (auto texture = found->second.lock())
+            return texture;
+
+    std::function<std::shared_ptr<const SHImage>()> make;
+    if (attributed_)
+        make = [text = *attributed_, size = contentSize(), vertical = verticalAlignment_, scale] {
+            return std::shared_ptr<const SHImage>(SHFontLibrary::shared().renderAttributedText(text, size, vertical, scale));
+        };
+    else
+        make = [text = shown, font = fontName_, fontSize = fontSize_, size = contentSize(), horizontal = alignment_,
+                vertical = verticalAlignment_, scale] {
             return std::shared_ptr<const SHImage>(
                 SHFontLibrary::shared().renderText(text, font, fontSize, size, horizontal, vertical, scale));
         };
-    }
-    auto& pictures = sharedPictures();
-    if (auto found = pictures.find(key); found != pictures.end())
-        if (auto texture = found->second.lock())
-            return texture;
     auto image = make();
     if (!image)
         return nullptr;
-    // Pictures of labels gone are forgotten once they are as many as those on show.
-    static std::size_t keptAfterLastSweep = 0;
-    if (pictures.size() >= 2 * keptAfterLastSweep + 64) {
-        std::erase_if(pictures, [](const auto& entry) { return entry.second.expired(); });
-        keptAfterLastSweep = pictures.size();
+    if (pictures.byKey.size() >= 2 * pictures.keptAfterLastSweep + 64) {
+        std::erase_if(pictures.byKey, [](const auto& entry) { return entry.second.expired(); });
+        pictures.keptAfterLastSweep = pictures.byKey.size();
     }
     auto texture = std::make_shared<SHTexture>(
         std::move(image), std::make_shared<const SHPictureSource>(SHPictureSource{key, std::move(make)}));
-    pictures[std::move(key)] = texture;
+    pictures.byKey[std::move(key)] = texture;
     return texture;
 }
 

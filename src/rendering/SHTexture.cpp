@@ -75,11 +75,11 @@ bool SHTexture::ensureUploaded()
         return false;
     if (name_ && generation_ == SHGLContext::generation())
         return true;
-    if (!hasPicture() || pixelsWide_ <= 0 || pixelsHigh_ <= 0)
-        return false; // a render target's texture from a lost context cannot be made again
+    if (pixelsWide_ <= 0 || pixelsHigh_ <= 0)
+        return false;
     const std::shared_ptr<const SHImage> image = picture();
     if (!image)
-        return false;
+        return false; // a render target's texture from a lost context cannot be made again
     glGenTextures(1, &name_);
     generation_ = SHGLContext::generation();
     glBindTexture(GL_TEXTURE_2D, name_);
