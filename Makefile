@@ -9,6 +9,9 @@ CMAKE_GEN := -G Ninja
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
+# A PREFIX written as ~/... reaches make unexpanded under shells that expand ~ only at a word's
+# start (dash): it is expanded here, never made into a folder named "~".
+override PREFIX := $(patsubst ~%,$(HOME)%,$(PREFIX))
 
 .PHONY: all deps build run install test bench fuzz clean
 
@@ -17,16 +20,20 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# The app alone: no tests, benchmarks or developer tools. The build folder is configured once;
+# afterwards ninja configures again by itself when a CMake file changes.
 build: deps
-	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_TESTS=OFF
-	cmake --build $(RUN_DIR) -j $(JOBS)
+	@test -f $(RUN_DIR)/build.ninja || cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTESSALY_BUILD_TESTS=OFF -DTESSALY_BUILD_BENCH=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS) --target tessaly
 
 run: build
 	./$(RUN_DIR)/tessaly $(ARGS)
 
-# `make install PREFIX=DIR`: the program, its resources, the desktop entry, icon and metadata.
+# `make install PREFIX=DIR`: the program (stripped), its resources, the desktop entry, icon and
+# metadata.
 install: build
-	cmake --install $(RUN_DIR) --prefix "$(PREFIX)"
+	cmake --install $(RUN_DIR) --prefix "$(PREFIX)" --strip
 
 test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BUILD_BENCH=OFF
@@ -34,7 +41,9 @@ test: deps
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps
+	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_TESTS=OFF -DTESSALY_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # libFuzzer targets, built with clang. FUZZ_SECONDS bounds each run. The plan target starts from

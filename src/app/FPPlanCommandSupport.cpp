@@ -66,6 +66,19 @@ std::int64_t useUnits(std::optional<std::int64_t> asked)
     return units;
 }
 
+PlanInUnits loadPlanInUnits(KTPlistValue&& root, std::optional<std::int64_t> askedUnits)
+{
+    PlanInUnits plan;
+    plan.units = useUnits(askedUnits);
+    plan.block = std::make_unique<FPBlock>(std::move(*root.asDictionary()), nullptr);
+    return plan;
+}
+
+std::string counted(std::size_t count, const std::string& singular, const std::string& plural)
+{
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
 std::string planNameOfPath(const std::string& path)
 {
     // The library's own files are named by number, not by the user: those have no name to show.

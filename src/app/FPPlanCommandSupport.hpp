@@ -3,6 +3,7 @@
 #include "library/storage/KTPlistValue.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,17 @@ std::optional<std::int64_t> unitsNamed(const std::string& name);
 // become the application's units for the rest of the command, so the plan's own labels and its
 // scale bar follow them too.
 std::int64_t useUnits(std::optional<std::int64_t> asked);
+
+// The plan's block, made after the units are in force: the labels an item makes while it is
+// loaded (the land's lengths and area, say) are then in the page's units from the start.
+struct PlanInUnits {
+    std::unique_ptr<FPBlock> block;
+    std::int64_t units = 0;
+};
+PlanInUnits loadPlanInUnits(KTPlistValue&& root, std::optional<std::int64_t> askedUnits);
+
+// "1 building floor", "2 building floors".
+std::string counted(std::size_t count, const std::string& singular, const std::string& plural);
 
 // The title of a plan's pages without a chosen project: the plan file's own name; none for the
 // numbered files of the project library.

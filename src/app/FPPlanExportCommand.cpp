@@ -108,12 +108,16 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "tessaly export: no drawing context: %s\n", error.c_str());
         return 1;
     }
-    FPBlock block(std::move(*root->asDictionary()), nullptr);
+    auto [loaded, units] = FPPlanCommandSupport::loadPlanInUnits(std::move(*root), options->units);
+    FPBlock& block = *loaded;
     if (options->floor) {
         FPFloor* floor = FPPlanCommandSupport::floorNamed(block, *options->floor, false);
         if (!floor) {
-            std::fprintf(stderr, "tessaly export: the plan has no floor '%s' (it has %zu building floors; or use land)\n",
-                         options->floor->c_str(), block.buildingFloors().size());
+            std::fprintf(stderr, "tessaly export: the plan has no floor '%s' (it has %s; or use land)\n",
+                         options->floor->c_str(),
+                         FPPlanCommandSupport::counted(block.buildingFloors().size(), "building floor",
+                                                       "building floors")
+                             .c_str());
             return 2;
         }
         block.setFloorBeingEdited(floor);
@@ -123,7 +127,6 @@ int run(int argc, char** argv)
         if (exportOptions.optionValueWithButtonID(buttonID) != value)
             exportOptions.toggleOptionWithButtonID(buttonID);
 
-    const std::int64_t units = FPPlanCommandSupport::useUnits(options->units);
     const std::string title =
         FPExportPage::titleNameWithProjectName("", FPPlanCommandSupport::planNameOfPath(options->planPath));
     const double longSide =
@@ -143,7 +146,8 @@ int run(int argc, char** argv)
         return !FPExportPage::floorsToExportForBaseFloor(block, &baseFloor, exportOptions.showSketches()).empty();
     });
     job.exportAllPages();
-    for (const std::string& path : job.sharableFiles())
+    // Every file the export wrote: with a PDF of all pages, the PNG pages it was made from too.
+    for (const std::string& path : job.writtenFiles())
         std::printf("%s\n", path.c_str());
     if (!job.succeeded()) {
         std::fprintf(stderr, "tessaly export: %s %s\n", job.outcomeMessage().c_str(), job.problem().c_str());

@@ -54,6 +54,17 @@ std::vector<FloorSummary> summarise(const FPBlock& block)
 
 // ---- Text ---------------------------------------------------------------------------------
 
+// The ceiling in words a reader of the command's text expects ("ceiling 2.8 m"); the plan's own
+// label keeps its short form.
+std::string ceilingText(std::int64_t units, double height)
+{
+    if (units == FPUnitsImperial)
+        return FPUserUnits::lengthInSmallUserUnits(units, height, false);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f m", height);
+    return buffer;
+}
+
 void printText(const std::vector<FloorSummary>& floors, std::size_t droppedItems, std::int64_t units)
 {
     for (const FloorSummary& floor : floors) {
@@ -67,10 +78,11 @@ void printText(const std::vector<FloorSummary>& floors, std::size_t droppedItems
                         FPUserUnits::areaInUserUnits(units, room.area).c_str(),
                         FPUserUnits::lengthInSmallUserUnits(units, room.width, true).c_str(),
                         FPUserUnits::lengthInSmallUserUnits(units, room.height, true).c_str(),
-                        FPUserUnits::ceilingHeightInUserUnits(units, room.ceilingHeight).c_str());
+                        ceilingText(units, room.ceilingHeight).c_str());
     }
     if (droppedItems > 0)
-        std::printf("%zu items of the file could not be loaded (see the warnings)\n", droppedItems);
+        std::printf("%s could not be loaded (see the warnings)\n",
+                    FPPlanCommandSupport::counted(droppedItems, "item of the file", "items of the file").c_str());
 }
 
 // ---- JSON ---------------------------------------------------------------------------------
@@ -129,8 +141,10 @@ void printJSON(const std::vector<FloorSummary>& floors, std::size_t droppedItems
     std::fputs(out.c_str(), stdout);
 }
 
-int usage()
+int usage(const std::string& problem = {})
 {
+    if (!problem.empty())
+        std::fprintf(stderr, "tessaly info: %s\n", problem.c_str());
     std::fprintf(stderr, "Usage: tessaly info PLAN.plist [--json]\n");
     return 2;
 }
@@ -144,15 +158,11 @@ int run(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0)
             json = true;
-        else if (argv[i][0] == '-' && argv[i][1] != '\0')
-            return std::fprintf(stderr, "tessaly info: unknown option '%s'\n", argv[i]), usage();
-        else if (!path)
-            path = argv[i];
-        else
-            return usage();
+        else if (auto problem = FPPlanCommandSupport::takePlanArgument(argv[i], path))
+            return usage(*problem);
     }
     if (!path)
-        return usage();
+        return usage("no plan given");
 
     KTLog::setWarningsGoToStandardError(true);
     auto root = FPPlanCommandSupport::readPlan("info", *path);

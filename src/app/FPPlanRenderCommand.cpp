@@ -8,14 +8,17 @@
 #include "library/storage/KTPlistXML.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
+#include "rendering/SHImage.hpp"
 #include "rendering/SHGLView.hpp"
 #include "rendering/SHRenderTarget.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,9 +31,15 @@ constexpr int kMaximumLongSide = 8192;
 // With nothing on the floors, a page shows this many metres around the origin.
 constexpr double kEmptyPlanSize = 10;
 
+// The picture's format is the one its file name ends in.
+enum class PictureFormat { png, jpeg };
+constexpr int kDefaultJPEGQuality = 90;
+
 struct Options {
     std::string planPath;
     std::string outputPath;
+    PictureFormat format = PictureFormat::png;
+    int jpegQuality = kDefaultJPEGQuality;
     std::string floor = "1";
     std::optional<std::int64_t> units;
     int longSide = kDefaultLongSide;
@@ -43,9 +52,31 @@ int usage(const char* problem = nullptr)
 {
     if (problem)
         std::fprintf(stderr, "tessaly render: %s\n", problem);
-    std::fprintf(stderr, "Usage: tessaly render PLAN.plist -o OUT.png [--floor N|land|sketch] [--long-side PIXELS] "
-                         "[--grid] [--sketches] [--no-scale-bar] [--units metric|imperial]\n");
+    std::fprintf(stderr, "Usage: tessaly render PLAN.plist -o OUT.png|OUT.jpg [--quality 1-100] [--floor N|land|sketch] "
+                         "[--long-side PIXELS] [--grid] [--sketches] [--no-scale-bar] [--units metric|imperial]\n");
     return 2;
+}
+
+std::optional<PictureFormat> formatOfPath(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png")
+        return PictureFormat::png;
+    if (extension == ".jpg" || extension == ".jpeg")
+        return PictureFormat::jpeg;
+    return std::nullopt;
+}
+
+// A whole number within the bounds, or none.
+std::optional<long> wholeNumber(const char* text, long lowest, long highest)
+{
+    char* end = nullptr;
+    long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < lowest || number > highest)
+        return std::nullopt;
+    return number;
 }
 
 std::optional<Options> parse(int argc, char** argv, int& status)
@@ -61,14 +92,19 @@ std::optional<Options> parse(int argc, char** argv, int& status)
         else if (arg == "--floor" && hasValue)
             options.floor = argv[++i];
         else if (arg == "--long-side" && hasValue) {
-            char* end = nullptr;
-            long pixels = std::strtol(argv[i + 1], &end, 10);
-            if (end == argv[i + 1] || *end != '\0' || pixels < 16 || pixels > kMaximumLongSide) {
+            auto pixels = wholeNumber(argv[++i], 16, kMaximumLongSide);
+            if (!pixels) {
                 usage(("--long-side needs a number of pixels from 16 to " + std::to_string(kMaximumLongSide)).c_str());
                 return std::nullopt;
             }
-            options.longSide = static_cast<int>(pixels);
-            ++i;
+            options.longSide = static_cast<int>(*pixels);
+        } else if (arg == "--quality" && hasValue) {
+            auto quality = wholeNumber(argv[++i], 1, 100);
+            if (!quality) {
+                usage("--quality needs a JPEG quality from 1 to 100");
+                return std::nullopt;
+            }
+            options.jpegQuality = static_cast<int>(*quality);
         } else if (arg == "--units" && hasValue) {
             options.units = FPPlanCommandSupport::unitsNamed(argv[++i]);
             if (!options.units) {
@@ -90,6 +126,13 @@ std::optional<Options> parse(int argc, char** argv, int& status)
         usage(!plan ? "no plan given" : "no output file given (-o OUT.png)");
         return std::nullopt;
     }
+    auto format = formatOfPath(options.outputPath);
+    if (!format) {
+        usage(("cannot tell the picture's format from '" + options.outputPath +
+               "': name it .png, .jpg or .jpeg").c_str());
+        return std::nullopt;
+    }
+    options.format = *format;
     options.planPath = *plan;
     return options;
 }
@@ -120,14 +163,16 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "tessaly render: no drawing context: %s\n", error.c_str());
         return 1;
     }
-    FPBlock block(std::move(*root->asDictionary()), nullptr);
+    auto [loaded, units] = FPPlanCommandSupport::loadPlanInUnits(std::move(*root), options->units);
+    FPBlock& block = *loaded;
     FPFloor* floor = FPPlanCommandSupport::floorNamed(block, options->floor, true);
     if (!floor) {
-        std::fprintf(stderr, "tessaly render: the plan has no floor '%s' (it has %zu building floors; or use land or sketch)\n",
-                     options->floor.c_str(), block.buildingFloors().size());
+        std::fprintf(stderr, "tessaly render: the plan has no floor '%s' (it has %s; or use land or sketch)\n",
+                     options->floor.c_str(),
+                     FPPlanCommandSupport::counted(block.buildingFloors().size(), "building floor", "building floors")
+                         .c_str());
         return 2;
     }
-    const std::int64_t units = FPPlanCommandSupport::useUnits(options->units);
     KTPlistDictionary chosen;
     chosen.set("ShowGrid", options->grid);
     chosen.set("ShowSketches", options->sketches);
@@ -148,8 +193,15 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "tessaly render: cannot make a picture of %d pixels on its long side\n", options->longSide);
         return 1;
     }
-    if (!target->saveToFile(options->outputPath)) {
-        std::fprintf(stderr, "tessaly render: cannot write '%s'\n", options->outputPath.c_str());
+    auto image = target->newImage();
+    auto bytes = !image ? std::nullopt
+                 : options->format == PictureFormat::jpeg ? image->jpegRepresentation(options->jpegQuality)
+                                                          : image->pngRepresentation();
+    error = "cannot encode the picture";
+    if (!bytes ||
+        !KTAtomicFile::write(options->outputPath,
+                             std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error)) {
+        std::fprintf(stderr, "tessaly render: cannot write '%s': %s\n", options->outputPath.c_str(), error.c_str());
         return 1;
     }
     return 0;

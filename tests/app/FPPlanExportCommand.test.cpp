@@ -25,25 +25,21 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
-TEST_F(PlanExportTest, WritesThePagesOfTheEditorsExportAndPrintsTheFilesToShare)
+TEST_F(PlanExportTest, WritesThePagesOfTheEditorsExportAndPrintsEveryFileWritten)
 {
     struct Row {
         const char* name;
         std::vector<std::string> options;
-        std::vector<std::string> shared;
         std::vector<std::string> written;
     };
     // The house has the land floor (page 1) and two building floors (pages 2 and 3).
     const Row rows[] = {
         {"every floor as PNG", {"--all-floors", "--low-res"},
-         {"ExportedProjectPage1.png", "ExportedProjectPage2.png", "ExportedProjectPage3.png"},
          {"ExportedProjectPage1.png", "ExportedProjectPage2.png", "ExportedProjectPage3.png"}},
         {"every floor as PDF", {"--all-floors", "--low-res", "--pdf"},
-         {"ExportedProject.pdf"},
          {"ExportedProject.pdf", "ExportedProjectPage1.pdf", "ExportedProjectPage1.png", "ExportedProjectPage2.pdf",
           "ExportedProjectPage2.png", "ExportedProjectPage3.pdf", "ExportedProjectPage3.png"}},
         {"one floor as PDF", {"--floor", "2", "--low-res", "--pdf"},
-         {"ExportedProjectPage1.pdf"},
          {"ExportedProjectPage1.pdf", "ExportedProjectPage1.png"}},
     };
     const std::string folder = home() + "/out";
@@ -54,16 +50,17 @@ TEST_F(PlanExportTest, WritesThePagesOfTheEditorsExportAndPrintsTheFilesToShare)
         ProgramRun run = runTessaly(arguments, {}, 120);
         ASSERT_EQ(run.exitStatus, 0) << run.standardError;
         EXPECT_EQ(run.standardError, "");
-        std::vector<std::string> expected;
-        for (const std::string& name : row.shared)
-            expected.push_back(folder + "/" + name);
-        EXPECT_EQ(lines(run.standardOutput), expected);
-        // Each export replaces the files of the one before.
-        std::vector<std::string> written;
+        // Each export replaces the files of the one before, and names every file it wrote.
+        std::vector<std::string> written, printed;
         for (const auto& entry : fs::directory_iterator(folder))
             written.push_back(entry.path().filename().string());
         std::sort(written.begin(), written.end());
         EXPECT_EQ(written, row.written);
+        for (const std::string& name : row.written)
+            printed.push_back(folder + "/" + name);
+        std::vector<std::string> output = lines(run.standardOutput);
+        std::sort(output.begin(), output.end());
+        EXPECT_EQ(output, printed);
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(PlanInfoTest, SummarisesInTheUsersUnitsAsText)
     ProgramRun run = runTessaly({"info", plan}, {"LC_ALL=en_GB.UTF-8"}, 60);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_NE(run.standardOutput.find("FLOOR 1\n  Internal - 21m2\n"), std::string::npos) << run.standardOutput;
-    EXPECT_NE(run.standardOutput.find("  BEDROOM: 12m2, 4000 x 3000, ceiling 28 c\n"), std::string::npos)
+    EXPECT_NE(run.standardOutput.find("  BEDROOM: 12m2, 4000 x 3000, ceiling 2.8 m\n"), std::string::npos)
         << run.standardOutput;
 }
 
@@ -73,6 +73,8 @@ TEST_F(PlanInfoTest, RefusesWhatIsNotAPlan)
         {"FIFO", {"info", home() + "/pipe.plist"}, "it is a FIFO, not a regular file"},
         {"no path", {"info"}, "Usage: tessaly info"},
         {"unknown option", {"info", "--colour"}, "unknown option"},
+        // Said before the usage, not left for the reader to guess.
+        {"two plans", {"info", home() + "/list.plist", home() + "/broken.plist"}, "more than one plan given"},
     };
     for (const Row& row : rows) {
         ProgramRun run = runTessaly(row.arguments, {}, 60);

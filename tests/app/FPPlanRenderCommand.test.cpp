@@ -375,19 +375,52 @@ TEST_F(PlanRenderTest, RefusesBadInputAndWritesNothing)
     struct Row {
         const char* name;
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     } rows[] = {
         {"missing plan", {"render", home() + "/nowhere.plist", "-o", out}, "cannot read the plan"},
         {"not a plan", {"render", home() + "/list.plist", "-o", out}, "is not a plan"},
         {"no such floor", {"render", flatFixture(), "-o", out, "--floor", "3"}, "has no floor '3'"},
         {"no output", {"render", flatFixture()}, "no output file"},
         {"bad size", {"render", flatFixture(), "-o", out, "--long-side", "huge"}, "--long-side"},
+        {"unknown picture format", {"render", flatFixture(), "-o", home() + "/plan.tiff"}, "name it .png, .jpg or .jpeg"},
+        {"bad quality", {"render", flatFixture(), "-o", home() + "/plan.jpg", "--quality", "0"}, "--quality"},
+        {"missing folder", {"render", flatFixture(), "-o", home() + "/nowhere/plan.png"},
+         "the folder '" + home() + "/nowhere' does not exist"},
+        {"one building floor", {"render", flatFixture(), "-o", out, "--floor", "2"}, "(it has 1 building floor;"},
     };
     for (const Row& row : rows) {
         ProgramRun run = runTessaly(row.arguments, {}, 60);
         EXPECT_EQ(run.exitStatus, 2) << row.name;
         EXPECT_NE(run.standardError.find(row.message), std::string::npos) << row.name << ": " << run.standardError;
         EXPECT_FALSE(std::filesystem::exists(out)) << row.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home() + "/plan.tiff"));
+    EXPECT_FALSE(std::filesystem::exists(home() + "/plan.jpg"));
+}
+
+// The file holds the format its name says: JPEG data under .jpg and .JPEG, whatever the quality.
+TEST_F(PlanRenderTest, WritesTheFormatItsFileNameSays)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string magic;
+    } rows[] = {
+        {"plan.png", {}, "\x89PNG"},
+        {"plan.jpg", {}, "\xFF\xD8\xFF"},
+        {"plan.JPEG", {"--quality", "40"}, "\xFF\xD8\xFF"},
+    };
+    for (const auto& row : rows) {
+        const std::string out = home() + "/" + row.name;
+        std::vector<std::string> arguments{"render", flatFixture(), "-o", out, "--long-side", "256"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        ProgramRun run = runTessaly(arguments, {}, 60);
+        ASSERT_EQ(run.exitStatus, 0) << row.name << ": " << run.standardError;
+        std::string bytes = readText(out);
+        EXPECT_EQ(bytes.substr(0, row.magic.size()), row.magic) << row.name;
+        auto image = SHImage::imageWithContentsOfFile(out);
+        ASSERT_TRUE(image) << row.name;
+        EXPECT_EQ(std::max(image->pixelsWide(), image->pixelsHigh()), 256) << row.name;
     }
 }
 

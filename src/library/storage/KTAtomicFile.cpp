@@ -87,6 +87,11 @@ bool resolveTarget(const std::string& path, std::string& target, std::string* er
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) {
+            // A new file: its folder must be there, and the message says which one is missing.
+            const std::string folder = parentFolder(path);
+            struct stat inside {};
+            if (::stat(folder.c_str(), &inside) != 0 || !S_ISDIR(inside.st_mode))
+                return fail(error, "the folder '" + folder + "' does not exist");
             target = path;
             return true;
         }
