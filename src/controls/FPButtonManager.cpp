@@ -302,13 +302,17 @@ FPButton* FPButtonManager::attemptToUseTouchAtPoint(CGPoint point)
 
 std::string FPButtonManager::describeShownButtons() const
 {
-    const double height = FPUtilities::viewPort().size.height;
+    const CGRect view = FPUtilities::viewPort();
+    const double height = view.size.height;
     std::string out;
     for (const auto& button : buttonsInOrderAdded()) {
         if (button->buttonID() == 0 || button->state() == FPButtonStateDisabled)
             continue;
         const CGPoint at = button->state() == FPButtonStateSelected ? button->displayPositionSelected()
                                                                     : button->displayPositionUnselected();
+        // Menus whose title rests off the view (the item menus, an open floors tab) are no offer.
+        if (!rectContains(view, at))
+            continue;
         const std::string text = shownTextOnOneLine(*button);
         char place[64];
         std::snprintf(place, sizeof place, " %.0f %.0f ", at.x, height - at.y);

@@ -73,7 +73,7 @@ public:
     // The pannable button under the point, else the nearest within 50 points; none otherwise.
     FPButton* attemptToUsePanAtPoint(CGPoint point);
     CGPoint mostRecentTouchPoint() const;
-    // The buttons on offer (state not 0), in the order they take taps, one a line:
+    // The buttons on offer (state not 0, resting on the view), in the order they take taps, one a line:
     // "ID STATE X Y TEXT", X and Y the resting place in view points from the top left.
     std::string describeShownButtons() const;
 
