@@ -229,7 +229,7 @@ struct ShownButton {
 std::map<std::int64_t, ShownButton> shownButtons(const std::string& path)
 {
     std::map<std::int64_t, ShownButton> shown;
-    std::istringstream in(readText(path));
+    std::istringstream in(TestHome::readText(path));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
