@@ -17,6 +17,8 @@
 #include "rendering/SHRenderTarget.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -178,6 +180,13 @@ void FPAppDelegate::setReplayScript(FPReplayScript script)
         quitAfterScreenshot_ = false;
     };
     host.screenshotPending = [this] { return screenshotPath_.has_value(); };
+    host.writeButtons = [](const std::string& path) {
+        std::shared_ptr<FPScene> scene = AppManager::sharedInstance().currentScene();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << (scene ? scene->shownButtonsDescription() : std::string());
+        if (!out)
+            std::fprintf(stderr, "tessaly: cannot write %s\n", path.c_str());
+    };
     host.quit = [this] {
         if (application_)
             application_->requestQuit();

@@ -9,6 +9,7 @@
 #include "app/KTActivityIndicator.hpp"
 #include "controls/FPButton.hpp"
 #include "controls/FPButtonManager.hpp"
+#include "controls/FPButtonRoles.hpp"
 #include "controls/FPColourSelector.hpp"
 #include "controls/FPPopupManager.hpp"
 #include "controls/FPWidthSelector.hpp"
@@ -67,43 +68,6 @@ constexpr double kUndoMessageShowSeconds = 1.2;
 constexpr double kUndoMessageFadeSeconds = 0.3;
 constexpr int kUndoMessageZ = 10010;
 
-// Button IDs the dispatch acts on by themselves (the groups come from the button manager).
-enum ButtonID : std::int64_t {
-    kExitButton = 200,
-    kAboutButton = 102,
-    kImportSketchButton = 470,
-    kUnitsButton = 300,
-    kHintsButton = 301,
-    kInternalThicknessButton = 302,
-    kExternalThicknessButton = 303,
-    kCeilingHeightButton = 304,
-    kGridOpacityButton = 305,
-    kFitoutColourButton = 306,
-    kCopyFloorButton = 700,
-    kMoveFloorButton = 701,
-    kMirrorFloorVerticalButton = 702,
-    kMirrorFloorHorizontalButton = 703,
-    kWallColourButton = 704,
-    kFloorBelowOpacityButton = 705,
-    kDeleteFloorButton = 706,
-    kNewFloorButton = 606,
-    kLabelMenuButton = 1005,
-    kRoomSurfaceButton = 1006,
-    kRoomCopyToolButton = 1000,
-    kRoomRotateToolButton = 1001,
-    kRoomNameButton = 1701,
-    kRenameRoomButton = 1702,
-    kRoomSizeButton = 1703,
-    kOpeningFlipParallelButton = 40003,
-    kOpeningFlipPerpendicularButton = 40004,
-    kBoxFillButton = 50005,
-    kBoxPrimaryColourButton = 50006,
-    kCircleFillButton = 60004,
-    kCirclePrimaryColourButton = 60005,
-    kArrowheadFrontButton = 70005,
-    kArrowheadBackButton = 70006,
-    kEditTextButton = 80001,
-};
 
 template <typename T>
 T* as(const std::shared_ptr<FPPolygon>& item)
@@ -128,9 +92,26 @@ void FPDesignScene::edit(const FPUndoRedoJob& undoJob, Body body)
     setNeedsRedraw();
 }
 
-FPUndoRedoJob FPDesignScene::job(const std::string& action, const FPEditItem& item) const
+FPUndoRedoJob FPDesignScene::job(std::string_view action, const FPEditItem& item) const
 {
-    return FPUndoRedo::undoJobWithAction(action, item);
+    return FPUndoRedo::undoJobWithAction(std::string(action), item);
+}
+
+FPUndoRedoJob FPDesignScene::job(const FPButtonRole& role, const FPEditItem& item, bool turningOn) const
+{
+    const std::string_view action = role.undoActionTurning(turningOn);
+    return role.undoObject.empty() ? job(action, item) : job(action, std::string(role.undoObject));
+}
+
+FPUndoRedoJob FPDesignScene::buttonJob(std::int64_t buttonID, const FPEditItem& item) const
+{
+    const FPButtonRole* role = FPButtonRoles::roleOfButtonID(buttonID);
+    return role ? job(*role, item) : job(std::string_view {}, item);
+}
+
+FPUndoRedoJob FPDesignScene::toolJob(const FPButtonGroup& tools, const FPEditItem& item) const
+{
+    return buttonJob(tools.firstSelectedButtonID(), item);
 }
 
 // ---- Making the editor ----------------------------------------------------------------------------
@@ -241,8 +222,8 @@ void FPDesignScene::draw()
         frame.drawButtonMask = [this] { drawButtonMask(); };
     if (FPUserSelector* selector = currentUserSelector())
         frame.drawUserSelector = [selector] { selector->openglDrawUserSelector(); };
-    frame.hideRoomLabels = buttonManager_->buttonIsSelectedWithID(kRoomCopyToolButton) ||
-                           buttonManager_->buttonIsSelectedWithID(kRoomRotateToolButton);
+    frame.hideRoomLabels = buttonManager_->buttonIsSelectedWithID(FPButtonID::kRoomCopy) ||
+                           buttonManager_->buttonIsSelectedWithID(FPButtonID::kRoomRotate);
     renderer_->drawEditorFrame(*screenCamera_, frame);
 }
 
@@ -298,10 +279,10 @@ bool FPDesignScene::singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint
 
 void FPDesignScene::actOnTappedButton(FPButton& button, bool keyboardWasShowing)
 {
-    if (!actOnButtonByID(button))
+    // What a button does is its role's; a button without one only opens or closes.
+    if (const FPButtonRole* role = FPButtonRoles::roleOfButtonID(button.buttonID());
+        role && !actOnButtonRole(*role, button, keyboardWasShowing))
         return;
-    if (!actOnButtonByGroup(button, keyboardWasShowing))
-        actOnButtonBySelectedItem(button);
     if (button.pannable()) {
         // A catalogue item is dragged out, not tapped: show how.
         button.setState(FPButtonStateEnabled);
@@ -311,18 +292,22 @@ void FPDesignScene::actOnTappedButton(FPButton& button, bool keyboardWasShowing)
 }
 
 // Answers false when the editor is being left and nothing more is to be done.
-bool FPDesignScene::actOnButtonByID(FPButton& button)
+bool FPDesignScene::actOnButtonRole(const FPButtonRole& role, FPButton& button, bool keyboardWasShowing)
 {
+    using A = FPButtonAction;
     FPFloor* floor = block_->floorBeingEdited();
-    switch (button.buttonID()) {
-    case kExitButton: exitToMenu(); return false;
-    case kAboutButton:
+    std::shared_ptr<FPPolygon> selected = selectedObject();
+    auto* movable = as<FPMoveablePolygon>(selected);
+    const bool buttonSelected = button.state() == FPButtonStateSelected;
+    switch (role.action) {
+    case A::ExitToMenu: exitToMenu(); return false;
+    case A::ShowAbout:
         button.unselectIfSelected();
         addAboutNode();
         break;
-    case kImportSketchButton: showImagePicker(); break;
-    case kCopyFloorButton:
-        edit(job("COPY", floor), [&] {
+    case A::ImportSketch: showImagePicker(); break;
+    case A::CopyFloor:
+        edit(job(role, floor), [&] {
             const bool copied = block_->attemptToCopyFloor(floor);
             if (copied) {
                 updateFloorButtons();
@@ -333,13 +318,11 @@ bool FPDesignScene::actOnButtonByID(FPButton& button)
             return copied;
         });
         break;
-    case kMoveFloorButton:
-    case kWallColourButton:
-    case kFloorBelowOpacityButton: updateFloorButtons(); break;
-    case kMirrorFloorVerticalButton:
-    case kMirrorFloorHorizontalButton: {
-        const double angle = button.buttonID() == kMirrorFloorVerticalButton ? std::numbers::pi / 2 : 0.0;
-        edit(job("MIRROR", floor), [&] {
+    case A::MoveFloor: updateFloorButtons(); break;
+    case A::MirrorFloorVertical:
+    case A::MirrorFloorHorizontal: {
+        const double angle = role.action == A::MirrorFloorVertical ? std::numbers::pi / 2 : 0.0;
+        edit(job(role, floor), [&] {
             const bool mirrored = floor && floor->mirrorFloorThroughCentreWithLineAngle(angle);
             button.unselectIfSelected();
             updateFloorButtons();
@@ -347,128 +330,144 @@ bool FPDesignScene::actOnButtonByID(FPButton& button)
         });
         break;
     }
-    case kLabelMenuButton:
-        if (auto* room = as<FPRoom>(selectedObject()))
-            room->updateRelevantButtonsWithButtonManger(buttonManager_.get());
-        break;
-    case kUnitsButton:
+    case A::ToggleUnits:
         button.unselectIfSelected();
         AppManager::sharedInstance().toggleUnits();
         updateOptionButtonsText();
         break;
-    case kHintsButton:
+    case A::ToggleHints:
         button.unselectIfSelected();
         AppManager::sharedInstance().toggleHintsDisabled();
         updateOptionButtonsText();
         break;
-    default: break;
-    }
-    return true;
-}
-
-// Answers whether a group took the button.
-bool FPDesignScene::actOnButtonByGroup(FPButton& button, bool keyboardWasShowing)
-{
-    FPButtonManager& buttons = *buttonManager_;
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    auto* movable = as<FPMoveablePolygon>(selected);
-    if (buttons.buttonGroupDELETE().containsButton(&button) && button.state() == FPButtonStateSelected) {
-        if (button.buttonID() == kDeleteFloorButton) {
-            confirmDeleteFloor(block_->floorBeingEdited());
+    case A::DeleteFloor:
+        if (buttonSelected) {
+            confirmDeleteFloor(floor);
             updateFloorButtons();
-        } else if (selected) {
+        }
+        break;
+    case A::DeleteItem:
+        if (buttonSelected && selected) {
             flyToFPPolygon(*selected);
             confirmDeleteItem(selected);
         }
-    } else if (buttons.buttonGroupSNAP().containsButton(&button)) {
+        break;
+    case A::ToggleSnap:
         if (movable)
-            edit(FPUndoRedo::undoJobWithAction(std::string("TURN ") + (movable->snapDuringMove() ? "OFF" : "ON") + " SNAP",
-                                               nullptr),
-                 [&] {
-                     movable->toggleSnap();
-                     button.unselectIfSelected();
-                     return true;
-                 });
-    } else if (buttons.buttonGroupFLIPHORIZONTAL().containsButton(&button) ||
-               buttons.buttonGroupFLIPVERTICAL().containsButton(&button)) {
-        const bool horizontal = buttons.buttonGroupFLIPHORIZONTAL().containsButton(&button);
-        if (movable)
-            edit(job("MIRROR", selected), [&] {
-                movable->flipPolygonAboutCentroidWithAngle(horizontal ? std::numbers::pi / 2 : 0.0);
+            edit(job(role, nullptr, !movable->snapDuringMove()), [&] {
+                movable->toggleSnap();
                 button.unselectIfSelected();
                 return true;
             });
-    } else if (buttons.buttonGroupSTRETCH().containsButton(&button)) {
-        updateStretchPoints();
-    } else if (buttons.buttonGroupSPLIT().containsButton(&button)) {
-        updateSplitPoints();
-    } else if (buttons.buttonGroupCOLOUR().containsButton(&button)) {
+        break;
+    case A::FlipHorizontal:
+    case A::FlipVertical:
+        if (movable)
+            edit(job(role, selected), [&] {
+                movable->flipPolygonAboutCentroidWithAngle(role.action == A::FlipHorizontal ? std::numbers::pi / 2 : 0.0);
+                button.unselectIfSelected();
+                return true;
+            });
+        break;
+    case A::StretchTool: updateStretchPoints(); break;
+    case A::SplitTool: updateSplitPoints(); break;
+    case A::ColourWheel:
+        if (role.buttonID == FPButtonID::kFloorWallColour)
+            updateFloorButtons();
         updateColourSelector();
-    } else if (buttons.buttonGroupTHICKNESS().containsButton(&button)) {
+        break;
+    case A::Slider:
+        if (role.buttonID == FPButtonID::kFloorBelowOpacity)
+            updateFloorButtons();
         updateWidthSelector();
-    } else if (buttons.buttonGroupTEXT().containsButton(&button)) {
+        break;
+    case A::RenameRoom:
+    case A::EditText:
         if (keyboardWasShowing)
             button.unselectIfSelected();
         else
             textButtonWasTapped(button);
-    } else if (buttons.buttonGroupFLOORSELECTION().containsButton(&button)) {
-        floorSelectionButtonWasTapped(button);
-    } else if (buttons.buttonGroupEXPORT().containsButton(&button)) {
+        break;
+    case A::FloorsMenu:
+    case A::SelectFloor:
+    case A::NewFloor: floorSelectionButtonWasTapped(button); break;
+    case A::ToggleExportOption: {
         button.unselectIfSelected();
-        if (button.buttonID() != FPExportOptions::kStartExportButtonID) {
-            FPExportOptions options = block_->exportOptions();
-            options.toggleOptionWithButtonID(button.buttonID());
-            block_->setExportOptions(options);
-            updateExportButtonsText();
-        } else {
-            validateExport();
-        }
-    } else if (button.buttonID() == FPUndoRedo::kUndoButtonID || button.buttonID() == FPUndoRedo::kRedoButtonID) {
+        FPExportOptions options = block_->exportOptions();
+        options.toggleOptionWithButtonID(button.buttonID());
+        block_->setExportOptions(options);
+        updateExportButtonsText();
+        break;
+    }
+    case A::StartExport:
         button.unselectIfSelected();
-        if (button.buttonID() == FPUndoRedo::kUndoButtonID && canUndo())
+        validateExport();
+        break;
+    case A::Undo:
+    case A::Redo:
+        button.unselectIfSelected();
+        if (role.action == A::Undo && canUndo())
             undoRedo_.undo();
-        else if (button.buttonID() == FPUndoRedo::kRedoButtonID && canRedo())
+        else if (role.action == A::Redo && canRedo())
             undoRedo_.redo();
-    } else {
-        return false;
+        break;
+    case A::CycleRoomSurface:
+    case A::ToggleRoomName:
+    case A::ToggleRoomSize:
+    case A::FlipParallel:
+    case A::FlipPerpendicular:
+    case A::ToggleFill:
+    case A::ToggleArrowheadFront:
+    case A::ToggleArrowheadBack: actOnSelectedItemButton(role, button); break;
+    // Menus, catalogue items and the tools that act on a drag: the buttons' own states are all.
+    case A::None:
+    case A::HomeMenu:
+    case A::EditMenu:
+    case A::CatalogueMenu:
+    case A::LabelMenu:
+    case A::CreateItem:
+    case A::CopyTool:
+    case A::RotateTool:
+    case A::VisibilityTool:
+    case A::MoveLabelTool: break;
     }
     return true;
 }
 
-void FPDesignScene::actOnButtonBySelectedItem(FPButton& button)
+// The toggles of the selected item's menu: one undo step each, named by the role.
+void FPDesignScene::actOnSelectedItemButton(const FPButtonRole& role, FPButton& button)
 {
+    using A = FPButtonAction;
     std::shared_ptr<FPPolygon> selected = selectedObject();
     if (!selected)
         return;
-    auto itemEdit = [&](const std::string& action, const FPEditItem& noun, auto change) {
-        edit(job(action, noun), [&] {
+    auto itemEdit = [&](bool turningOn, auto change) {
+        edit(job(role, selected, turningOn), [&] {
             change();
             button.setState(FPButtonStateEnabled);
             return true;
         });
     };
-    const std::int64_t id = button.buttonID();
     if (auto* room = as<FPRoom>(selected)) {
-        if (id == kRoomSurfaceButton)
-            itemEdit("CHANGE", "ROOM SURFACE", [&] { room->cycleRoomSurfaceType(); });
-        else if (id == kRoomNameButton)
-            itemEdit(room->showLabelName() ? "HIDE" : "SHOW", "ROOM NAME", [&] { room->toggleLabelNameVisibility(); });
-        else if (id == kRoomSizeButton)
-            itemEdit(room->showLabelDimensions() ? "HIDE" : "SHOW", "ROOM SIZE",
-                     [&] { room->toggleLabelDimensionsVisibility(); });
+        if (role.action == A::CycleRoomSurface)
+            itemEdit(true, [&] { room->cycleRoomSurfaceType(); });
+        else if (role.action == A::ToggleRoomName)
+            itemEdit(!room->showLabelName(), [&] { room->toggleLabelNameVisibility(); });
+        else if (role.action == A::ToggleRoomSize)
+            itemEdit(!room->showLabelDimensions(), [&] { room->toggleLabelDimensionsVisibility(); });
     } else if (auto* opening = as<FPOpening>(selected)) {
-        if (id == kOpeningFlipParallelButton)
-            itemEdit("FLIP", selected, [&] { opening->toggleFlippedParallel(); });
-        else if (id == kOpeningFlipPerpendicularButton)
-            itemEdit("FLIP", selected, [&] { opening->toggleFlippedPerpendicular(); });
+        if (role.action == A::FlipParallel)
+            itemEdit(true, [&] { opening->toggleFlippedParallel(); });
+        else if (role.action == A::FlipPerpendicular)
+            itemEdit(true, [&] { opening->toggleFlippedPerpendicular(); });
     } else if (auto* shape = as<FPFreedrawShape>(selected)) {
-        if (id == kBoxFillButton || id == kCircleFillButton)
-            itemEdit(shape->filled() ? "UNFILL" : "FILL", selected, [&] { shape->toggleFilled(); });
+        if (role.action == A::ToggleFill)
+            itemEdit(!shape->filled(), [&] { shape->toggleFilled(); });
     } else if (auto* line = as<FPFreedrawLine>(selected)) {
-        if (id == kArrowheadFrontButton)
-            itemEdit(line->arrowheadFront() ? "HIDE" : "SHOW", "ARROWHEAD", [&] { line->toggleArrowheadFront(); });
-        else if (id == kArrowheadBackButton)
-            itemEdit(line->arrowheadBack() ? "HIDE" : "SHOW", "ARROWHEAD", [&] { line->toggleArrowheadBack(); });
+        if (role.action == A::ToggleArrowheadFront)
+            itemEdit(!line->arrowheadFront(), [&] { line->toggleArrowheadFront(); });
+        else if (role.action == A::ToggleArrowheadBack)
+            itemEdit(!line->arrowheadBack(), [&] { line->toggleArrowheadBack(); });
     }
 }
 
@@ -493,7 +492,7 @@ bool FPDesignScene::splitUsedSingleTapAtOpenGLPoint(const QVVector2& point)
     if (nearestDistance < touchRadius * touchRadius) {
         if (nearest->removable()) {
             const QVVector2 position = nearest->position().vector2();
-            edit(FPUndoRedo::undoJobWithAction("REMOVE SPLIT", nullptr),
+            edit(job(FPButtonRoles::kRemoveSplitUndoAction, nullptr),
                  [&] { return item->userWantsToRemoveSplitVertex(position); });
         }
         return true;
@@ -502,7 +501,7 @@ bool FPDesignScene::splitUsedSingleTapAtOpenGLPoint(const QVVector2& point)
     const double maxError = item->splitTouchMaxErrorDistanceScaled();
     if (KTVector2(projected).distanceSquaredToPoint(point) >= maxError * maxError)
         return false;
-    edit(job("SPLIT", "WALL"), [&] { return item->userWantsToInsertSplitVertex(projected); });
+    edit(toolJob(buttonManager_->buttonGroupSPLIT(), selected), [&] { return item->userWantsToInsertSplitVertex(projected); });
     return true;
 }
 
@@ -516,7 +515,7 @@ bool FPDesignScene::toggleWallVisibilityNearOpenGLPoint(const QVVector2& point)
     const double reach = kTouchReachScreenPoints / oneMeterOpenGLInScreenPoints();
     if (KTVector2(projected).distanceSquaredToPoint(point) >= reach * reach)
         return false;
-    edit(job("TOGGLE", "WALL VISIBILITY"), [&] {
+    edit(toolJob(buttonManager_->buttonGroupVISIBILITY(), selected), [&] {
         room->toggleVisibilityOfWallThatContainsPoint(projected);
         regenerateWallsOfFloorBeingEdited();
         return true;
@@ -610,9 +609,9 @@ void FPDesignScene::panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLP
     }
     if (FPUserSelector* selector = currentUserSelector(); selector && selector->attemptToUsePanAtPoint(vector(screenPoint)))
         return;
-    if (buttons.buttonIsSelectedWithID(kMoveFloorButton)) {
+    if (buttons.buttonIsSelectedWithID(FPButtonID::kMoveFloor)) {
         if (floor) {
-            undoRedo_.blockEditWillBeginWithJob(job("MOVE", floor));
+            undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kMoveFloor, floor));
             floor->beginFloorMove();
         }
         return;
@@ -622,12 +621,12 @@ void FPDesignScene::panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLP
         return;
     }
     if (auto* room = as<FPRoom>(selected); room && buttons.buttonGroupROOMLABELMOVE().anyButtonIsSelected()) {
-        undoRedo_.blockEditWillBeginWithJob(FPUndoRedoJob(true, "MOVE", "LABEL"));
+        undoRedo_.blockEditWillBeginWithJob(toolJob(buttons.buttonGroupROOMLABELMOVE(), nullptr));
         room->beginMoveOfRoomLabel();
         return;
     }
     if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && buttons.buttonGroupROTATE().anyButtonIsSelected()) {
-        undoRedo_.blockEditWillBeginWithJob(job("ROTATE", selected));
+        undoRedo_.blockEditWillBeginWithJob(toolJob(buttons.buttonGroupROTATE(), selected));
         rotatable->beginRotation();
         return;
     }
@@ -636,7 +635,7 @@ void FPDesignScene::panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLP
         return;
     }
     if (auto* movable = as<FPMoveablePolygon>(selected); movable && buttons.buttonGroupCOPY().anyButtonIsSelected()) {
-        undoRedo_.blockEditWillBeginWithJob(job("COPY", selected));
+        undoRedo_.blockEditWillBeginWithJob(toolJob(buttons.buttonGroupCOPY(), selected));
         if (std::shared_ptr<FPMoveablePolygon> copy = beginMoveOfCopyOfItem(*movable)) {
             buttons.buttonGroupCOPY().unselectAnySelectedButtonInGroup();
             setSelectedObject(copy);
@@ -654,7 +653,7 @@ bool FPDesignScene::startNewItemFromButton(FPButton& button)
     std::shared_ptr<FPMoveablePolygon> item = buttonManager_->newItemFromButtonID(button.buttonID());
     if (!item || !floor)
         return false;
-    undoRedo_.blockEditWillBeginWithJob(job("CREATE", item));
+    undoRedo_.blockEditWillBeginWithJob(buttonJob(button.buttonID(), item));
     item->setDeleteOnMoveCancel(true);
     if (auto room = std::dynamic_pointer_cast<FPRoom>(item))
         floor->rooms().push_back(room);
@@ -673,7 +672,7 @@ void FPDesignScene::beginMoveOfSelection(const std::shared_ptr<FPPolygon>& item)
 {
     auto* movable = as<FPMoveablePolygon>(item);
     hideKeyboard();
-    undoRedo_.blockEditWillBeginWithJob(job("MOVE", item));
+    undoRedo_.blockEditWillBeginWithJob(job(FPButtonRoles::kMoveUndoAction, item));
     if (item != selectedObject()) {
         if (FPFloor* floor = block_->floorBeingEdited())
             floor->unselectEverythingInFloor();
@@ -700,7 +699,7 @@ bool FPDesignScene::grabStretchPointNearOpenGLPoint(const QVVector2& point)
     }
     if (nearestDistance >= kTouchReachScreenPoints / oneMeterOpenGLInScreenPoints())
         return false;
-    undoRedo_.blockEditWillBeginWithJob(job("STRETCH", selected));
+    undoRedo_.blockEditWillBeginWithJob(toolJob(buttonManager_->buttonGroupSTRETCH(), selected));
     // Rooms that share the grabbed corner or edge are stretched along with the room.
     FPStretchablePolygon::StretchCandidates neighbours;
     if (auto* room = as<FPRoom>(selected))
@@ -938,7 +937,7 @@ void FPDesignScene::escapeCommand()
         buttonManager_->buttonGroupTHICKNESS().unselectAnySelectedButtonInGroup();
         setCurrentUserSelector(nullptr);
     } else if (buttonManager_->maskIsEnabled()) {
-        if (FPButton* home = buttonManager_->getButtonWithID(10))
+        if (FPButton* home = buttonManager_->getButtonWithID(FPButtonID::kHomeMenu))
             home->unselectChildren();
     } else {
         unselectEverything();
@@ -1028,17 +1027,17 @@ void FPDesignScene::updateColourSelector()
     std::shared_ptr<FPPolygon> selected = selectedObject();
     FPColourSelectorDelegate* target = nullptr;
     std::optional<std::int64_t> tag;
-    if (buttons.buttonIsSelectedWithID(kFitoutColourButton)) {
+    if (buttons.buttonIsSelectedWithID(FPButtonID::kDefaultFitoutColour)) {
         target = block_.get();
-        tag = kFitoutColourButton;
-    } else if (buttons.buttonIsSelectedWithID(kWallColourButton) && block_->floorBeingEdited()) {
+        tag = FPButtonID::kDefaultFitoutColour;
+    } else if (buttons.buttonIsSelectedWithID(FPButtonID::kFloorWallColour) && block_->floorBeingEdited()) {
         target = block_->floorBeingEdited();
-        tag = kWallColourButton;
+        tag = FPButtonID::kFloorWallColour;
     } else if (as<FPFitout>(selected) || as<FPOpening>(selected) || as<FPFreedrawLine>(selected)) {
         selected->setPaletteTargetsPrimaryColour(false);
         target = selected.get();
     } else if (as<FPFreedrawShapeBox>(selected) || as<FPFreedrawShapeCircle>(selected)) {
-        const std::int64_t primaryButton = as<FPFreedrawShapeBox>(selected) ? kBoxPrimaryColourButton : kCirclePrimaryColourButton;
+        const std::int64_t primaryButton = as<FPFreedrawShapeBox>(selected) ? FPButtonID::kBoxFillColour : FPButtonID::kCircleFillColour;
         selected->setPaletteTargetsPrimaryColour(buttons.getStateOfButtonWithID(primaryButton) == FPButtonStateSelected);
         target = selected.get();
     } else if (as<FPFreedrawText>(selected)) {
@@ -1063,16 +1062,16 @@ void FPDesignScene::updateWidthSelector()
         return;
     }
     const std::shared_ptr<FPWidthSelector>& slider = FPWidthSelector::reuseableWidthSelector();
-    for (std::int64_t id : {kInternalThicknessButton, kExternalThicknessButton, kCeilingHeightButton, kGridOpacityButton}) {
+    for (std::int64_t id : {FPButtonID::kInternalThickness, FPButtonID::kExternalThickness, FPButtonID::kCeilingHeight, FPButtonID::kGridOpacity}) {
         if (buttons.buttonIsSelectedWithID(id)) {
             setCurrentUserSelector(slider);
             slider->setDelegate(block_.get(), id);
             return;
         }
     }
-    if (buttons.buttonIsSelectedWithID(kFloorBelowOpacityButton) && block_->floorBeingEdited()) {
+    if (buttons.buttonIsSelectedWithID(FPButtonID::kFloorBelowOpacity) && block_->floorBeingEdited()) {
         setCurrentUserSelector(slider);
-        slider->setDelegate(block_->floorBeingEdited(), kFloorBelowOpacityButton);
+        slider->setDelegate(block_->floorBeingEdited(), FPButtonID::kFloorBelowOpacity);
     } else if (std::shared_ptr<FPPolygon> selected = selectedObject()) {
         setCurrentUserSelector(slider);
         slider->setDelegate(selected.get());
@@ -1163,7 +1162,7 @@ void FPDesignScene::deleteItem(FPPolygon* item)
         FPEditorState::deleteItem(item);
         return;
     }
-    undoRedo_.blockEditWillBeginWithJob(job("DELETE", keepAlive));
+    undoRedo_.blockEditWillBeginWithJob(job(FPButtonRoles::kDeleteUndoAction, keepAlive));
     FPFloor* floor = block_->floorBeingEdited();
     bool changed = false;
     if (auto* room = dynamic_cast<FPRoom*>(item)) {
@@ -1196,7 +1195,7 @@ void FPDesignScene::deleteFloor(FPFloor* floor)
     if (!floor)
         return;
     setNeedsRedraw();
-    undoRedo_.blockEditWillBeginWithJob(job("DELETE", floor));
+    undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kDeleteFloor, floor));
     const bool deleted = block_->attemptToDeleteFloor(floor);
     if (!deleted)
         KTLog::print("WARNING: Could not delete floor.\n");
@@ -1213,12 +1212,12 @@ void FPDesignScene::textButtonWasTapped(FPButton& button)
     undoRedo_.setPendingUndoTextHasChanged(false);
     std::shared_ptr<FPPolygon> selected = selectedObject();
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
-    if (auto* room = as<FPRoom>(selected); room && button.buttonID() == kRenameRoomButton) {
-        undoRedo_.blockEditWillBeginWithJob(job("RENAME", selected));
+    if (auto* room = as<FPRoom>(selected); room && button.buttonID() == FPButtonID::kRoomRename) {
+        undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kRoomRename, selected));
         flyToFPPolygon(*selected);
         keyInput.showKeyboardAndLoadText(room->name(), false, false);
-    } else if (auto* text = as<FPFreedrawText>(selected); text && button.buttonID() == kEditTextButton) {
-        undoRedo_.blockEditWillBeginWithJob(job("EDIT", selected));
+    } else if (auto* text = as<FPFreedrawText>(selected); text && button.buttonID() == FPButtonID::kTextEdit) {
+        undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kTextEdit, selected));
         flyToFPPolygon(*selected);
         keyInput.showKeyboardAndLoadText(text->text(), false,
                                          text->text() == FPUtilities::placeholderStringForFreedrawText());
@@ -1232,10 +1231,10 @@ void FPDesignScene::userTextHasChanged(const std::string& text)
     std::shared_ptr<FPPolygon> selected = selectedObject();
     const FPButtonGroup& textTools = buttonManager_->buttonGroupTEXT();
     const std::string& typed = AppManager::sharedInstance().keyInput().text();
-    if (auto* room = as<FPRoom>(selected); room && textTools.containsSelectedButtonWithID(kRenameRoomButton)) {
+    if (auto* room = as<FPRoom>(selected); room && textTools.containsSelectedButtonWithID(FPButtonID::kRoomRename)) {
         room->setName(typed);
         undoRedo_.setPendingUndoTextHasChanged(true);
-    } else if (auto* freedraw = as<FPFreedrawText>(selected); freedraw && textTools.containsSelectedButtonWithID(kEditTextButton)) {
+    } else if (auto* freedraw = as<FPFreedrawText>(selected); freedraw && textTools.containsSelectedButtonWithID(FPButtonID::kTextEdit)) {
         freedraw->setText(typed);
         undoRedo_.setPendingUndoTextHasChanged(true);
     }
@@ -1267,6 +1266,7 @@ void FPDesignScene::unitsHaveChanged()
         item->unitsHaveChanged();
     block_->grid().generateVerts();
     updateOptionButtonsText();
+    refreshSelectedItemButtons();
 }
 
 void FPDesignScene::updateOptionButtonsText()
@@ -1279,28 +1279,28 @@ void FPDesignScene::updateOptionButtonsText()
 
 void FPDesignScene::updateUnitsButtonText()
 {
-    if (FPButton* button = buttonManager_->getButtonWithID(kUnitsButton))
+    if (FPButton* button = buttonManager_->getButtonWithID(FPButtonID::kUnits))
         button->showAlternateLabelText(!AppManager::sharedInstance().unitsAreMetric());
 }
 
 void FPDesignScene::updateHintsDisabledButtonText()
 {
-    if (FPButton* button = buttonManager_->getButtonWithID(kHintsButton))
+    if (FPButton* button = buttonManager_->getButtonWithID(FPButtonID::kHints))
         button->showAlternateLabelText(AppManager::sharedInstance().hintsDisabled());
 }
 
 void FPDesignScene::updateWallThicknessButtonsText()
 {
     const AppManager& manager = AppManager::sharedInstance();
-    if (FPButton* button = buttonManager_->getButtonWithID(kInternalThicknessButton))
+    if (FPButton* button = buttonManager_->getButtonWithID(FPButtonID::kInternalThickness))
         button->setLabelText("INTERNAL\nTHICKNESS:\n" + manager.wallThicknessInUserUnits(block_->internalWallThickness()));
-    if (FPButton* button = buttonManager_->getButtonWithID(kExternalThicknessButton))
+    if (FPButton* button = buttonManager_->getButtonWithID(FPButtonID::kExternalThickness))
         button->setLabelText("EXTERNAL\nTHICKNESS:\n" + manager.wallThicknessInUserUnits(block_->externalWallThickness()));
 }
 
 void FPDesignScene::updateCeilingHeightButtonText()
 {
-    if (FPButton* button = buttonManager_->getButtonWithID(kCeilingHeightButton))
+    if (FPButton* button = buttonManager_->getButtonWithID(FPButtonID::kCeilingHeight))
         button->setLabelText("CEILING\nHEIGHT:\n" +
                              AppManager::sharedInstance().ceilingHeightInUserUnits(block_->defaultCeilingHeight()));
 }
@@ -1492,7 +1492,7 @@ void FPDesignScene::imageWasPicked(const std::string& path, std::optional<QVVect
                 KTActivityIndicator::shared().hideActivityIndictor();
                 if (auto scene = weakScene.lock()) {
                     scene->enableTouch();
-                    if (FPButton* button = scene->buttonManager_->getButtonWithID(kImportSketchButton))
+                    if (FPButton* button = scene->buttonManager_->getButtonWithID(FPButtonID::kImportSketch))
                         button->unselectIfSelected();
                     scene->buttonManager_->refreshButtonManagerPositions();
                     scene->evaluateButtonLogic();
@@ -1505,7 +1505,7 @@ void FPDesignScene::imageWasPicked(const std::string& path, std::optional<QVVect
 
 void FPDesignScene::imageWasNotPicked()
 {
-    if (FPButton* button = buttonManager_->getButtonWithID(kImportSketchButton))
+    if (FPButton* button = buttonManager_->getButtonWithID(FPButtonID::kImportSketch))
         button->unselectIfSelected();
     evaluateButtonLogic();
 }
@@ -1521,7 +1521,7 @@ std::shared_ptr<FPSketch> FPDesignScene::insertNewSketchWithFilename(const std::
     if (!size)
         return nullptr;
     auto sketch = std::make_shared<FPSketch>(CGRect{{position.x, position.y}, *size}, sketchFloor, filename);
-    undoRedo_.blockEditWillBeginWithJob(job("CREATE", sketch.get()));
+    undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kImportSketch, sketch.get()));
     const bool inserted = sketchFloor->attemptToInsertSketchIntoFloor(sketch);
     sketchFloor->sourceBoundingRectsHaveChanged();
     undoRedo_.blockEditDidEndWithBlockChanged(inserted);
@@ -1556,12 +1556,12 @@ bool FPDesignScene::fileWasDropped(const std::string& path, CGPoint screenPoint)
 void FPDesignScene::floorSelectionButtonWasTapped(FPButton& button)
 {
     const std::int64_t id = button.buttonID();
-    if (id >= 600 && id <= 605)
-        block_->setFloorBeingEditedAsSlot(id - 600 + FPFloorSlotLand);
-    else if (id == 607)
-        block_->setFloorBeingEditedAsSlot(FPFloorSlotSketch);
-    else if (id == kNewFloorButton)
-        block_->createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(true);
+    if (const std::int64_t slot = FPButtonRoles::floorSlotOfButtonID(id); slot != FPFloorSlotNone)
+        block_->setFloorBeingEditedAsSlot(slot);
+    else if (id == FPButtonID::kNewFloor)
+        // One undo step, like every other change of the plan.
+        edit(buttonJob(id, block_->floorBeingEdited()),
+             [&] { return block_->createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(true); });
     updateFloorButtons();
     if (FPButton* floorEdit = buttonManager_->masterFloorEditButton(); floorEdit && floorEdit->anyChildrenAreSelected())
         floorEdit->unselectChildren();
@@ -1584,7 +1584,7 @@ void FPDesignScene::exitToMenu()
         FPPopupManager::showAlertWithTitle("Cannot Save",
                                            "The plan could not be written to its file, so the project stays open. "
                                            "Make some room on the disk and try again.");
-        if (FPButton* exit = buttonManager_->getButtonWithID(kExitButton))
+        if (FPButton* exit = buttonManager_->getButtonWithID(FPButtonID::kExitToProjects))
             exit->unselectIfSelected();
         return;
     }
@@ -1737,8 +1737,21 @@ void FPDesignScene::setBlock(std::unique_ptr<FPBlock> block)
     setNeedsRedraw();
 }
 
+FPItemButtons* FPDesignScene::itemButtons() { return buttonManager_.get(); }
+
+std::string FPDesignScene::shownButtonsDescription() const { return buttonManager_->describeShownButtons(); }
+
+void FPDesignScene::refreshSelectedItemButtons()
+{
+    if (auto* item = as<FPSelectablePolygon>(selectedObject()))
+        buttonManager_->updateRelevantButtonsWithItem(*item);
+}
+
+// After every tap, selection, edit, undo and redo: the selected item's menu shows its state first,
+// so that the hint and the undo buttons see the menu as it now is.
 void FPDesignScene::evaluateButtonLogic()
 {
+    refreshSelectedItemButtons();
     buttonManager_->evaluateButtonLogic();
     setNeedsRedraw();
 }

@@ -21,6 +21,8 @@
 
 class FPBlock;
 class FPButton;
+struct FPButtonRole;
+class FPButtonGroup;
 class FPButtonManager;
 class FPDistanceAnnotation;
 class FPFloor;
@@ -181,7 +183,8 @@ public:
     void windowResizeDetected() override;
 
     // ---- What the plan model asks of the editor ------------------------------------------------------
-    FPButtonManager* buttonManager() override { return buttonManager_.get(); }
+    FPButtonManager* buttonManager() { return buttonManager_.get(); }
+    FPItemButtons* itemButtons() override;
     double zoomForScreenScaler() const override { return zoomForScreenScaler_; }
     std::optional<QVVector2> screenPointFromOpenGLPoint(const QVVector2& point) const override;
     void blockEditWillBeginWithAction(const std::string& action) override;
@@ -191,6 +194,9 @@ public:
     FPBlock* block() override { return block_.get(); }
     void setBlock(std::unique_ptr<FPBlock> block) override;
     void evaluateButtonLogic() override;
+    // The selected item shows its state on its menu (snap, fill, label, surface...).
+    void refreshSelectedItemButtons();
+    std::string shownButtonsDescription() const override;
     void showUndoRedoInfoMessage(const std::string& text, std::int64_t sourceButtonID) override;
     void planWasChanged(const std::shared_ptr<const KTPlistDictionary>& dictionary) override;
 
@@ -228,9 +234,8 @@ public:
 private:
     // ---- Dispatch helpers ----------------------------------------------------------------------------
     void actOnTappedButton(FPButton& button, bool keyboardWasShowing);
-    bool actOnButtonByID(FPButton& button);
-    bool actOnButtonByGroup(FPButton& button, bool keyboardWasShowing);
-    void actOnButtonBySelectedItem(FPButton& button);
+    bool actOnButtonRole(const FPButtonRole& role, FPButton& button, bool keyboardWasShowing);
+    void actOnSelectedItemButton(const FPButtonRole& role, FPButton& button);
     bool startNewItemFromButton(FPButton& button);
     void beginMoveOfSelection(const std::shared_ptr<FPPolygon>& item);
     bool grabStretchPointNearOpenGLPoint(const QVVector2& point);
@@ -240,7 +245,13 @@ private:
     // Runs one whole undoable edit: the body answers whether the plan changed.
     template <typename Body>
     void edit(const FPUndoRedoJob& job, Body body);
-    FPUndoRedoJob job(const std::string& action, const FPEditItem& item) const;
+    FPUndoRedoJob job(std::string_view action, const FPEditItem& item) const;
+    // The job of the button's edit: its role's action (for a toggle, as it turns the setting on or
+    // off) and its object, else the item.
+    FPUndoRedoJob job(const FPButtonRole& role, const FPEditItem& item, bool turningOn = true) const;
+    FPUndoRedoJob buttonJob(std::int64_t buttonID, const FPEditItem& item) const;
+    // The job of a drag with a tool: the first selected button of its group names it.
+    FPUndoRedoJob toolJob(const FPButtonGroup& tools, const FPEditItem& item) const;
     void askBeforeDeleting(const std::string& question, const std::string& title,
                            std::function<void(FPDesignScene&)> destroy);
     void hideKeyboard();

@@ -251,6 +251,7 @@ void FPReplayPlayer::schedule(const FPReplayCommand& c, double now)
         waitingForScreenshot_ = true;
         notBefore_ = now;
         return;
+    case Kind::Buttons: at(now, [this, path = c.text] { host_.writeButtons(path); }); break;
     case Kind::Quit:
         finished_ = true;
         host_.quit();

@@ -31,6 +31,8 @@ public:
         std::function<void(const std::string& path)> takeScreenshot;
         // Whether a screenshot asked for is still to be saved.
         std::function<bool()> screenshotPending;
+        // Writes the buttons the current scene offers into a text file (FPReplayScript).
+        std::function<void(const std::string& path)> writeButtons;
         // Ends the application through its closing path.
         std::function<void()> quit;
     };

@@ -102,6 +102,7 @@ constexpr Usage kUsages[] = {
     {"drop", FPReplayCommand::Kind::Drop, "PATH X Y", 3, 3},
     {"wait", FPReplayCommand::Kind::Wait, "SECONDS", 1, 1},
     {"screenshot", FPReplayCommand::Kind::Screenshot, "FILE", 1, 1},
+    {"buttons", FPReplayCommand::Kind::Buttons, "FILE", 1, 1},
     {"quit", FPReplayCommand::Kind::Quit, "nothing more", 0, 0},
 };
 
@@ -193,9 +194,10 @@ bool readArguments(const std::vector<Word>& a, FPReplayCommand& command, std::st
         }
         return true;
     case Kind::Screenshot:
+    case Kind::Buttons:
         command.text = a[0].text;
         if (command.text.empty()) {
-            error = "a screenshot needs a file name";
+            error = std::string(command.kind == Kind::Screenshot ? "a screenshot" : "buttons") + " needs a file name";
             return false;
         }
         return true;

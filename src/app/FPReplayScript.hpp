@@ -10,7 +10,7 @@
 // One command of an input script. Points are view points measured from the top left, as a user
 // reads them off a screenshot.
 struct FPReplayCommand {
-    enum class Kind { Tap, DoubleTap, Drag, RightClick, Wheel, Pinch, Key, Text, Drop, Wait, Screenshot, Quit };
+    enum class Kind { Tap, DoubleTap, Drag, RightClick, Wheel, Pinch, Key, Text, Drop, Wait, Screenshot, Buttons, Quit };
 
     Kind kind = Kind::Quit;
     // The script's line, counted from 1.
@@ -25,7 +25,8 @@ struct FPReplayCommand {
     // key: the key's name in lower case ("z", "delete", "plus") and the modifiers held.
     std::string key;
     SHKeyModifiers modifiers;
-    // text: what is typed; drop: the dropped file; screenshot: the PNG file to write.
+    // text: what is typed; drop: the dropped file; screenshot: the PNG file to write; buttons: the
+    // text file to write.
     std::string text;
 };
 
@@ -36,7 +37,12 @@ struct FPReplayCommand {
 //   tap X Y                   doubletap X Y               rightclick X Y
 //   drag X1 Y1 X2 Y2 [STEPS]  wheel X Y AMOUNT            pinch X Y SCALE
 //   key COMBO                 text "..."                  drop PATH X Y
-//   wait SECONDS              screenshot FILE             quit
+//   wait SECONDS              screenshot FILE             buttons FILE
+//   quit
+//
+// buttons writes the buttons on offer, one a line: "ID STATE X Y TEXT", STATE 1 shown and 2
+// selected, X and Y where the button comes to rest (view points from the top left), TEXT the
+// shown text with its line breaks as blanks.
 //
 // COMBO is a key name after any of "ctrl+", "shift+" and "alt+": a letter, a digit, return,
 // enter, escape, delete, backspace, tab, home, end, left, right, up, down, plus, minus, equals,

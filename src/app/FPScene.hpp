@@ -109,6 +109,8 @@ public:
 
     // Whether the scene hides the status bar: on phones, unless a scene says otherwise.
     virtual bool hidesStatusBar() const;
+    // The buttons on offer, for input scripts and tests (FPReplayScript's "buttons"); none here.
+    virtual std::string shownButtonsDescription() const { return {}; }
     // Applies hidesStatusBar(). A desktop window has no status bar, so this only remembers it.
     void updateStatusBarVisibility();
     bool statusBarHidden() const { return statusBarHidden_; }

@@ -21,6 +21,7 @@
 #include "plan/FPRoom.hpp"
 #include "plan/FPUtilities.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -59,6 +60,14 @@ void distributeWithID(FPButtonManager& manager, std::int64_t buttonID)
 {
     if (FPButton* button = manager.getButtonWithID(buttonID))
         button->distributeActivatedChildren();
+}
+
+// The text the button shows, its line breaks as blanks.
+std::string shownTextOnOneLine(const FPButton& button)
+{
+    std::string text = button.showsAlternateText() ? button.alternateText() : button.labelText();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 // Vertical text: a line break between every character.
@@ -103,19 +112,19 @@ void FPButtonManager::buildTrees(const std::optional<KTPlistDictionary>& buttons
     masterButton_ = root("MasterButton");
     masterFloorEditButton_ = root("MasterFloorEditButton");
     masterUndoRedo_ = root("MasterUndoRedoButton");
-    cachedHomeMasterButton_ = getButtonWithID(10);
-    cachedRoomEditMasterButton_ = getButtonWithID(20);
-    cachedFitoutEditMasterButton_ = getButtonWithID(30);
-    cachedOpeningEditMasterButton_ = getButtonWithID(40);
-    cachedFreedrawShapeBoxEditMasterButton_ = getButtonWithID(50);
-    cachedFreedrawShapeCircleEditMasterButton_ = getButtonWithID(60);
-    cachedFreedrawLineEditMasterButton_ = getButtonWithID(70);
-    cachedFreedrawTextEditMasterButton_ = getButtonWithID(80);
-    cachedSketchEditMasterButton_ = getButtonWithID(90);
+    cachedHomeMasterButton_ = getButtonWithID(FPButtonID::kHomeMenu);
+    cachedRoomEditMasterButton_ = getButtonWithID(FPButtonID::kRoomMenu);
+    cachedFitoutEditMasterButton_ = getButtonWithID(FPButtonID::kFitoutMenu);
+    cachedOpeningEditMasterButton_ = getButtonWithID(FPButtonID::kOpeningMenu);
+    cachedFreedrawShapeBoxEditMasterButton_ = getButtonWithID(FPButtonID::kBoxMenu);
+    cachedFreedrawShapeCircleEditMasterButton_ = getButtonWithID(FPButtonID::kCircleMenu);
+    cachedFreedrawLineEditMasterButton_ = getButtonWithID(FPButtonID::kLineMenu);
+    cachedFreedrawTextEditMasterButton_ = getButtonWithID(FPButtonID::kTextMenu);
+    cachedSketchEditMasterButton_ = getButtonWithID(FPButtonID::kSketchMenu);
     for (FPButton* button : {masterButton_.get(), masterFloorEditButton_.get(), masterUndoRedo_.get()})
         button->setDisplayPositionSelected(kOffScreen, kOffScreen, kOffScreen);
     refreshButtonManagerPositions();
-    setState(FPButtonStateSelected, 10);
+    setState(FPButtonStateSelected, FPButtonID::kHomeMenu);
     masterFloorEditButton_->setState(FPButtonStateDisabled);
     masterUndoRedo_->setState(FPButtonStateDisabled);
     buildGroups();
@@ -177,7 +186,7 @@ void FPButtonManager::evaluateButtonLogic()
     updateMaskAsEnabled(mask);
     if (!buttonGroupCOLOUR_.anyButtonIsSelected() && !buttonGroupTHICKNESS_.anyButtonIsSelected() && parentDesignScene_)
         parentDesignScene_->removeColourAndWidthSelectors();
-    masterFloorEditButton_->setState(buttonIsSelectedWithID(108) ? FPButtonStateSelected : FPButtonStateDisabled);
+    masterFloorEditButton_->setState(buttonIsSelectedWithID(FPButtonID::kFloorsMenu) ? FPButtonStateSelected : FPButtonStateDisabled);
     evaluateUndoRedoButtonLogic();
     if (parentDesignScene_) {
         parentDesignScene_->updateFloorInfoUI();
@@ -192,8 +201,8 @@ void FPButtonManager::evaluateUndoRedoButtonLogic()
     if ((canUndo || canRedo) && buttonGroupEnablesUndoRedo_.anyButtonIsSelected() &&
         !buttonGroupDisablesUndoRedo_.anyButtonIsSelected()) {
         masterUndoRedo_->setState(FPButtonStateSelected);
-        setState(canUndo ? FPButtonStateEnabled : FPButtonStateDisabled, 1500);
-        setState(canRedo ? FPButtonStateEnabled : FPButtonStateDisabled, 1501);
+        setState(canUndo ? FPButtonStateEnabled : FPButtonStateDisabled, FPButtonID::kUndo);
+        setState(canRedo ? FPButtonStateEnabled : FPButtonStateDisabled, FPButtonID::kRedo);
     } else {
         masterUndoRedo_->setState(FPButtonStateDisabled);
     }
@@ -203,7 +212,7 @@ void FPButtonManager::evaluateUndoRedoButtonLogic()
 
 bool FPButtonManager::shouldEnableMask() const
 {
-    FPButton* home = getButtonWithID(10);
+    FPButton* home = getButtonWithID(FPButtonID::kHomeMenu);
     return home && home->anyChildrenAreSelected();
 }
 
@@ -291,6 +300,27 @@ FPButton* FPButtonManager::attemptToUseTouchAtPoint(CGPoint point)
     return nullptr;
 }
 
+std::string FPButtonManager::describeShownButtons() const
+{
+    const CGRect view = FPUtilities::viewPort();
+    const double height = view.size.height;
+    std::string out;
+    for (const auto& button : buttonsInOrderAdded()) {
+        if (button->buttonID() == 0 || button->state() == FPButtonStateDisabled)
+            continue;
+        const CGPoint at = button->state() == FPButtonStateSelected ? button->displayPositionSelected()
+                                                                    : button->displayPositionUnselected();
+        // Menus whose title rests off the view (the item menus, an open floors tab) are no offer.
+        if (!rectContains(view, at))
+            continue;
+        const std::string text = shownTextOnOneLine(*button);
+        char place[64];
+        std::snprintf(place, sizeof place, " %.0f %.0f ", at.x, height - at.y);
+        out += std::to_string(button->buttonID()) + " " + std::to_string(button->state()) + place + text + "\n";
+    }
+    return out;
+}
+
 FPButton* FPButtonManager::attemptToUsePanAtPoint(CGPoint point)
 {
     FPButton* nearest = nullptr;
@@ -326,80 +356,78 @@ void FPButtonManager::updateFloorButtons(FPBlock& block)
 {
     block.enforceThereIsAFloorBeingEdited();
     FPFloor* floor = block.floorBeingEdited();
-    bool moving = buttonIsSelectedWithID(701);
+    bool moving = buttonIsSelectedWithID(FPButtonID::kMoveFloor);
     std::size_t floors = block.buildingFloors().size();
 
-    if (FPButton* floorsButton = getButtonWithID(108))
+    if (FPButton* floorsButton = getButtonWithID(FPButtonID::kFloorsMenu))
         floorsButton->setLabelText(verticalText(block.floorAsText(floor)));
-    setActivatedWithID(*this, 600, !moving);
-    setActivatedWithID(*this, 607, !moving);
-    setActivatedWithID(*this, 606, floors <= 4 && !moving);
-    setActivatedWithID(*this, 601, floors != 0 && !moving);
-    setActivatedWithID(*this, 602, floors >= 2 && !moving);
-    setActivatedWithID(*this, 603, floors >= 3 && !moving);
-    setActivatedWithID(*this, 604, floors >= 4 && !moving);
-    setActivatedWithID(*this, 605, floors >= 5 && !moving);
-    distributeWithID(*this, 108);
-    if (buttonIsSelectedWithID(108)) {
+    setActivatedWithID(*this, FPButtonID::kLandFloor, !moving);
+    setActivatedWithID(*this, FPButtonID::kSketchFloor, !moving);
+    setActivatedWithID(*this, FPButtonID::kNewFloor, floors <= 4 && !moving);
+    setActivatedWithID(*this, FPButtonID::kFloor1, floors != 0 && !moving);
+    setActivatedWithID(*this, FPButtonID::kFloor2, floors >= 2 && !moving);
+    setActivatedWithID(*this, FPButtonID::kFloor3, floors >= 3 && !moving);
+    setActivatedWithID(*this, FPButtonID::kFloor4, floors >= 4 && !moving);
+    setActivatedWithID(*this, FPButtonID::kFloor5, floors >= 5 && !moving);
+    distributeWithID(*this, FPButtonID::kFloorsMenu);
+    if (buttonIsSelectedWithID(FPButtonID::kFloorsMenu)) {
         std::int64_t slot = block.floorSlotBeingEdited();
-        std::int64_t id = slot == FPFloorSlotLand ? 600 : slot == FPFloorSlotSketch ? 607 : 599 + slot;
-        if (slot >= FPFloorSlotLand && slot <= FPFloorSlotSketch)
+        if (std::int64_t id = FPButtonRoles::buttonIDOfFloorSlot(slot))
             setState(FPButtonStateSelected, id);
     }
 
     bool land = block.floorBeingEditedIsTheLandFloor();
     bool sketch = block.floorBeingEditedIsTheSketchFloor();
     bool building = block.floorBeingEditedIsABuildingFloor();
-    setActivatedWithID(*this, 103, building);
-    setActivatedWithID(*this, 104, building);
-    setActivatedWithID(*this, 105, building);
-    setActivatedWithID(*this, 106, land);
-    setActivatedWithID(*this, 107, sketch);
-    distributeWithID(*this, 10);
+    setActivatedWithID(*this, FPButtonID::kRoomCatalogue, building);
+    setActivatedWithID(*this, FPButtonID::kFurnitureCatalogue, building);
+    setActivatedWithID(*this, FPButtonID::kDrawCatalogue, building);
+    setActivatedWithID(*this, FPButtonID::kLandCatalogue, land);
+    setActivatedWithID(*this, FPButtonID::kSketchCatalogue, sketch);
+    distributeWithID(*this, FPButtonID::kHomeMenu);
 
-    setActivatedWithID(*this, 700, floor && block.canCopyFloor(floor));
-    setActivatedWithID(*this, 701, floor && !floor->isEmpty());
-    setActivatedWithID(*this, 702, !sketch);
-    setActivatedWithID(*this, 703, !sketch);
-    setActivatedWithID(*this, 704, building);
-    setActivatedWithID(*this, 705, !land);
-    setActivatedWithID(*this, 706, floor && block.canDeleteFloor(floor));
+    setActivatedWithID(*this, FPButtonID::kCopyFloor, floor && block.canCopyFloor(floor));
+    setActivatedWithID(*this, FPButtonID::kMoveFloor, floor && !floor->isEmpty());
+    setActivatedWithID(*this, FPButtonID::kMirrorFloorVertical, !sketch);
+    setActivatedWithID(*this, FPButtonID::kMirrorFloorHorizontal, !sketch);
+    setActivatedWithID(*this, FPButtonID::kFloorWallColour, building);
+    setActivatedWithID(*this, FPButtonID::kFloorBelowOpacity, !land);
+    setActivatedWithID(*this, FPButtonID::kDeleteFloor, floor && block.canDeleteFloor(floor));
     masterFloorEditButton_->distributeActivatedChildren();
 }
 
-void FPButtonManager::updateRelevantButtonsWithItem(const FPSelectablePolygon& item)
+void FPButtonManager::updateRelevantButtonsWithItem(FPSelectablePolygon& item)
 {
-    if (auto room = dynamic_cast<const FPRoom*>(&item)) {
-        if (buttonIsSelectedWithID(1005)) {
-            bool name = room->showLabelName(), size = room->showLabelDimensions();
-            setActivatedWithID(*this, 1700, name || size);
-            showAlternateTextWithID(*this, 1701, !name);
-            setActivatedWithID(*this, 1702, name);
-            showAlternateTextWithID(*this, 1703, !size);
-            setActivatedWithID(*this, 1704, size);
-            distributeWithID(*this, 1005);
-        }
-        if (FPButton* surface = getButtonWithID(1006))
-            surface->setLabelText(room->surfaceButtonTitle());
-    } else if (auto fitout = dynamic_cast<const FPFitout*>(&item)) {
-        showAlternateTextWithID(*this, 29005, !fitout->snapDuringMove());
-    } else if (auto text = dynamic_cast<const FPFreedrawText*>(&item)) {
-        showAlternateTextWithID(*this, 80004, !text->snapDuringMove());
-    } else if (auto line = dynamic_cast<const FPFreedrawLine*>(&item)) {
-        showAlternateTextWithID(*this, 70007, !line->snapDuringMove());
-        showAlternateTextWithID(*this, 70005, line->arrowheadFront());
-        showAlternateTextWithID(*this, 70006, line->arrowheadBack());
-    } else if (auto box = dynamic_cast<const FPFreedrawShapeBox*>(&item)) {
-        showAlternateTextWithID(*this, 50008, !box->snapDuringMove());
-        showAlternateTextWithID(*this, 50005, !box->filled());
-        setActivatedWithID(*this, 50006, box->filled());
-        distributeWithID(*this, 50);
-    } else if (auto circle = dynamic_cast<const FPFreedrawShapeCircle*>(&item)) {
-        showAlternateTextWithID(*this, 60007, !circle->snapDuringMove());
-        showAlternateTextWithID(*this, 60004, !circle->filled());
-        setActivatedWithID(*this, 60005, circle->filled());
-        distributeWithID(*this, 60);
-    }
+    item.updateRelevantButtonsWithButtonManger(*this);
+}
+
+void FPButtonManager::showAlternateTextOfButtonWithID(std::int64_t buttonID, bool alternate)
+{
+    showAlternateTextWithID(*this, buttonID, alternate);
+}
+
+void FPButtonManager::setLabelTextOfButtonWithID(std::int64_t buttonID, const std::string& text)
+{
+    if (FPButton* button = getButtonWithID(buttonID))
+        button->setLabelText(text);
+}
+
+void FPButtonManager::setActivatedOfButtonWithID(std::int64_t buttonID, bool activated)
+{
+    FPButton* button = getButtonWithID(buttonID);
+    if (!button || button->activated() == activated)
+        return;
+    button->setActivated(activated);
+    itemMenuNeedsDistributing_ = true;
+}
+
+// Items ask after every tap; a menu whose offer did not change keeps its buttons (and their slides) as they are.
+void FPButtonManager::distributeChildrenOfButtonWithID(std::int64_t buttonID)
+{
+    if (!itemMenuNeedsDistributing_)
+        return;
+    itemMenuNeedsDistributing_ = false;
+    distributeWithID(*this, buttonID);
 }
 
 // ---- Hint --------------------------------------------------------------------------------------
@@ -410,19 +438,37 @@ namespace {
 // room above them.
 constexpr double kMinimumViewHeightForFitoutHint = 376;
 
-std::optional<std::string> hintOfHintGroupButton(std::int64_t buttonID)
+// A button as hints name it: its shown text on one line, in quotes ("'SPLIT WALL'"), so that a
+// hint never names a button the screen does not show.
+std::string named(const FPButtonManager& manager, std::int64_t buttonID)
+{
+    FPButton* button = manager.getButtonWithID(buttonID);
+    return "'" + (button ? shownTextOnOneLine(*button) : std::string()) + "'";
+}
+
+// The group's first button on offer (the tool of the menu that is open), as named().
+std::string namedFirstOffered(const FPButtonManager& manager, const FPButtonGroup& group)
+{
+    for (const FPWeakButtonReference& reference : group.weakButtonReferences())
+        if (auto button = reference.weakButton(); button && button->state() != FPButtonStateDisabled)
+            return named(manager, button->buttonID());
+    return "''";
+}
+
+std::optional<std::string> hintOfHintGroupButton(const FPButtonManager& manager, std::int64_t buttonID)
 {
     switch (buttonID) {
-    case 100: return std::nullopt; // handled by the caller: it also moves the hint
-    case 103: return "HINT: Drag & drop to create a new room.";
-    case 104:
+    case FPButtonID::kOptionsMenu: return std::nullopt; // handled by the caller: it also moves the hint
+    case FPButtonID::kRoomCatalogue: return "HINT: Drag & drop to create a new room.";
+    case FPButtonID::kFurnitureCatalogue:
         if (FPUtilities::viewPort().size.height < kMinimumViewHeightForFitoutHint)
             return std::nullopt;
-        return "HINT: Drag & drop to create a new fitout item or tap bottom right for more options.";
-    case 105: return "HINT: Drag & drop to create a new freedraw item.";
-    case 106: return "HINT: Drag & drop to create land.";
-    case 107: return "HINT: Tap to import a new sketch.";
-    case 701: return "HINT: Drag & drop to move the entire floor.\nTap 'Move Floor' again when done.";
+        return "HINT: Tap a room type along the top, then drag & drop an item to create it.";
+    case FPButtonID::kDrawCatalogue: return "HINT: Drag & drop to create a new freedraw item.";
+    case FPButtonID::kLandCatalogue: return "HINT: Drag & drop to create land.";
+    case FPButtonID::kSketchCatalogue: return "HINT: Tap to import a new sketch.";
+    case FPButtonID::kMoveFloor:
+        return "HINT: Drag & drop to move the entire floor.\nTap " + named(manager, FPButtonID::kMoveFloor) + " again when done.";
     default: KTLog::print("WARNING: Unknown hint button ID"); return std::nullopt;
     }
 }
@@ -432,7 +478,7 @@ std::optional<std::string> hintOfSelectedTool(const FPButtonManager& manager)
     if (manager.buttonGroupCOPY().anyButtonIsSelected())
         return "HINT: Drag & drop to create a copy.";
     if (manager.buttonGroupROTATE().anyButtonIsSelected()) {
-        if (manager.buttonGroupROTATE().firstSelectedButtonID() == 1001)
+        if (manager.buttonGroupROTATE().firstSelectedButtonID() == FPButtonID::kRoomRotate)
             return "HINT: Drag & drop around the anchor point to rotate the room.\nDrag the room away from other "
                    "rooms before rotating if it overlaps.";
         return "HINT: Drag & drop around the anchor point to rotate.";
@@ -441,18 +487,20 @@ std::optional<std::string> hintOfSelectedTool(const FPButtonManager& manager)
         std::string text = "HINT: Drag & drop any marker to stretch, use mid-edge markers to stretch that edge.\nZoom "
                            "in by pinching for finer adjustments.";
         if (manager.buttonGroupSPLIT().anyButtonIsEnabled())
-            text += "\nUse the 'Split' tool before stretching to create complex shapes, like 'L'.\nRemove corners by "
-                    "snapping their markers onto other corners.";
+            text += "\nUse the " + namedFirstOffered(manager, manager.buttonGroupSPLIT()) +
+                    " tool before stretching to create complex shapes, like 'L'.\nRemove corners by snapping their "
+                    "markers onto other corners.";
         return text;
     }
     if (manager.buttonGroupSPLIT().anyButtonIsSelected()) {
-        const char* what = manager.buttonGroupSPLIT().firstSelectedButtonID() == 1003 ? "a wall" : "an edge";
-        return std::string("HINT: Tap anywhere along ") + what +
-               " to create a new corner.\nAfter placing a corner, use the 'Stretch' tool to create more complex "
-               "shapes.\nRemove a corner by tapping on it (green only).";
+        const char* what = manager.buttonGroupSPLIT().firstSelectedButtonID() == FPButtonID::kRoomSplitWall ? "a wall" : "an edge";
+        return std::string("HINT: Tap anywhere along ") + what + " to create a new corner.\nAfter placing a corner, use the " +
+               namedFirstOffered(manager, manager.buttonGroupSTRETCH()) +
+               " tool to create more complex shapes.\nRemove a corner by tapping on it (green only).";
     }
     if (manager.buttonGroupVISIBILITY().anyButtonIsSelected())
-        return "HINT: Tap a wall to hide it.\nUse the 'Split' tool before this tool to hide part of a wall.";
+        return "HINT: Tap a wall to hide it.\nUse the " + named(manager, FPButtonID::kRoomSplitWall) +
+               " tool before this tool to hide part of a wall.";
     if (manager.buttonGroupROOMLABELMOVE().anyButtonIsSelected())
         return "HINT: Drag & drop to move the room's label.";
     if (manager.buttonGroupCOLOUR().anyButtonIsSelected())
@@ -460,10 +508,10 @@ std::optional<std::string> hintOfSelectedTool(const FPButtonManager& manager)
                "arc) and Lightness (right arc).\nThe central marker reflects the chosen color.";
     if (manager.buttonGroupTHICKNESS().anyButtonIsSelected()) {
         switch (manager.buttonGroupTHICKNESS().firstSelectedButtonID()) {
-        case 302: return "HINT: Adjust the internal wall thickness by dragging the marker on the slider.";
-        case 303: return "HINT: Adjust the external wall thickness by dragging the marker on the slider.";
-        case 304: return "HINT: Adjust the default room ceiling height by dragging the marker on the slider.";
-        case 705: return "HINT: Adjust the opacity of the floor directly below by dragging the marker on the slider.";
+        case FPButtonID::kInternalThickness: return "HINT: Adjust the internal wall thickness by dragging the marker on the slider.";
+        case FPButtonID::kExternalThickness: return "HINT: Adjust the external wall thickness by dragging the marker on the slider.";
+        case FPButtonID::kCeilingHeight: return "HINT: Adjust the default room ceiling height by dragging the marker on the slider.";
+        case FPButtonID::kFloorBelowOpacity: return "HINT: Adjust the opacity of the floor directly below by dragging the marker on the slider.";
         default: return "HINT: Adjust by dragging the marker on the slider.";
         }
     }
@@ -484,7 +532,7 @@ std::optional<FPHintConfig> FPButtonManager::currentHintLabelConfigWithMaskEnabl
         return std::nullopt;
     FPHintConfig config;
     config.lightTextColour = maskEnabled;
-    config.hintPosition = buttonIsSelectedWithID(101) ? FPHintPositionBottom : FPHintPositionTop;
+    config.hintPosition = buttonIsSelectedWithID(FPButtonID::kExportMenu) ? FPHintPositionBottom : FPHintPositionTop;
     auto with = [&](std::optional<std::string> text) -> std::optional<FPHintConfig> {
         if (!text)
             return std::nullopt;
@@ -493,8 +541,8 @@ std::optional<FPHintConfig> FPButtonManager::currentHintLabelConfigWithMaskEnabl
     };
 
     if (std::shared_ptr<FPButton> hintButton = buttonGroupHINTLABEL_.firstSelectedButton()) {
-        if (hintButton->buttonID() != 100)
-            return with(hintOfHintGroupButton(hintButton->buttonID()));
+        if (hintButton->buttonID() != FPButtonID::kOptionsMenu)
+            return with(hintOfHintGroupButton(*this, hintButton->buttonID()));
         if (!hintButton->anyChildrenAreSelected()) {
             config.hintPosition = FPHintPositionBottom;
             return with("HINT: While editing, double tap to auto zoom.\nTap once with two fingers simultaneously to "
@@ -509,23 +557,24 @@ std::optional<FPHintConfig> FPButtonManager::currentHintLabelConfigWithMaskEnabl
     bool inTransit = parentDesignScene_ && parentDesignScene_->objectsAreInTransit();
     FPBlock* block = parentDesignScene_ ? parentDesignScene_->block() : nullptr;
     FPFloor* floor = block ? block->floorBeingEdited() : nullptr;
-    if (menuIsOpenWithoutChild(*this, 20)) {
+    if (menuIsOpenWithoutChild(*this, FPButtonID::kRoomMenu)) {
         if (!inTransit)
-            return with("HINT: Drag & drop to move the room.\nTap 'Stretch Walls' to adjust the room's size and "
-                        "shape.\nUse 'FITOUT' to add doors, windows and furnishings.");
+            return with("HINT: Drag & drop to move the room.\nTap " + named(*this, FPButtonID::kRoomStretch) +
+                        " to adjust the room's size and shape.\nUse " + named(*this, FPButtonID::kFurnitureCatalogue) +
+                        " to add doors, windows and furnishings.");
         if (floor && !floor->rooms().empty())
             return with("HINT: Move the room to position it. Release to place.\nPlace rooms against each other; their "
                         "outer walls snap together.\nNote: rooms cannot be placed on top of other rooms.");
         return with("HINT: Move the room to position it. Release to place.");
     }
-    if (menuIsOpenWithoutChild(*this, 30))
+    if (menuIsOpenWithoutChild(*this, FPButtonID::kFitoutMenu))
         return with(inTransit ? "HINT: Move the fitout item to position it. Release to place."
                               : "HINT: Drag & drop to move the fitout item.");
-    if (menuIsOpenWithoutChild(*this, 40))
+    if (menuIsOpenWithoutChild(*this, FPButtonID::kOpeningMenu))
         return with(inTransit ? "HINT: Move the opening along a wall to position it. Release to place.\nNote: openings "
                                 "can only be placed on a room's wall."
                               : "HINT: Drag & drop along any wall to move the opening.");
-    if (buttonIsSelectedWithID(108) && block) {
+    if (buttonIsSelectedWithID(FPButtonID::kFloorsMenu) && block) {
         if (block->floorBeingEditedIsABuildingFloor())
             return with("HINT: Add, copy and edit floors here.\nTap a floor to select it.");
         if (block->floorBeingEditedIsTheLandFloor())
@@ -533,15 +582,17 @@ std::optional<FPHintConfig> FPButtonManager::currentHintLabelConfigWithMaskEnabl
         if (block->floorBeingEditedIsTheSketchFloor())
             return with("HINT: Sketches allow you to trace any image.");
     }
-    if (menuIsOpenWithoutChild(*this, 10) && block && floor) {
+    if (menuIsOpenWithoutChild(*this, FPButtonID::kHomeMenu) && block && floor) {
         config.hintPosition = FPHintPositionMiddle;
         if (block->floorBeingEditedIsABuildingFloor() && block->blockIsCompletelyEmpty())
             return with("Welcome to " + FPUtilities::appName() +
-                        "!\nReady to create your dream home?\nTap 'ROOMS' to get started.");
+                        "!\nReady to create your dream home?\nTap " + named(*this, FPButtonID::kRoomCatalogue) +
+                        " to get started.");
         if (block->floorBeingEditedIsTheLandFloor() && floor->isEmpty())
-            return with("Tap 'LAND' to add land.");
+            return with("Tap " + named(*this, FPButtonID::kLandCatalogue) + " to add land.");
         if (block->floorBeingEditedIsTheSketchFloor() && floor->isEmpty())
-            return with("Tap 'SKETCHES' to import a sketch.\nImported sketches can be traced on all floors.");
+            return with("Tap " + named(*this, FPButtonID::kSketchCatalogue) +
+                        " to import a sketch.\nImported sketches can be traced on all floors.");
     }
     return std::nullopt;
 }
@@ -577,7 +628,7 @@ void FPButtonManager::distributeChildren(const Buttons& children, FPButton& pare
     std::size_t n = children.size();
     switch (parent.childrenDistributionMethod()) {
     case 0: distribution_offScreen(children); return;
-    case 1: distribution_homeButtons(children); return;
+    case FPButtonID::kMainMenu: distribution_homeButtons(children); return;
     case 2: distribution_placeButtonsOnLeftEdge(children, n >= 6, n <= 9); return;
     case 3: distribution_alignAlongHorizontalEdge(children, parent.reverseChildren(), true); return;
     case 4: distribution_alignVertical(children, parent); return;
@@ -587,7 +638,7 @@ void FPButtonManager::distributeChildren(const Buttons& children, FPButton& pare
     case 9: distribution_alignHorizontal(children, false, parent); return;
     case 11: distribution_centredOneColumnGrid(children, false); return;
     case 12: distribution_centredOneColumnGrid(children, true); return;
-    case 20: distribution_grid(children, true, true, true, parent); return;
+    case FPButtonID::kRoomMenu: distribution_grid(children, true, true, true, parent); return;
     case 23: distribution_grid(children, true, false, false, parent); return;
     case 32: distribution_grid(children, false, true, false, parent); return;
     default: {
@@ -771,22 +822,22 @@ void FPButtonManager::distribution_specialDistributionMethodButton(FPButton& but
     CGRect view = FPUtilities::viewPort();
     double w = button.scaledWidth(), h = button.scaledHeight();
     switch (button.buttonID()) {
-    case 108: {
+    case FPButtonID::kFloorsMenu: {
         CGPoint unselected{safe.origin.x + w / 2, midY(safe)};
         button.setDisplayPositionSelected({view.origin.x - w / 2, midY(safe)}, unselected, unselected);
         return;
     }
-    case 1500: {
+    case FPButtonID::kUndo: {
         CGPoint place{maxX(safe) - w / 2, midY(safe)};
         button.setDisplayPositionSelected(place, place, place);
         return;
     }
-    case 1501: {
+    case FPButtonID::kRedo: {
         CGPoint place{maxX(safe) - w / 2, midY(safe) - h};
         button.setDisplayPositionSelected(place, place, place);
         return;
     }
-    case 30010: {
+    case FPButtonID::kInfoTab: {
         CGPoint unselected{maxX(safe) - w / 2, midY(safe)};
         button.setDisplayPositionSelected({maxX(view) + w / 2, midY(safe)}, unselected, unselected);
         return;

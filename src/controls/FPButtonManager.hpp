@@ -4,6 +4,7 @@
 #include "controls/FPButtonGroup.hpp"
 #include "controls/FPHintConfig.hpp"
 #include "controls/KTNodeManager.hpp"
+#include "plan/FPItemButtons.hpp"
 #include "rendering/KTPath.hpp"
 #include "rendering/KTVerts.hpp"
 
@@ -25,7 +26,7 @@ class FPSelectablePolygon;
 //
 // Positions are view points, origin bottom left. The manager holds every button as one of its
 // nodes; the design scene owns the manager.
-class FPButtonManager : public KTNodeManager {
+class FPButtonManager : public KTNodeManager, public FPItemButtons {
 public:
     static constexpr const char* kButtonsDataFilename = "ButtonsData.plist";
     // The mask's alpha while a catalogue menu is open, and the seconds it takes to get there.
@@ -62,7 +63,7 @@ public:
     // Main tree, then the floor edit tree, then the undo tree; none when absent.
     FPButton* getButtonWithID(std::int64_t buttonID) const;
     std::int64_t getStateOfButtonWithID(std::int64_t buttonID) const;
-    bool buttonIsSelectedWithID(std::int64_t buttonID) const;
+    bool buttonIsSelectedWithID(std::int64_t buttonID) const override;
     void setState(std::int64_t state, std::int64_t buttonID);
     std::vector<std::shared_ptr<FPButton>> getChildrenButtonsOfButtonID(std::int64_t buttonID) const;
 
@@ -72,12 +73,20 @@ public:
     // The pannable button under the point, else the nearest within 50 points; none otherwise.
     FPButton* attemptToUsePanAtPoint(CGPoint point);
     CGPoint mostRecentTouchPoint() const;
+    // The buttons on offer (state not 0, resting on the view), in the order they take taps, one a line:
+    // "ID STATE X Y TEXT", X and Y the resting place in view points from the top left.
+    std::string describeShownButtons() const;
 
     // ---- Targets of the plan's refreshes --------------------------------------------------
     // The floor menus, the home catalogue menus and the floor edit menu for the block's floors.
     void updateFloorButtons(FPBlock& block);
-    // The selected item's menu follows its flags (labels, snapping, fill, arrowheads).
-    void updateRelevantButtonsWithItem(const FPSelectablePolygon& item);
+    // The selected item's menu follows its flags (labels, snapping, fill, arrowheads): the item
+    // says which, through FPItemButtons.
+    void updateRelevantButtonsWithItem(FPSelectablePolygon& item);
+    void showAlternateTextOfButtonWithID(std::int64_t buttonID, bool alternate) override;
+    void setLabelTextOfButtonWithID(std::int64_t buttonID, const std::string& text) override;
+    void setActivatedOfButtonWithID(std::int64_t buttonID, bool activated) override;
+    void distributeChildrenOfButtonWithID(std::int64_t buttonID) override;
 
     // ---- Hint -----------------------------------------------------------------------------
     // The hint for the buttons' state (first rule that matches), or none: with hints disabled,
@@ -152,6 +161,8 @@ public:
     const FPButtonGroup& buttonGroupDisablesUndoRedo() const { return buttonGroupDisablesUndoRedo_; }
 
 private:
+    // An item took a button of its menu away or offered it again since its menu was last laid out.
+    bool itemMenuNeedsDistributing_ = false;
     void buildTrees(const std::optional<KTPlistDictionary>& buttonsData);
     void buildGroups();
     std::vector<std::shared_ptr<FPButton>> buttonsInOrderAdded() const;

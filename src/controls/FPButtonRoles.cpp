@@ -1,6 +1,7 @@
 #include "controls/FPButtonRoles.hpp"
 
 #include "controls/FPItemCatalogue.hpp"
+#include "plan/FPBlock.hpp"
 
 #include <algorithm>
 #include <array>
@@ -27,162 +28,173 @@ constexpr std::uint32_t COPY = FPButtonGroupCOPY, ROTATE = FPButtonGroupROTATE, 
 constexpr std::uint32_t SLIDER = THICKNESS | UNDO_OFF;
 constexpr std::uint32_t WHEEL = COLOUR | UNDO_OFF;
 constexpr std::uint32_t KEYBOARD = TEXT | UNDO_OFF;
-constexpr std::string_view kSnapUndo = "TURN %@ SNAP";
+
+// The undo names, each written once.
+constexpr std::string_view kCopy = "COPY", kMirror = "MIRROR", kFlip = "FLIP", kRotate = "ROTATE",
+                           kStretch = "STRETCH", kSplit = "SPLIT", kDelete = kDeleteUndoAction, kCreate = "CREATE",
+                           kMove = kMoveUndoAction, kRename = "RENAME", kEdit = "EDIT", kChange = "CHANGE",
+                           kToggle = "TOGGLE", kShow = "SHOW", kHide = "HIDE", kFill = "FILL", kUnfill = "UNFILL",
+                           kSnapOn = "TURN ON SNAP", kSnapOff = "TURN OFF SNAP";
+
+using namespace FPButtonID;
 
 constexpr FPButtonRole kMenuRoles[] = {
     // ---- Main menu ----
-    {1, A::None, UNDO_OFF, "", ""},
-    {10, A::HomeMenu, UNDO_ON, "", ""},
-    {20, A::EditMenu, UNDO_ON, "", ""},
-    {30, A::EditMenu, UNDO_ON, "", ""},
-    {40, A::EditMenu, UNDO_ON, "", ""},
-    {50, A::EditMenu, UNDO_ON, "", ""},
-    {60, A::EditMenu, UNDO_ON, "", ""},
-    {70, A::EditMenu, UNDO_ON, "", ""},
-    {80, A::EditMenu, UNDO_ON, "", ""},
-    {90, A::EditMenu, UNDO_ON, "", ""},
-    {100, A::None, HINT | UNDO_OFF, "", ""},
-    {101, A::None, UNDO_OFF, "", ""},
-    {102, A::ShowAbout, UNDO_OFF, "", ""},
-    {103, A::CatalogueMenu, HINT | UNDO_OFF, "", ""},
-    {104, A::CatalogueMenu, HINT | UNDO_OFF, "", ""},
-    {105, A::CatalogueMenu, HINT | UNDO_OFF, "", ""},
-    {106, A::CatalogueMenu, HINT | UNDO_OFF, "", ""},
-    {107, A::CatalogueMenu, HINT | UNDO_OFF, "", ""},
-    {108, A::FloorsMenu, FLOORSELECTION, "", ""},
-    {200, A::ExitToMenu, 0, "", ""},
-    {300, A::ToggleUnits, 0, "", ""},
-    {301, A::ToggleHints, 0, "", ""},
-    {302, A::Slider, SLIDER, "", ""},
-    {303, A::Slider, SLIDER, "", ""},
-    {304, A::Slider, SLIDER, "", ""},
-    {305, A::Slider, SLIDER, "", ""},
-    {306, A::ColourWheel, WHEEL, "", ""},
-    {470, A::ImportSketch, 0, "", ""},
-    {600, A::SelectFloor, FLOORSELECTION, "", ""},
-    {601, A::SelectFloor, FLOORSELECTION | FLOORINFO, "", ""},
-    {602, A::SelectFloor, FLOORSELECTION | FLOORINFO, "", ""},
-    {603, A::SelectFloor, FLOORSELECTION | FLOORINFO, "", ""},
-    {604, A::SelectFloor, FLOORSELECTION | FLOORINFO, "", ""},
-    {605, A::SelectFloor, FLOORSELECTION | FLOORINFO, "", ""},
-    {606, A::NewFloor, FLOORSELECTION, "", ""},
-    {607, A::SelectFloor, FLOORSELECTION, "", ""},
-    {700, A::CopyFloor, 0, "COPY", ""},
-    {701, A::MoveFloor, HINT, "", ""},
-    {702, A::MirrorFloorVertical, 0, "MIRROR", ""},
-    {703, A::MirrorFloorHorizontal, 0, "MIRROR", ""},
-    {704, A::ColourWheel, WHEEL, "", ""},
-    {705, A::Slider, SLIDER, "", ""},
-    {706, A::DeleteFloor, DELETE, "", ""},
-    {800, A::ToggleExportOption, EXPORT, "", ""},
-    {801, A::ToggleExportOption, EXPORT, "", ""},
-    {802, A::ToggleExportOption, EXPORT, "", ""},
-    {803, A::ToggleExportOption, EXPORT, "", ""},
-    {804, A::ToggleExportOption, EXPORT, "", ""},
-    {805, A::StartExport, EXPORT, "", ""},
-    {806, A::ToggleExportOption, EXPORT, "", ""},
-    {807, A::ToggleExportOption, EXPORT, "", ""},
-    {1500, A::Undo, 0, "", ""},
-    {1501, A::Redo, 0, "", ""},
-    {30010, A::None, 0, "", ""},
+    {kMainMenu, A::None, UNDO_OFF},
+    {kHomeMenu, A::HomeMenu, UNDO_ON},
+    {kRoomMenu, A::EditMenu, UNDO_ON},
+    {kFitoutMenu, A::EditMenu, UNDO_ON},
+    {kOpeningMenu, A::EditMenu, UNDO_ON},
+    {kBoxMenu, A::EditMenu, UNDO_ON},
+    {kCircleMenu, A::EditMenu, UNDO_ON},
+    {kLineMenu, A::EditMenu, UNDO_ON},
+    {kTextMenu, A::EditMenu, UNDO_ON},
+    {kSketchMenu, A::EditMenu, UNDO_ON},
+    {kOptionsMenu, A::None, HINT | UNDO_OFF},
+    {kExportMenu, A::None, UNDO_OFF},
+    {kAbout, A::ShowAbout, UNDO_OFF},
+    {kRoomCatalogue, A::CatalogueMenu, HINT | UNDO_OFF},
+    {kFurnitureCatalogue, A::CatalogueMenu, HINT | UNDO_OFF},
+    {kDrawCatalogue, A::CatalogueMenu, HINT | UNDO_OFF},
+    {kLandCatalogue, A::CatalogueMenu, HINT | UNDO_OFF},
+    {kSketchCatalogue, A::CatalogueMenu, HINT | UNDO_OFF},
+    {kFloorsMenu, A::FloorsMenu, FLOORSELECTION},
+    {kExitToProjects, A::ExitToMenu, 0},
+    {kUnits, A::ToggleUnits, 0},
+    {kHints, A::ToggleHints, 0},
+    {kInternalThickness, A::Slider, SLIDER},
+    {kExternalThickness, A::Slider, SLIDER},
+    {kCeilingHeight, A::Slider, SLIDER},
+    {kGridOpacity, A::Slider, SLIDER},
+    {kDefaultFitoutColour, A::ColourWheel, WHEEL},
+    {kImportSketch, A::ImportSketch, 0, kCreate},
+    {kLandFloor, A::SelectFloor, FLOORSELECTION},
+    {kFloor1, A::SelectFloor, FLOORSELECTION | FLOORINFO},
+    {kFloor2, A::SelectFloor, FLOORSELECTION | FLOORINFO},
+    {kFloor3, A::SelectFloor, FLOORSELECTION | FLOORINFO},
+    {kFloor4, A::SelectFloor, FLOORSELECTION | FLOORINFO},
+    {kFloor5, A::SelectFloor, FLOORSELECTION | FLOORINFO},
+    {kNewFloor, A::NewFloor, FLOORSELECTION, kCreate},
+    {kSketchFloor, A::SelectFloor, FLOORSELECTION},
+    {kCopyFloor, A::CopyFloor, 0, kCopy},
+    {kMoveFloor, A::MoveFloor, HINT, kMove},
+    {kMirrorFloorVertical, A::MirrorFloorVertical, 0, kMirror},
+    {kMirrorFloorHorizontal, A::MirrorFloorHorizontal, 0, kMirror},
+    {kFloorWallColour, A::ColourWheel, WHEEL},
+    {kFloorBelowOpacity, A::Slider, SLIDER},
+    {kDeleteFloor, A::DeleteFloor, DELETE, kDelete},
+    {kExportHighRes, A::ToggleExportOption, EXPORT},
+    {kExportShowGrid, A::ToggleExportOption, EXPORT},
+    {kExportShowSketches, A::ToggleExportOption, EXPORT},
+    {kExportShowDimensions, A::ToggleExportOption, EXPORT},
+    {kExportShowScaleBar, A::ToggleExportOption, EXPORT},
+    {kStartExport, A::StartExport, EXPORT},
+    {kExportCurrentFloorOnly, A::ToggleExportOption, EXPORT},
+    {kExportAsPDF, A::ToggleExportOption, EXPORT},
+    {kUndo, A::Undo, 0},
+    {kRedo, A::Redo, 0},
+    {kInfoTab, A::None, 0},
     // The pages of the furniture menu.
-    {10400, A::CatalogueMenu, 0, "", ""},
-    {10401, A::CatalogueMenu, 0, "", ""},
-    {10402, A::CatalogueMenu, 0, "", ""},
-    {10403, A::CatalogueMenu, 0, "", ""},
-    {10404, A::CatalogueMenu, 0, "", ""},
-    {10405, A::CatalogueMenu, 0, "", ""},
-    {10406, A::CatalogueMenu, 0, "", ""},
-    {10407, A::CatalogueMenu, 0, "", ""},
+    {kFurnitureBedroom, A::CatalogueMenu, 0},
+    {kFurnitureLiving, A::CatalogueMenu, 0},
+    {kFurnitureDining, A::CatalogueMenu, 0},
+    {kFurnitureKitchen, A::CatalogueMenu, 0},
+    {kFurnitureBathroom, A::CatalogueMenu, 0},
+    {kFurnitureStairsAndCar, A::CatalogueMenu, 0},
+    {kFurnitureDoors, A::CatalogueMenu, 0},
+    {kFurnitureWindows, A::CatalogueMenu, 0},
 
-    // ---- Room menu (20) ----
-    {1000, A::CopyTool, COPY, "", ""},
-    {1001, A::RotateTool, ROTATE, "", ""},
-    {1002, A::StretchTool, STRETCH, "", ""},
-    {1003, A::SplitTool, SPLIT, "", ""},
-    {1004, A::VisibilityTool, VISIBILITY, "", ""},
-    {1005, A::LabelMenu, 0, "", ""},
-    {1006, A::CycleRoomSurface, 0, "CHANGE", "ROOM SURFACE"},
-    {1007, A::DeleteItem, DELETE, "", ""},
-    {1700, A::MoveLabelTool, LABELMOVE, "", ""},
-    {1701, A::ToggleRoomName, 0, "", "ROOM NAME"},
-    {1702, A::RenameRoom, KEYBOARD, "RENAME", ""},
-    {1703, A::ToggleRoomSize, 0, "", "ROOM SIZE"},
-    {1704, A::Slider, SLIDER, "", ""},
+    // ---- Room menu ----
+    {kRoomCopy, A::CopyTool, COPY, kCopy},
+    {kRoomRotate, A::RotateTool, ROTATE, kRotate},
+    {kRoomStretch, A::StretchTool, STRETCH, kStretch},
+    {kRoomSplitWall, A::SplitTool, SPLIT, kSplit, {}, "WALL"},
+    {kRoomWallVisibility, A::VisibilityTool, VISIBILITY, kToggle, {}, "WALL VISIBILITY"},
+    {kRoomLabelMenu, A::LabelMenu, 0},
+    {kRoomSurface, A::CycleRoomSurface, 0, kChange, {}, "ROOM SURFACE"},
+    {kRoomDelete, A::DeleteItem, DELETE, kDelete},
+    {kRoomMoveLabel, A::MoveLabelTool, LABELMOVE, kMove, {}, "LABEL"},
+    {kRoomName, A::ToggleRoomName, 0, kShow, kHide, "ROOM NAME"},
+    {kRoomRename, A::RenameRoom, KEYBOARD, kRename},
+    {kRoomSize, A::ToggleRoomSize, 0, kShow, kHide, "ROOM SIZE"},
+    {kRoomCeilingHeight, A::Slider, SLIDER},
 
-    // ---- Fitout menu (30) ----
-    {29000, A::CopyTool, COPY, "", ""},
-    {29001, A::RotateTool, ROTATE, "", ""},
-    {29002, A::ColourWheel, WHEEL, "", ""},
-    {29003, A::FlipHorizontal, FLIPH, "MIRROR", ""},
-    {29004, A::FlipVertical, FLIPV, "MIRROR", ""},
-    {29005, A::ToggleSnap, SNAP, kSnapUndo, ""},
-    {29006, A::DeleteItem, DELETE, "", ""},
-    {29007, A::StretchTool, STRETCH, "", ""},
+    // ---- Fitout menu ----
+    {kFitoutCopy, A::CopyTool, COPY, kCopy},
+    {kFitoutRotate, A::RotateTool, ROTATE, kRotate},
+    {kFitoutColour, A::ColourWheel, WHEEL},
+    {kFitoutFlipHorizontal, A::FlipHorizontal, FLIPH, kMirror},
+    {kFitoutFlipVertical, A::FlipVertical, FLIPV, kMirror},
+    {kFitoutSnap, A::ToggleSnap, SNAP, kSnapOn, kSnapOff},
+    {kFitoutDelete, A::DeleteItem, DELETE, kDelete},
+    {kFitoutStretch, A::StretchTool, STRETCH, kStretch},
 
-    // ---- Opening menu (40) ----
-    {40000, A::CopyTool, COPY, "", ""},
-    {40001, A::StretchTool, STRETCH, "", ""},
-    {40002, A::ColourWheel, WHEEL, "", ""},
-    {40003, A::FlipParallel, 0, "FLIP", ""},
-    {40004, A::FlipPerpendicular, 0, "FLIP", ""},
-    {40005, A::DeleteItem, DELETE, "", ""},
+    // ---- Opening menu ----
+    {kOpeningCopy, A::CopyTool, COPY, kCopy},
+    {kOpeningStretch, A::StretchTool, STRETCH, kStretch},
+    {kOpeningColour, A::ColourWheel, WHEEL},
+    {kOpeningFlipParallel, A::FlipParallel, 0, kFlip},
+    {kOpeningFlipPerpendicular, A::FlipPerpendicular, 0, kFlip},
+    {kOpeningDelete, A::DeleteItem, DELETE, kDelete},
 
-    // ---- Box shape menu (50) ----
-    {50000, A::CopyTool, COPY, "", ""},
-    {50001, A::RotateTool, ROTATE, "", ""},
-    {50002, A::StretchTool, STRETCH, "", ""},
-    {50003, A::SplitTool, SPLIT, "", ""},
-    {50004, A::Slider, SLIDER, "", ""},
-    {50005, A::ToggleFill, 0, "", ""},
-    {50006, A::ColourWheel, WHEEL, "", ""},
-    {50007, A::ColourWheel, WHEEL, "", ""},
-    {50008, A::ToggleSnap, SNAP, kSnapUndo, ""},
-    {50009, A::DeleteItem, DELETE, "", ""},
+    // ---- Box shape menu ----
+    {kBoxCopy, A::CopyTool, COPY, kCopy},
+    {kBoxRotate, A::RotateTool, ROTATE, kRotate},
+    {kBoxStretch, A::StretchTool, STRETCH, kStretch},
+    {kBoxAddCorner, A::SplitTool, SPLIT, kSplit, {}, "WALL"},
+    {kBoxLineWidth, A::Slider, SLIDER},
+    {kBoxFill, A::ToggleFill, 0, kFill, kUnfill},
+    {kBoxFillColour, A::ColourWheel, WHEEL},
+    {kBoxLineColour, A::ColourWheel, WHEEL},
+    {kBoxSnap, A::ToggleSnap, SNAP, kSnapOn, kSnapOff},
+    {kBoxDelete, A::DeleteItem, DELETE, kDelete},
 
-    // ---- Circle shape menu (60) ----
-    {60000, A::CopyTool, COPY, "", ""},
-    {60001, A::RotateTool, ROTATE, "", ""},
-    {60002, A::StretchTool, STRETCH, "", ""},
-    {60003, A::Slider, SLIDER, "", ""},
-    {60004, A::ToggleFill, 0, "", ""},
-    {60005, A::ColourWheel, WHEEL, "", ""},
-    {60006, A::ColourWheel, WHEEL, "", ""},
-    {60007, A::ToggleSnap, SNAP, kSnapUndo, ""},
-    {60008, A::DeleteItem, DELETE, "", ""},
+    // ---- Circle shape menu ----
+    {kCircleCopy, A::CopyTool, COPY, kCopy},
+    {kCircleRotate, A::RotateTool, ROTATE, kRotate},
+    {kCircleStretch, A::StretchTool, STRETCH, kStretch},
+    {kCircleLineWidth, A::Slider, SLIDER},
+    {kCircleFill, A::ToggleFill, 0, kFill, kUnfill},
+    {kCircleFillColour, A::ColourWheel, WHEEL},
+    {kCircleLineColour, A::ColourWheel, WHEEL},
+    {kCircleSnap, A::ToggleSnap, SNAP, kSnapOn, kSnapOff},
+    {kCircleDelete, A::DeleteItem, DELETE, kDelete},
 
-    // ---- Line menu (70) ----
-    {70000, A::CopyTool, COPY, "", ""},
-    {70001, A::RotateTool, ROTATE, "", ""},
-    {70002, A::StretchTool, STRETCH, "", ""},
-    {70003, A::Slider, SLIDER, "", ""},
-    {70004, A::ColourWheel, WHEEL, "", ""},
-    {70005, A::ToggleArrowheadFront, 0, "", "ARROWHEAD"},
-    {70006, A::ToggleArrowheadBack, 0, "", "ARROWHEAD"},
-    {70007, A::ToggleSnap, SNAP, kSnapUndo, ""},
-    {70008, A::DeleteItem, DELETE, "", ""},
+    // ---- Line menu ----
+    {kLineCopy, A::CopyTool, COPY, kCopy},
+    {kLineRotate, A::RotateTool, ROTATE, kRotate},
+    {kLineStretch, A::StretchTool, STRETCH, kStretch},
+    {kLineWidth, A::Slider, SLIDER},
+    {kLineColour, A::ColourWheel, WHEEL},
+    {kLineArrowheadFront, A::ToggleArrowheadFront, 0, kShow, kHide, "ARROWHEAD"},
+    {kLineArrowheadBack, A::ToggleArrowheadBack, 0, kShow, kHide, "ARROWHEAD"},
+    {kLineSnap, A::ToggleSnap, SNAP, kSnapOn, kSnapOff},
+    {kLineDelete, A::DeleteItem, DELETE, kDelete},
 
-    // ---- Text menu (80) ----
-    {80000, A::CopyTool, COPY, "", ""},
-    {80001, A::EditText, KEYBOARD, "EDIT", ""},
-    {80002, A::Slider, SLIDER, "", ""},
-    {80003, A::ColourWheel, WHEEL, "", ""},
-    {80004, A::ToggleSnap, SNAP, kSnapUndo, ""},
-    {80005, A::DeleteItem, DELETE, "", ""},
+    // ---- Text menu ----
+    {kTextCopy, A::CopyTool, COPY, kCopy},
+    {kTextEdit, A::EditText, KEYBOARD, kEdit},
+    {kTextSize, A::Slider, SLIDER},
+    {kTextColour, A::ColourWheel, WHEEL},
+    {kTextSnap, A::ToggleSnap, SNAP, kSnapOn, kSnapOff},
+    {kTextDelete, A::DeleteItem, DELETE, kDelete},
 
-    // ---- Sketch menu (90) ----
-    {90000, A::RotateTool, ROTATE, "", ""},
-    {90001, A::StretchTool, STRETCH, "", ""},
-    {90002, A::Slider, SLIDER, "", ""},
-    {90003, A::DeleteItem, DELETE, "", ""},
+    // ---- Sketch menu ----
+    {kSketchRotate, A::RotateTool, ROTATE, kRotate},
+    {kSketchStretch, A::StretchTool, STRETCH, kStretch},
+    {kSketchFade, A::Slider, SLIDER},
+    {kSketchDelete, A::DeleteItem, DELETE, kDelete},
 };
+
+// The floor buttons in slot order, from the land floor (slot 1) to the sketch floor (slot 7).
+constexpr std::int64_t kFloorButtonIDs[] = {kLandFloor, kFloor1, kFloor2, kFloor3, kFloor4, kFloor5, kSketchFloor};
 
 const std::vector<FPButtonRole>& table()
 {
     static const std::vector<FPButtonRole> all = [] {
         std::vector<FPButtonRole> rows(std::begin(kMenuRoles), std::end(kMenuRoles));
         for (std::int64_t id : FPItemCatalogue::allButtonIDs())
-            rows.push_back({id, A::CreateItem, 0, "", ""});
+            rows.push_back({id, A::CreateItem, 0, kCreate});
         return rows;
     }();
     return all;
@@ -220,6 +232,17 @@ std::span<const std::int64_t> buttonIDsInGroup(FPButtonGroupFlag group)
     if (it == groups.end())
         return {};
     return it->second;
+}
+
+std::int64_t floorSlotOfButtonID(std::int64_t buttonID)
+{
+    const auto* found = std::find(std::begin(kFloorButtonIDs), std::end(kFloorButtonIDs), buttonID);
+    return found == std::end(kFloorButtonIDs) ? FPFloorSlotNone : FPFloorSlotLand + (found - std::begin(kFloorButtonIDs));
+}
+
+std::int64_t buttonIDOfFloorSlot(std::int64_t slot)
+{
+    return slot >= FPFloorSlotLand && slot <= FPFloorSlotSketch ? kFloorButtonIDs[slot - FPFloorSlotLand] : 0;
 }
 
 } // namespace FPButtonRoles

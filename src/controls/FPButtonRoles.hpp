@@ -1,13 +1,16 @@
 #pragma once
 
+#include "plan/FPButtonIDs.hpp"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 // The fixed meaning of every button ID the code acts on: what a tap on it does (read by the design
 // scene's tap dispatcher), which button groups collect it (read by the button manager when it
-// builds its groups, in table order), and the undo names its edit records under. The labels and
-// the layout of the buttons are not here: they are the data of "ButtonsData.plist".
+// builds its groups, in table order), and the undo names its edits record under (read wherever
+// the edit is made). The IDs are the constants of FPButtonIDs.hpp; the labels and the layout of
+// the buttons are not here: they are the data of "ButtonsData.plist", written with those constants.
 //
 // The catalogue buttons (FPItemCatalogue) are rows of their own kind, FPButtonActionCreateItem.
 
@@ -88,16 +91,25 @@ struct FPButtonRole {
     std::int64_t buttonID;
     FPButtonAction action;
     std::uint32_t groups; // FPButtonGroupFlag bits
-    // The undo record's action name, when it is fixed ("COPY"); empty when the state chooses it
-    // ("HIDE" or "SHOW", "FILL" or "UNFILL"). "%@" in "TURN %@ SNAP" is "OFF" or "ON".
-    std::string_view undoAction;
-    // The undo record's object name ("ROOM SURFACE"), when it has one.
-    std::string_view undoObject;
+    // The undo record's action name ("COPY"); for a toggle, the name when it turns the setting on
+    // ("SHOW", "FILL"), and undoActionOff the name when it turns it off ("HIDE", "UNFILL").
+    std::string_view undoAction = {};
+    std::string_view undoActionOff = {};
+    // The undo record's object name ("ROOM SURFACE"), when the item's kind does not name it.
+    std::string_view undoObject = {};
 
     bool isInGroup(FPButtonGroupFlag group) const { return (groups & group) != 0; }
+    // The action name of an edit that turns the setting on, or off.
+    std::string_view undoActionTurning(bool on) const { return on || undoActionOff.empty() ? undoAction : undoActionOff; }
 };
 
 namespace FPButtonRoles {
+
+// Undo names of edits that no one button starts: dragging an item, taking a split away with a tap,
+// deleting from the menu of any item or from the keyboard.
+inline constexpr std::string_view kMoveUndoAction = "MOVE";
+inline constexpr std::string_view kRemoveSplitUndoAction = "REMOVE SPLIT";
+inline constexpr std::string_view kDeleteUndoAction = "DELETE";
 
 // Every row, the menus first (main menu, room menu, item menus), then the catalogue.
 std::span<const FPButtonRole> allRoles();
@@ -105,5 +117,10 @@ std::span<const FPButtonRole> allRoles();
 const FPButtonRole* roleOfButtonID(std::int64_t buttonID);
 // The IDs of a group, in table order.
 std::span<const std::int64_t> buttonIDsInGroup(FPButtonGroupFlag group);
+
+// The floor buttons: the floor slot (FPFloorSlot) a button selects, or FPFloorSlotNone; and the
+// button of a slot, or 0.
+std::int64_t floorSlotOfButtonID(std::int64_t buttonID);
+std::int64_t buttonIDOfFloorSlot(std::int64_t slot);
 
 } // namespace FPButtonRoles

@@ -13,6 +13,7 @@
 #include "rendering/SHColourLayer.hpp"
 #include "rendering/SHLabel.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -184,7 +185,13 @@ void FPHintAndFloorInfo::updateFloorInfoWithText(const std::optional<SHAttribute
     }
     floorInfoLabel_->updateAttributedString(*text, FPUtilities::universalTextWrapSize(), CGSize{});
     floorInfoLabel_->setAnchorPoint({1, 0.5});
-    floorInfoLabel_->setPosition(KTUtilities::positionOfPointInRect(FPUtilities::viewPortSafeAreaPadded(), {1, 0.5}));
+    CGPoint place = KTUtilities::positionOfPointInRect(FPUtilities::viewPortSafeAreaPadded(), {1, 0.5});
+    // Undo and redo stand at the right edge, middle height, too: the text ends left of them.
+    if (const FPButtonManager* buttons = host_.hintButtonManager())
+        if (const FPButton* undo = buttons->getButtonWithID(FPButtonID::kUndo))
+            place.x = std::min(place.x, undo->displayPositionUnselected().x - undo->scaledWidth() / 2 -
+                                            FPUtilities::devicePadding());
+    floorInfoLabel_->setPosition(place);
     fadeInNode(floorInfoLabel_.get(), 1, true);
 }
 

@@ -30,75 +30,75 @@ namespace {
 using enum RoomExtra;
 
 constexpr RoomEntry kRooms[] = {
-    {2001, "LIVING", 4.5, 4.5, 16, 16, false, false, None},
-    {2002, "BATHROOM", 3, 2, 10, 8, false, false, None},
-    {2003, "BED 1", 4.5, 4.5, 16, 16, false, false, None},
-    {2004, "GARAGE", 3, 6, 10, 20, true, false, Vehicle},
-    {2005, "HALL", 0.9, 7, 3, 22, false, true, None},
-    {2007, "ROOM", 3, 3, 10, 10, false, true, None},
-    {20010, "DINING", 4, 4, 14, 14, false, false, None},
-    {20011, "KITCHEN", 4, 4, 14, 14, false, false, None},
-    {20020, "ENSUITE", 3, 2, 10, 8, false, false, None},
-    {20021, "WC", 1.8, 1, 6, 3.5, false, true, Toilet},
-    {20022, "LAUNDRY", 3, 1.8, 10, 6, false, false, None},
-    {20030, "BED 2", 3.5, 4, 12, 14, false, false, None},
-    {20031, "WIR", 2, 2, 6, 6, false, false, None},
-    {20032, "ROBE", 0.6, 1.5, 2, 5, false, true, None},
-    {20040, "DOUBLE GARAGE", 6, 6, 20, 20, true, false, VehicleInLeftBay},
+    {FPButtonID::kNewLiving, "LIVING", 4.5, 4.5, 16, 16, false, false, None},
+    {FPButtonID::kNewBathroom, "BATHROOM", 3, 2, 10, 8, false, false, None},
+    {FPButtonID::kNewBed1, "BED 1", 4.5, 4.5, 16, 16, false, false, None},
+    {FPButtonID::kNewGarage, "GARAGE", 3, 6, 10, 20, true, false, Vehicle},
+    {FPButtonID::kNewHall, "HALL", 0.9, 7, 3, 22, false, true, None},
+    {FPButtonID::kNewRoom, "ROOM", 3, 3, 10, 10, false, true, None},
+    {FPButtonID::kNewDining, "DINING", 4, 4, 14, 14, false, false, None},
+    {FPButtonID::kNewKitchen, "KITCHEN", 4, 4, 14, 14, false, false, None},
+    {FPButtonID::kNewEnsuite, "ENSUITE", 3, 2, 10, 8, false, false, None},
+    {FPButtonID::kNewWc, "WC", 1.8, 1, 6, 3.5, false, true, Toilet},
+    {FPButtonID::kNewLaundry, "LAUNDRY", 3, 1.8, 10, 6, false, false, None},
+    {FPButtonID::kNewBed2, "BED 2", 3.5, 4, 12, 14, false, false, None},
+    {FPButtonID::kNewWalkInRobe, "WIR", 2, 2, 6, 6, false, false, None},
+    {FPButtonID::kNewRobe, "ROBE", 0.6, 1.5, 2, 5, false, true, None},
+    {FPButtonID::kNewDoubleGarage, "DOUBLE GARAGE", 6, 6, 20, 20, true, false, VehicleInLeftBay},
 };
 
 constexpr OpeningEntry kOpenings[] = {
-    {33000, "door-single.png", 0.82, 0.82, 1.64, FPOpeningTypeScaled},
-    {33001, "door-double.png", 1.64, 1.64, 1.64, FPOpeningTypeScaled},
-    {33002, "door-sliding.png", 1.5, 1.5, 0.75, FPOpeningTypeSqueezed},
-    {33010, "door-bifold.png", 1.5, 1.5, 1.5, FPOpeningTypeFixed},
-    {33011, "door-opening.png", 1.5, 1.5, 0.75, FPOpeningTypeStretched},
-    {33012, "door-stacking.png", 1.5, 1.5, 0.75, FPOpeningTypeSqueezed},
-    {33013, "door-cavity.png", 1.536, 1.536, 0.096, FPOpeningTypeCavity},
-    {33100, "window-single.png", 1.0, 1.0, 0.5, FPOpeningTypeStretched},
-    {33101, "window-double.png", 2.0, 2.0, 0.5, FPOpeningTypeStretched},
-    {33102, "window-bifold.png", 1.0, 1.0, 1.0, FPOpeningTypeFixed},
+    {FPButtonID::kNewDoor, "door-single.png", 0.82, 0.82, 1.64, FPOpeningTypeScaled},
+    {FPButtonID::kNewDoubleDoor, "door-double.png", 1.64, 1.64, 1.64, FPOpeningTypeScaled},
+    {FPButtonID::kNewSlidingDoor, "door-sliding.png", 1.5, 1.5, 0.75, FPOpeningTypeSqueezed},
+    {FPButtonID::kNewBifoldDoor, "door-bifold.png", 1.5, 1.5, 1.5, FPOpeningTypeFixed},
+    {FPButtonID::kNewOpening, "door-opening.png", 1.5, 1.5, 0.75, FPOpeningTypeStretched},
+    {FPButtonID::kNewStackingDoor, "door-stacking.png", 1.5, 1.5, 0.75, FPOpeningTypeSqueezed},
+    {FPButtonID::kNewCavityDoor, "door-cavity.png", 1.536, 1.536, 0.096, FPOpeningTypeCavity},
+    {FPButtonID::kNewWindow, "window-single.png", 1.0, 1.0, 0.5, FPOpeningTypeStretched},
+    {FPButtonID::kNewDoubleWindow, "window-double.png", 2.0, 2.0, 0.5, FPOpeningTypeStretched},
+    {FPButtonID::kNewBifoldWindow, "window-bifold.png", 1.0, 1.0, 1.0, FPOpeningTypeFixed},
 };
 
 constexpr FitoutEntry kFitouts[] = {
-    {33200, "bedroom-kingBed.png", 2.08, 1.88},     {33201, "bedroom-queenBed.png", 2.08, 1.58},
-    {33202, "bedroom-doubleBed.png", 1.93, 1.43},   {33203, "bedroom-singleBed.png", 1.93, 0.97},
-    {33210, "bedroom-kingBed1.png", 2.08, 2.44},    {33211, "bedroom-kingBed2.png", 2.08, 3.0},
-    {33220, "bedroom-queenBed1.png", 2.08, 2.14},   {33221, "bedroom-queenBed2.png", 2.08, 2.7},
-    {33230, "bedroom-doubleBed1.png", 1.93, 1.99},  {33231, "bedroom-doubleBed2.png", 1.93, 2.55},
-    {33240, "bedroom-singleBed1.png", 1.93, 1.53},  {33241, "bedroom-singleBed2.png", 1.93, 2.09},
-    {33242, "bedroom-bedside.png", 0.45, 0.55},     {33300, "living-armchair.png", 0.96, 0.98},
-    {33301, "living-2seater.png", 1.7, 0.98},       {33302, "living-3seater.png", 2.1, 0.98},
-    {33303, "living-corner.png", 2.1, 2.1},         {33330, "living-modularLH.png", 3.425, 2.1},
-    {33331, "living-modularRH.png", 3.425, 2.1},    {33410, "dining-round4.png", 1.39, 1.39},
-    {33411, "dining-round8.png", 1.79, 1.79},       {33420, "dining-square4.png", 1.29, 1.29},
-    {33421, "dining-square8.png", 1.79, 1.79},      {33430, "dining-rect6.png", 1.89, 1.19},
-    {33431, "dining-rect8.png", 2.09, 1.19},        {33432, "dining-rect10.png", 2.29, 1.19},
-    {33500, "kitchen-sink-single.png", 0.55, 0.55}, {33501, "kitchen-sink-double.png", 0.975, 0.55},
-    {33502, "kitchen-hotplate.png", 0.95, 0.55},    {33600, "wetAreas-bath.png", 1.55, 0.8},
-    {33601, "wetAreas-shower.png", 1.05, 1.05},     {33602, "wetAreas-toilet.png", 0.73, 0.43},
-    {33603, "wetAreas-basin.png", 0.55, 0.35},      {33610, "wetAreas-ovalBasin.png", 0.55, 0.35},
-    {33700, "outdoor-vehicle.png", 2.05, 4.55},     {33701, "stairs-straight.png", 1.03, 2.83},
-    {33710, "stairs-narrowU.png", 2.03, 2.03},      {33711, "stairs-wideL.png", 2.23, 2.23},
-    {33712, "stairs-half.png", 1.03, 1.43},
+    {FPButtonID::kNewKingBed, "bedroom-kingBed.png", 2.08, 1.88},     {FPButtonID::kNewQueenBed, "bedroom-queenBed.png", 2.08, 1.58},
+    {FPButtonID::kNewDoubleBed, "bedroom-doubleBed.png", 1.93, 1.43},   {FPButtonID::kNewSingleBed, "bedroom-singleBed.png", 1.93, 0.97},
+    {FPButtonID::kNewKing1Side, "bedroom-kingBed1.png", 2.08, 2.44},    {FPButtonID::kNewKing2Sides, "bedroom-kingBed2.png", 2.08, 3.0},
+    {FPButtonID::kNewQueen1Side, "bedroom-queenBed1.png", 2.08, 2.14},   {FPButtonID::kNewQueen2Sides, "bedroom-queenBed2.png", 2.08, 2.7},
+    {FPButtonID::kNewDouble1Side, "bedroom-doubleBed1.png", 1.93, 1.99},  {FPButtonID::kNewDouble2Sides, "bedroom-doubleBed2.png", 1.93, 2.55},
+    {FPButtonID::kNewSingle1Side, "bedroom-singleBed1.png", 1.93, 1.53},  {FPButtonID::kNewSingle2Sides, "bedroom-singleBed2.png", 1.93, 2.09},
+    {FPButtonID::kNewBedside, "bedroom-bedside.png", 0.45, 0.55},     {FPButtonID::kNewArmchair, "living-armchair.png", 0.96, 0.98},
+    {FPButtonID::kNew2Seater, "living-2seater.png", 1.7, 0.98},       {FPButtonID::kNew3Seater, "living-3seater.png", 2.1, 0.98},
+    {FPButtonID::kNewCornerSofa, "living-corner.png", 2.1, 2.1},         {FPButtonID::kNewModularLeft, "living-modularLH.png", 3.425, 2.1},
+    {FPButtonID::kNewModularRight, "living-modularRH.png", 3.425, 2.1},    {FPButtonID::kNewRound4Seats, "dining-round4.png", 1.39, 1.39},
+    {FPButtonID::kNewRound8Seats, "dining-round8.png", 1.79, 1.79},       {FPButtonID::kNewSquare4Seats, "dining-square4.png", 1.29, 1.29},
+    {FPButtonID::kNewSquare8Seats, "dining-square8.png", 1.79, 1.79},      {FPButtonID::kNewTable6Seats, "dining-rect6.png", 1.89, 1.19},
+    {FPButtonID::kNewTable8Seats, "dining-rect8.png", 2.09, 1.19},        {FPButtonID::kNewTable10Seats, "dining-rect10.png", 2.29, 1.19},
+    {FPButtonID::kNewSink, "kitchen-sink-single.png", 0.55, 0.55}, {FPButtonID::kNewDoubleSink, "kitchen-sink-double.png", 0.975, 0.55},
+    {FPButtonID::kNewCooktop, "kitchen-hotplate.png", 0.95, 0.55},    {FPButtonID::kNewBath, "wetAreas-bath.png", 1.55, 0.8},
+    {FPButtonID::kNewShower, "wetAreas-shower.png", 1.05, 1.05},     {FPButtonID::kNewToilet, "wetAreas-toilet.png", 0.73, 0.43},
+    {FPButtonID::kNewBasin, "wetAreas-basin.png", 0.55, 0.35},      {FPButtonID::kNewOvalBasin, "wetAreas-ovalBasin.png", 0.55, 0.35},
+    {FPButtonID::kNewCar, "outdoor-vehicle.png", 2.05, 4.55},     {FPButtonID::kNewStraightStairs, "stairs-straight.png", 1.03, 2.83},
+    {FPButtonID::kNewUStairs, "stairs-narrowU.png", 2.03, 2.03},      {FPButtonID::kNewLStairs, "stairs-wideL.png", 2.23, 2.23},
+    {FPButtonID::kNewShortStairs, "stairs-half.png", 1.03, 1.43},
 };
 
 using enum FreedrawKind;
 
 constexpr FreedrawEntry kFreedraws[] = {
-    {49001, Circle, 2, 2, {}, false, false, false, 0, 0, 0},
-    {49002, Oval, 2.5, 1.5, {}, false, false, false, 0, 0, 0},
-    {49003, Line, 4, 0, {0, 0}, false, false, false, 0, 0, 0},
-    {49013, Line, 4, 0, {0, 0}, false, true, false, 0, 0, 0},
-    {49004, Line, 4, 0, {0, 1}, true, false, false, 0, 0, 0},
-    {49014, Line, 4, 0, {0, 1}, true, true, false, 0, 0, 0},
-    {49005, Text, 0, 0, {}, false, false, false, 0, 0, 0},
-    {49020, Text, 0, 0, {}, false, false, true, 2.0 / 3.0, 1, 0.47},
-    {49021, Text, 0, 0, {}, false, false, true, 0, 1, 0.47},
-    {49022, Text, 0, 0, {}, false, false, true, 1.0 / 3.0, 1, 0.4},
-    {49010, Triangle, 2, 2, {}, false, false, false, 0, 0, 0},
-    {49011, Box, 2, 2, {}, false, false, false, 0, 0, 0},
-    {49012, Box, 4, 2, {}, false, false, false, 0, 0, 0},
+    {FPButtonID::kNewCircle, Circle, 2, 2, {}, false, false, false, 0, 0, 0},
+    {FPButtonID::kNewOval, Oval, 2.5, 1.5, {}, false, false, false, 0, 0, 0},
+    {FPButtonID::kNewLine, Line, 4, 0, {0, 0}, false, false, false, 0, 0, 0},
+    {FPButtonID::kNewArrow, Line, 4, 0, {0, 0}, false, true, false, 0, 0, 0},
+    {FPButtonID::kNewCurve, Line, 4, 0, {0, 1}, true, false, false, 0, 0, 0},
+    {FPButtonID::kNewCurvedArrow, Line, 4, 0, {0, 1}, true, true, false, 0, 0, 0},
+    {FPButtonID::kNewText, Text, 0, 0, {}, false, false, false, 0, 0, 0},
+    {FPButtonID::kNewBlueText, Text, 0, 0, {}, false, false, true, 2.0 / 3.0, 1, 0.47},
+    {FPButtonID::kNewRedText, Text, 0, 0, {}, false, false, true, 0, 1, 0.47},
+    {FPButtonID::kNewGreenText, Text, 0, 0, {}, false, false, true, 1.0 / 3.0, 1, 0.4},
+    {FPButtonID::kNewTriangle, Triangle, 2, 2, {}, false, false, false, 0, 0, 0},
+    {FPButtonID::kNewSquare, Box, 2, 2, {}, false, false, false, 0, 0, 0},
+    {FPButtonID::kNewOblong, Box, 4, 2, {}, false, false, false, 0, 0, 0},
 };
 
 constexpr double kLineWidth = 0.15;
@@ -130,7 +130,7 @@ std::shared_ptr<FPFitout> newFitout(const FitoutEntry& entry, const QVVector2& p
 
 void insertToilet(FPRoom& room, const QVVector2& point, double roomHeight, FPFloor* floor)
 {
-    const FitoutEntry* toiletEntry = findEntry(fitouts(), 33602);
+    const FitoutEntry* toiletEntry = findEntry(fitouts(), FPButtonID::kNewToilet);
     QVVector2 corner{point.x + kToiletInset, point.y + (roomHeight - toiletEntry->height) / 2};
     if (!room.attemptToInsertFitout(newFitout(*toiletEntry, corner, floor)))
         KTLog::print("WARNING: Cannot insert toilet into WC.");
@@ -272,12 +272,12 @@ std::shared_ptr<FPFreedrawShapeBox> kitchenBenchWithButtonID(std::int64_t button
 {
     std::vector<KTVector2> outline;
     switch (buttonID) {
-    case 33503: outline = {KTVector2(0, 0), KTVector2(1, 0), KTVector2(1, 1), KTVector2(0, 1)}; break;
-    case 33504:
+    case FPButtonID::kNewBench: outline = {KTVector2(0, 0), KTVector2(1, 0), KTVector2(1, 1), KTVector2(0, 1)}; break;
+    case FPButtonID::kNewLBench:
         outline = {KTVector2(0, 0), KTVector2(1, 0), KTVector2(1, 2), KTVector2(0.5, 2), KTVector2(0.5, 1),
                    KTVector2(0, 1)};
         break;
-    case 33505:
+    case FPButtonID::kNewUBench:
         outline = {KTVector2(0, 0),   KTVector2(2, 0),   KTVector2(2, 2),   KTVector2(1.5, 2),
                    KTVector2(1.5, 1), KTVector2(0.5, 1), KTVector2(0.5, 2), KTVector2(0, 2)};
         break;

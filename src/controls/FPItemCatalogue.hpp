@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/geometry/QVVector2.hpp"
+#include "plan/FPButtonIDs.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -59,13 +60,13 @@ struct FreedrawEntry {
 };
 
 // The land button, and land's size in metres and in yards.
-constexpr std::int64_t kLandButtonID = 460;
+constexpr std::int64_t kLandButtonID = FPButtonID::kNewLand;
 constexpr double kLandMetricWidth = 20, kLandMetricHeight = 25;
 constexpr double kLandImperialWidth = 20, kLandImperialHeight = 30;
 // The straight, L-shaped and U-shaped kitchen benches.
-constexpr std::int64_t kKitchenBenchButtonIDs[] = {33503, 33504, 33505};
+constexpr std::int64_t kKitchenBenchButtonIDs[] = {FPButtonID::kNewBench, FPButtonID::kNewLBench, FPButtonID::kNewUBench};
 // The vehicle fitout that garages get.
-constexpr std::int64_t kVehicleButtonID = 33700;
+constexpr std::int64_t kVehicleButtonID = FPButtonID::kNewCar;
 
 std::span<const RoomEntry> rooms();
 std::span<const OpeningEntry> openings();

@@ -4,6 +4,7 @@
 #include "editing/FPUndoManager.hpp"
 #include "editing/FPUndoRedoJob.hpp"
 #include "library/storage/KTPlistValue.hpp"
+#include "plan/FPButtonIDs.hpp"
 #include "plan/FPFloor.hpp"
 
 #include <cstddef>
@@ -54,8 +55,8 @@ private:
 // object's undo manager, so none outlives it. Main thread only.
 class FPUndoRedo {
 public:
-    static constexpr std::int64_t kUndoButtonID = 1500;
-    static constexpr std::int64_t kRedoButtonID = 1501;
+    static constexpr std::int64_t kUndoButtonID = FPButtonID::kUndo;
+    static constexpr std::int64_t kRedoButtonID = FPButtonID::kRedo;
     using BlockDictionary = std::shared_ptr<const KTPlistDictionary>;
 
     explicit FPUndoRedo(FPUndoRedoScene& scene, std::size_t levelsOfUndo = FPUndoManager::kDefaultLevelsOfUndo);

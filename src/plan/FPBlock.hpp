@@ -6,6 +6,7 @@
 #include "library/storage/KTPlistValue.hpp"
 #include "measurement/FPGrid.hpp"
 #include "measurement/FPScaleBar.hpp"
+#include "plan/FPButtonIDs.hpp"
 #include "plan/FPColourSelectorDelegate.hpp"
 #include "plan/FPExportOptions.hpp"
 #include "plan/FPWidthSelectorDelegate.hpp"
@@ -45,11 +46,11 @@ enum FPFloorSlot : std::int64_t {
 class FPBlock : public FPColourSelectorDelegate, public FPWidthSelectorDelegate {
 public:
     enum SelectorTag : std::int64_t {
-        kInternalWallThicknessTag = 302,
-        kExternalWallThicknessTag = 303,
-        kDefaultCeilingHeightTag = 304,
-        kGridOpacityTag = 305,
-        kFitoutDefaultColourTag = 306,
+        kInternalWallThicknessTag = FPButtonID::kInternalThickness,
+        kExternalWallThicknessTag = FPButtonID::kExternalThickness,
+        kDefaultCeilingHeightTag = FPButtonID::kCeilingHeight,
+        kGridOpacityTag = FPButtonID::kGridOpacity,
+        kFitoutDefaultColourTag = FPButtonID::kDefaultFitoutColour,
     };
 
     static constexpr double kDefaultExternalWallThickness = 0.23;

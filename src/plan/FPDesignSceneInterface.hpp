@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-class FPButtonManager;
+class FPItemButtons;
 class FPPolygon;
 
 // What the plan model asks of the editor that owns the block: the controls to refresh and the
@@ -16,8 +16,8 @@ class FPDesignSceneInterface {
 public:
     virtual ~FPDesignSceneInterface() = default;
 
-    // The button manager whose buttons show the selected item's settings, or none.
-    virtual FPButtonManager* buttonManager() { return nullptr; }
+    // The buttons that show the selected item's settings, or none.
+    virtual FPItemButtons* itemButtons() { return nullptr; }
     // The texts of the wall-thickness buttons and of the ceiling-height button follow the block.
     virtual void updateWallThicknessButtonTexts() {}
     virtual void updateCeilingHeightButtonText() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/storage/KTPlistValue.hpp"
+#include "plan/FPButtonIDs.hpp"
 
 #include <cstdint>
 
@@ -10,14 +11,14 @@
 // plan but records no undo step.
 class FPExportOptions {
 public:
-    static constexpr std::int64_t kHighResButtonID = 800;
-    static constexpr std::int64_t kShowGridButtonID = 801;
-    static constexpr std::int64_t kShowSketchesButtonID = 802;
-    static constexpr std::int64_t kShowDimensionsButtonID = 803;
-    static constexpr std::int64_t kShowScaleBarButtonID = 804;
-    static constexpr std::int64_t kStartExportButtonID = 805;
-    static constexpr std::int64_t kCurrentFloorOnlyButtonID = 806;
-    static constexpr std::int64_t kExportAsPDFButtonID = 807;
+    static constexpr std::int64_t kHighResButtonID = FPButtonID::kExportHighRes;
+    static constexpr std::int64_t kShowGridButtonID = FPButtonID::kExportShowGrid;
+    static constexpr std::int64_t kShowSketchesButtonID = FPButtonID::kExportShowSketches;
+    static constexpr std::int64_t kShowDimensionsButtonID = FPButtonID::kExportShowDimensions;
+    static constexpr std::int64_t kShowScaleBarButtonID = FPButtonID::kExportShowScaleBar;
+    static constexpr std::int64_t kStartExportButtonID = FPButtonID::kStartExport;
+    static constexpr std::int64_t kCurrentFloorOnlyButtonID = FPButtonID::kExportCurrentFloorOnly;
+    static constexpr std::int64_t kExportAsPDFButtonID = FPButtonID::kExportAsPDF;
 
     // A missing or partial dictionary gives the defaults for what it lacks.
     explicit FPExportOptions(const KTPlistDictionary* dictionary = nullptr);

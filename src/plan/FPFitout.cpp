@@ -2,6 +2,8 @@
 
 #include "library/colour/KTColourUtilities.hpp"
 #include "plan/FPBlock.hpp"
+#include "plan/FPButtonIDs.hpp"
+#include "plan/FPItemButtons.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPRoom.hpp"
 
@@ -85,4 +87,10 @@ void FPFitout::editWasApplied()
     if (FPFloor* floor = parentFloor())
         if (auto self = std::dynamic_pointer_cast<FPFitout>(weak_from_this().lock()))
             floor->reinsertFitoutIntoFloor(self);
+}
+
+void FPFitout::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
+{
+    FPStretchablePolygon::updateRelevantButtonsWithButtonManger(buttons);
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kFitoutSnap, !snapDuringMove());
 }

@@ -9,6 +9,7 @@
 // secondary colour. It belongs to the room that contains it, or else to its floor.
 class FPFitout final : public FPStretchablePolygon {
 public:
+    void updateRelevantButtonsWithButtonManger(FPItemButtons& buttonManager) override;
     // Stretches narrower or lower than this are refused.
     static constexpr double kMinimumStretchSize = 0.1;
 

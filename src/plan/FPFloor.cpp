@@ -679,10 +679,10 @@ std::shared_ptr<FPPolygon> FPFloor::selectablePolygonThatBoundsOpenGLPoint(const
     return nearest;
 }
 
+// Every name is made free, "BED 1" too: a second bedroom dragged out or copied is "BED 2", so no
+// two rooms of a floor share a name.
 std::string FPFloor::getNameOfNewRoom(const std::string& suggestedName) const
 {
-    if (suggestedName == "BED 1")
-        return suggestedName;
     std::string name = suggestedName;
     auto taken = [this](const std::string& candidate) {
         return std::any_of(rooms_.begin(), rooms_.end(), [&](const auto& room) { return room->name() == candidate; });

@@ -2,6 +2,7 @@
 
 #include "library/colour/KTColourHSLA.hpp"
 #include "plan/FPColourSelectorDelegate.hpp"
+#include "plan/FPButtonIDs.hpp"
 #include "plan/FPWidthSelectorDelegate.hpp"
 #include "library/geometry/KTBoundingRect.hpp"
 #include "library/storage/KTPlistValue.hpp"
@@ -32,8 +33,8 @@ class FPSketch;
 // floor below (tag 705); the floor takes no notice of the tag.
 class FPFloor : public FPColourSelectorDelegate, public FPWidthSelectorDelegate {
 public:
-    static constexpr std::int64_t kWallColourTag = 704;
-    static constexpr std::int64_t kFloorBelowOpacityTag = 705;
+    static constexpr std::int64_t kWallColourTag = FPButtonID::kFloorWallColour;
+    static constexpr std::int64_t kFloorBelowOpacityTag = FPButtonID::kFloorBelowOpacity;
     static constexpr double kDefaultFloorBelowOpacity = 0.333;
     // At or below this opacity the floor below is not shown.
     static constexpr double kHiddenFloorBelowOpacity = 0.001;
@@ -206,8 +207,7 @@ public:
     // the touched ones the nearest by its centre, the first on equal distances.
     std::shared_ptr<FPPolygon> selectablePolygonThatBoundsOpenGLPoint(const QVVector2& point) const;
 
-    // "BED 1" as it is; otherwise the suggested name, with its trailing number raised until no room
-    // of the floor has it.
+    // The suggested name, with its trailing number raised until no room of the floor has it.
     std::string getNameOfNewRoom(const std::string& suggestedName) const;
 
     // ---- Walls ------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "plan/FPFreedrawLine.hpp"
 
 #include "library/storage/KTStorage.hpp"
+#include "plan/FPButtonIDs.hpp"
+#include "plan/FPItemButtons.hpp"
 #include "plan/FPItemFactory.hpp"
 #include "rendering/KTVertGroup.hpp"
 
@@ -155,4 +157,13 @@ void FPFreedrawLine::updateStretchPointsInArray(std::vector<FPStretchPoint>& arr
     array.clear();
     for (const KTVector2& vertex : polygon().polygonVertices())
         array.push_back(FPStretchPoint::stretchCornerWithPosition(vertex, false));
+}
+
+void FPFreedrawLine::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
+{
+    FPFreedraw::updateRelevantButtonsWithButtonManger(buttons);
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kLineSnap, !snapDuringMove());
+    // "REMOVE" once the arrowhead is there.
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kLineArrowheadFront, arrowheadFront_);
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kLineArrowheadBack, arrowheadBack_);
 }

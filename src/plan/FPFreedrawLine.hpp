@@ -8,6 +8,7 @@
 // either end (front: at the end of the line; back: at its start).
 class FPFreedrawLine final : public FPFreedraw {
 public:
+    void updateRelevantButtonsWithButtonManger(FPItemButtons& buttonManager) override;
     // The line from position p to p + (length, 0); a curvable line also passes through
     // p + (length / 2 + offset.x, offset.y). The width is taken as given, even beyond the slider's
     // range.

@@ -1,6 +1,8 @@
 #include "plan/FPFreedrawShapeBox.hpp"
 
 #include "library/geometry/KTSpline.hpp"
+#include "plan/FPButtonIDs.hpp"
+#include "plan/FPItemButtons.hpp"
 #include "rendering/KTVertGroup.hpp"
 
 FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor)
@@ -50,4 +52,14 @@ void FPFreedrawShapeBox::generateSecondaryVerts()
     auto group = std::make_unique<KTVertGroup>();
     group->addLineVertsWithBeziersFromSpline(outline, thickness() / 2, 2, true, true, 20, secondaryColourHSLA());
     secondaryVertGroupStorage() = std::move(group);
+}
+
+void FPFreedrawShapeBox::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
+{
+    FPFreedrawShape::updateRelevantButtonsWithButtonManger(buttons);
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kBoxSnap, !snapDuringMove());
+    // An unfilled box offers "FILL" and has no fill colour to choose.
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kBoxFill, !filled());
+    buttons.setActivatedOfButtonWithID(FPButtonID::kBoxFillColour, filled());
+    buttons.distributeChildrenOfButtonWithID(FPButtonID::kBoxMenu);
 }

@@ -6,6 +6,7 @@
 // outline with rounded corners along its edges.
 class FPFreedrawShapeBox : public FPFreedrawShape {
 public:
+    void updateRelevantButtonsWithButtonManger(FPItemButtons& buttonManager) override;
     FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor);
     FPFreedrawShapeBox(const CGRect& rect, bool filled, FPFloor* parentFloor);
     explicit FPFreedrawShapeBox(const FPFreedrawShapeBox& other);

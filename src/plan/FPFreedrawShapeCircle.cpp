@@ -1,5 +1,7 @@
 #include "plan/FPFreedrawShapeCircle.hpp"
 
+#include "plan/FPButtonIDs.hpp"
+#include "plan/FPItemButtons.hpp"
 #include "rendering/KTVertGroup.hpp"
 
 FPFreedrawShapeCircle::FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor)
@@ -108,4 +110,13 @@ void FPFreedrawShapeCircle::updateStretchPointsInArray(std::vector<FPStretchPoin
     array.clear();
     for (const KTVector2& vertex : polygon().polygonVertices())
         array.push_back(FPStretchPoint::stretchCornerWithPosition(vertex, true));
+}
+
+void FPFreedrawShapeCircle::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
+{
+    FPFreedrawShape::updateRelevantButtonsWithButtonManger(buttons);
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kCircleSnap, !snapDuringMove());
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kCircleFill, !filled());
+    buttons.setActivatedOfButtonWithID(FPButtonID::kCircleFillColour, filled());
+    buttons.distributeChildrenOfButtonWithID(FPButtonID::kCircleMenu);
 }

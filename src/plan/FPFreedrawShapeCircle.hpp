@@ -8,6 +8,7 @@
 // (FPFreedrawShapeCircleOval stretches width and height apart).
 class FPFreedrawShapeCircle : public FPFreedrawShape {
 public:
+    void updateRelevantButtonsWithButtonManger(FPItemButtons& buttonManager) override;
     FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor);
     explicit FPFreedrawShapeCircle(const FPFreedrawShapeCircle& other);
     FPFreedrawShapeCircle(const KTPlistDictionary& dictionary, FPFloor* parentFloor);

@@ -2,6 +2,8 @@
 
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
+#include "plan/FPButtonIDs.hpp"
+#include "plan/FPItemButtons.hpp"
 #include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPReusableVerts.hpp"
@@ -150,4 +152,10 @@ std::vector<KTVector2> FPFreedrawText::getMySnappingReferenceVertices() const
     for (std::int64_t i = 0; i < polygon().numberOfSides(); ++i)
         midpoints.push_back(polygon().midpointOfEdgeAtStartingIndex(i));
     return midpoints;
+}
+
+void FPFreedrawText::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
+{
+    FPFreedraw::updateRelevantButtonsWithButtonManger(buttons);
+    buttons.showAlternateTextOfButtonWithID(FPButtonID::kTextSnap, !snapDuringMove());
 }

@@ -13,6 +13,7 @@ class SHLabel;
 // size at the zoom of the last redraw. The text colour is the primary colour.
 class FPFreedrawText final : public FPFreedraw {
 public:
+    void updateRelevantButtonsWithButtonManger(FPItemButtons& buttonManager) override;
     static constexpr double kNewFontSize = 48;
     // The rectangle never shrinks below this on either side, so even an empty text can be touched.
     static constexpr double kMinimumRectangleSide = 0.25;

@@ -46,7 +46,11 @@ public:
 
     // Stores the flag and lets the editor's buttons show it.
     void setSnapDuringMove(bool snap);
-    virtual void toggleSnap() { setSnapDuringMove(!snapDuringMove_); }
+    virtual void toggleSnap()
+    {
+        setSnapDuringMove(!snapDuringMove_);
+        refreshRelevantButtons();
+    }
 
     // A moving item offers nothing to snap to, so it never snaps to itself or to items moved with it.
     void addMyReferenceVerticesForSnappingToArray(std::vector<KTVector2>& array) const override;

@@ -3,6 +3,8 @@
 #include "library/base/KTLog.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
+#include "plan/FPButtonIDs.hpp"
+#include "plan/FPItemButtons.hpp"
 #include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPFreedrawLine.hpp"
@@ -203,10 +205,12 @@ void FPRoom::makePrimaryVerts(KTVerts& verts) const
         FPStretchablePolygon::makePrimaryVerts(verts);
         return;
     }
-    // The tiles repeat every 0.5 m wherever the room lies.
+    // The tiles repeat every 0.5 m wherever the room lies. Far out, the grout lines would fall
+    // between the texels a plain linear filter reads and the floor would look white: mipmaps keep
+    // them as a visible tint of grey.
     verts.generateWithKTTriangleArray(polygon().ears(), kTileTextureFilename, KTBoundingRect(CGRect {{0, 0}, {0.5, 0.5}}),
                                       false, primaryColourHSLA());
-    verts.prepareTextureWhenMade(KTScenicUtilities::setTextureParametersAsLinearRepeating);
+    verts.prepareTextureWhenMade(KTScenicUtilities::setTextureParametersAsMipmappedRepeating);
 }
 
 void FPRoom::update(double deltaSeconds)
@@ -1288,4 +1292,19 @@ const KTPolygon& FPRoom::polygonOfOpeningEdgeCoordinates() const
     if (stretchInProgress() && editState_ && editState_->polygonBeforeStretchCleanUp_)
         return *editState_->polygonBeforeStretchCleanUp_;
     return polygon();
+}
+
+void FPRoom::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
+{
+    FPStretchablePolygon::updateRelevantButtonsWithButtonManger(buttons);
+    if (buttons.buttonIsSelectedWithID(FPButtonID::kRoomLabelMenu)) {
+        // A label that shows nothing cannot be moved, a hidden name not renamed.
+        buttons.setActivatedOfButtonWithID(FPButtonID::kRoomMoveLabel, showLabelName_ || showLabelDimensions_);
+        buttons.showAlternateTextOfButtonWithID(FPButtonID::kRoomName, !showLabelName_);
+        buttons.setActivatedOfButtonWithID(FPButtonID::kRoomRename, showLabelName_);
+        buttons.showAlternateTextOfButtonWithID(FPButtonID::kRoomSize, !showLabelDimensions_);
+        buttons.setActivatedOfButtonWithID(FPButtonID::kRoomCeilingHeight, showLabelDimensions_);
+        buttons.distributeChildrenOfButtonWithID(FPButtonID::kRoomLabelMenu);
+    }
+    buttons.setLabelTextOfButtonWithID(FPButtonID::kRoomSurface, surfaceButtonTitle());
 }

@@ -81,6 +81,8 @@ public:
     void setShowLabelDimensions(bool show);
     void toggleLabelNameVisibility() { setShowLabelName(!showLabelName_); }
     void toggleLabelDimensionsVisibility() { setShowLabelDimensions(!showLabelDimensions_); }
+    // The label menu offers what the label shows; the surface button names the surface.
+    void updateRelevantButtonsWithButtonManger(FPItemButtons& buttonManager) override;
 
     QVVector2 coordsOfLabelOpenGL() const;
     bool wallIsVisibileAtIndex(std::int64_t index);

@@ -33,6 +33,6 @@ void FPSelectablePolygon::unselectObject() { selected_ = false; }
 void FPSelectablePolygon::refreshRelevantButtons()
 {
     if (FPDesignSceneInterface* scene = designScene())
-        if (FPButtonManager* manager = scene->buttonManager())
-            updateRelevantButtonsWithButtonManger(manager);
+        if (FPItemButtons* buttons = scene->itemButtons())
+            updateRelevantButtonsWithButtonManger(*buttons);
 }

@@ -2,7 +2,7 @@
 
 #include "plan/FPPolygon.hpp"
 
-class FPButtonManager;
+class FPItemButtons;
 
 // An item the user can select. Selection is never saved: every construction starts unselected.
 class FPSelectablePolygon : public FPPolygon {
@@ -10,8 +10,9 @@ public:
     // Selects, then lets the editor's buttons show this item's settings.
     virtual void selectObject();
     virtual void unselectObject();
-    // Items that show settings on buttons override this (the button manager belongs to the editor).
-    virtual void updateRelevantButtonsWithButtonManger(FPButtonManager* buttonManager) {}
+    // Items that show settings on buttons override this: on selection, after each of their edits,
+    // after undo and redo, and when the units change, the editor asks them to show their state.
+    virtual void updateRelevantButtonsWithButtonManger(FPItemButtons& buttonManager) {}
     bool selected() const { return selected_; }
 
 protected:
@@ -20,7 +21,7 @@ protected:
     explicit FPSelectablePolygon(const FPSelectablePolygon& other);
     FPSelectablePolygon(const KTPlistDictionary& dictionary, FPFloor* parentFloor);
 
-    // Asks the editor's button manager, when there is one, to show this item's settings.
+    // Asks the editor's buttons, when there are any, to show this item's settings.
     void refreshRelevantButtons();
 
 private:

@@ -49,6 +49,12 @@ void KTScenicUtilities::setTextureParametersAsLinearRepeating(SHTexture& texture
     setFilterAndWrap(texture, SHTextureFilter::Linear, SHTextureWrap::Repeat);
 }
 
+void KTScenicUtilities::setTextureParametersAsMipmappedRepeating(SHTexture& texture)
+{
+    texture.setTexParameters(SHTextureFilter::LinearMipmapLinear, SHTextureFilter::Linear, SHTextureWrap::Repeat,
+                             SHTextureWrap::Repeat);
+}
+
 void KTScenicUtilities::setTextureParametersAsLinearClampedToEdge(SHTexture& texture)
 {
     setFilterAndWrap(texture, SHTextureFilter::Linear, SHTextureWrap::ClampToEdge);

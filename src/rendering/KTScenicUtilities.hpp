@@ -27,6 +27,8 @@ public:
 
     // Minifying filter, magnifying filter, S wrap and T wrap in one call.
     static void setTextureParametersAsLinearRepeating(SHTexture& texture);
+    // As linear repeating, minified through mipmaps: fine lines stay visible far out.
+    static void setTextureParametersAsMipmappedRepeating(SHTexture& texture);
     static void setTextureParametersAsLinearClampedToEdge(SHTexture& texture);
     static void setTextureParametersAsLinearMirroredRepeating(SHTexture& texture);
     static void setTextureParametersAsNearestRepeating(SHTexture& texture);

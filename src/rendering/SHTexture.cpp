@@ -86,13 +86,24 @@ bool SHTexture::ensureUploaded()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide_, pixelsHigh_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels().data());
     parametersChanged_ = true;
+    mipmapsMade_ = false;
     releasePixels();
     return true;
 }
 
 void SHTexture::applyParameters()
 {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter_));
+    SHTextureFilter minFilter = minFilter_;
+    if (minFilter == SHTextureFilter::LinearMipmapLinear && !mipmapsMade_) {
+        auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+        if (powerOfTwo(pixelsWide_) && powerOfTwo(pixelsHigh_)) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            mipmapsMade_ = true;
+        } else {
+            minFilter = SHTextureFilter::Linear;
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapS_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapT_));

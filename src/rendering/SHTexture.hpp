@@ -9,7 +9,9 @@
 #include <string>
 
 // Filters and wrap modes carry the OpenGL enumeration values, so no GL header is needed here.
-enum class SHTextureFilter : std::uint32_t { Nearest = 0x2600, Linear = 0x2601 };
+// LinearMipmapLinear minifies through mipmaps, made when the texture is uploaded; it needs a size
+// of powers of two (OpenGL ES 2) and falls back to Linear otherwise.
+enum class SHTextureFilter : std::uint32_t { Nearest = 0x2600, Linear = 0x2601, LinearMipmapLinear = 0x2703 };
 enum class SHTextureWrap : std::uint32_t { Repeat = 0x2901, ClampToEdge = 0x812F, MirroredRepeat = 0x8370 };
 
 // How to make a picture again: a key that names everything the picture is made from (equal keys
@@ -85,4 +87,5 @@ private:
     unsigned int name_ = 0;
     std::uint64_t generation_ = 0;
     bool parametersChanged_ = true;
+    bool mipmapsMade_ = false;
 };

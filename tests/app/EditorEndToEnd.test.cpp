@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -214,5 +215,120 @@ TEST_F(EditorEndToEnd, PicturesDroppedOntoTheMenuAndTheEditorBecomeSketches)
     ASSERT_TRUE(refused && traced);
     EXPECT_NE(refused->pixelAt(30, 35), traced->pixelAt(30, 35));
 }
+
+// ---- Menus that follow the selected item ------------------------------------------------------------
+// Each row makes an item, taps one of its menu's toggles, then UNDO, and the buttons on offer are
+// written before, after the tap and after the undo ("buttons" of the input scripts). The row says
+// which button's text changes and which button is offered only in one of the two states.
+
+struct ShownButton {
+    int state = 0;
+    std::string text;
+};
+
+std::map<std::int64_t, ShownButton> shownButtons(const std::string& path)
+{
+    std::map<std::int64_t, ShownButton> shown;
+    std::istringstream in(TestHome::readText(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::int64_t id = 0;
+        ShownButton button;
+        double x = 0, y = 0;
+        fields >> id >> button.state >> x >> y;
+        std::getline(fields >> std::ws, button.text);
+        shown[id] = button;
+    }
+    return shown;
+}
+
+struct MenuRow {
+    const char* name;
+    const char* make;        // script lines that make the item and leave it selected
+    const char* tap;         // "X Y" of the toggle
+    std::int64_t toggle;     // the toggle's ID
+    const char* before;      // its text before the tap, and after the undo
+    const char* after;       // its text after the tap
+    std::int64_t offered;    // a button offered only before the tap (0: none)
+};
+
+struct MenuDevice {
+    const char* device;
+    const char* undo; // "X Y" of UNDO
+    const char* deselect;
+    std::vector<MenuRow> rows;
+};
+
+class EditorMenus : public EditorEndToEnd, public ::testing::WithParamInterface<MenuDevice> {};
+
+TEST_P(EditorMenus, ATogglesTextAndOfferFollowTheItemAndItsUndo)
+{
+    const MenuDevice& device = GetParam();
+    std::string script = "wait 1\n";
+    for (const MenuRow& row : device.rows) {
+        const std::string shots = std::string("SHOTS/") + row.name;
+        script += std::string(row.make) + "wait 0.6\nbuttons " + shots + "-before.txt\n";
+        script += std::string("tap ") + row.tap + "\nwait 0.6\nbuttons " + shots + "-after.txt\nscreenshot " + shots + ".png\n";
+        script += std::string("tap ") + device.undo + "\nwait 0.6\nbuttons " + shots + "-undone.txt\n";
+        script += std::string("tap ") + device.deselect + "\nwait 0.5\n";
+    }
+    std::vector<std::string> settings = offscreen();
+    settings.push_back(std::string("TESSALY_DEVICE=") + device.device);
+    ProgramRun run = runTessaly({"--new-project", "--replay", scriptFrom(script)}, settings, 240);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput.find("WARNING"), std::string::npos) << run.standardOutput;
+
+    for (const MenuRow& row : device.rows) {
+        SCOPED_TRACE(row.name);
+        const std::string shots = home() + "/" + row.name;
+        auto before = shownButtons(shots + "-before.txt"), after = shownButtons(shots + "-after.txt"),
+             undone = shownButtons(shots + "-undone.txt");
+        ASSERT_TRUE(before.count(row.toggle) && after.count(row.toggle) && undone.count(row.toggle));
+        EXPECT_EQ(before[row.toggle].text, row.before);
+        EXPECT_EQ(after[row.toggle].text, row.after);
+        EXPECT_EQ(undone[row.toggle].text, row.before);
+        if (row.offered) {
+            EXPECT_TRUE(before.count(row.offered));
+            EXPECT_FALSE(after.count(row.offered));
+            EXPECT_TRUE(undone.count(row.offered));
+        }
+        EXPECT_TRUE(after.count(1500) && undone.count(1501)) << "UNDO, then REDO, are on offer";
+        EXPECT_TRUE(SHImage::imageWithContentsOfFile(shots + ".png"));
+    }
+}
+
+// Tablet points, from the top left.
+const MenuDevice kTablet {
+    "tablet", "976 384", "900 650",
+    {
+        {"room-surface", "tap 512 733\nwait 0.6\ndrag 319 383 450 400 12\n", "56 480", 1006, "Surface: Tiled",
+         "Surface: White", 0},
+        {"room-name", "tap 490 340\nwait 0.5\ntap 152 432\n", "352 384", 1701, "HIDE NAME", "SHOW NAME", 1702},
+        {"box-fill", "tap 953 733\nwait 0.6\ndrag 320 288 300 620 12\n", "56 384", 50005, "NO FILL", "FILL", 50006},
+        {"box-snap", "tap 300 620\n", "152 576", 50008, "SNAP OFF", "SNAP ON", 0},
+        {"circle-fill", "tap 953 733\nwait 0.6\ndrag 608 288 750 150 12\n", "56 384", 60004, "NO FILL", "FILL", 60005},
+        {"line-arrow", "tap 953 733\nwait 0.6\ndrag 320 384 650 560 12\n", "152 432", 70005, "ADD FRONT ARROW",
+         "REMOVE FRONT ARROW", 0},
+        {"text-snap", "tap 953 733\nwait 0.6\ndrag 320 480 250 200 12\nwait 0.6\nkey escape\nwait 0.5\ntap 250 200\n",
+         "152 432", 80004, "SNAP OFF", "SNAP ON", 0},
+        {"fitout-snap", "tap 70 733\nwait 0.6\ntap 272 128\nwait 0.6\ndrag 416 336 620 160 12\n", "56 480", 29005,
+         "SNAP OFF", "SNAP ON", 0},
+    }};
+
+// Phone points (667 by 375).
+const MenuDevice kPhone {"phone", "635 188", "560 300",
+                         {
+                             {"room-surface", "tap 334 353\nwait 0.6\ndrag 206 188 300 200 12\n", "36 252", 1006,
+                              "Surface: Tiled", "Surface: White", 0},
+                             {"room-name", "tap 300 190\nwait 0.5\ntap 100 220\n", "232 188", 1701, "HIDE NAME",
+                              "SHOW NAME", 1702},
+                             {"box-fill", "tap 623 353\nwait 0.6\ndrag 206 124 480 110 12\n", "36 188", 50005, "NO FILL",
+                              "FILL", 50006},
+                         }};
+
+INSTANTIATE_TEST_SUITE_P(Devices, EditorMenus, ::testing::Values(kTablet, kPhone),
+                         [](const ::testing::TestParamInfo<MenuDevice>& info) { return std::string(info.param.device); });
 
 } // namespace

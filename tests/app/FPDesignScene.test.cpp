@@ -264,6 +264,35 @@ TEST_F(DesignSceneEditing, RenamingWithTheKeyboardIsOneUndoStep)
     EXPECT_EQ(undoSteps(), unchanged);
 }
 
+// Two bedrooms dragged out, and one copied with the copy tool: each gets the next free name. A new
+// floor is one undo step, and undoing it takes the floor away again.
+TEST_F(DesignSceneEditing, SecondBedroomsGetTheNextNameAndANewFloorIsUndone)
+{
+    dragOut(103, 2003, {250, 300});
+    dragOut(103, 2003, {600, 300});
+    ASSERT_EQ(floor().rooms().size(), 2u);
+    EXPECT_EQ(room(1)->name(), "BED 2");
+    tap(button(1000).position());
+    const CGPoint centre = screenPointOf(room(1)->coordsOfCentreOpenGL());
+    drag(centre, {centre.x, centre.y + 300});
+    ASSERT_EQ(floor().rooms().size(), 3u);
+    EXPECT_EQ(room(2)->name(), "BED 3");
+
+    const std::size_t steps = undoSteps();
+    tap({900, 120});
+    tap(button(108).position());
+    tap(button(606).position());
+    EXPECT_EQ(scene->block()->buildingFloors().size(), 2u);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    scene->desktopCommand(FPDesktopCommand::Undo);
+    settle();
+    EXPECT_EQ(scene->block()->buildingFloors().size(), 1u);
+    EXPECT_EQ(scene->block()->buildingFloors().at(0)->rooms().size(), 3u) << "the floor before it is as it was";
+    scene->desktopCommand(FPDesktopCommand::Redo);
+    settle();
+    EXPECT_EQ(scene->block()->buildingFloors().size(), 2u);
+}
+
 // A plan that cannot be written keeps the editor open with a message, so nothing is lost.
 TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
 {

@@ -54,6 +54,7 @@ TEST(FPReplayScriptTest, GoodLinesGiveTheirCommands)
         {"DropQuotedPath", R"(drop "/tmp/my plan.png" 10 20)", Kind::Drop, {10, 20}, {}, 0, 0, "", none, "/tmp/my plan.png"},
         {"Wait", "wait 0.5", Kind::Wait, {}, {}, 0, 0.5, "", none, ""},
         {"Screenshot", "screenshot shots/out.png", Kind::Screenshot, {}, {}, 0, 0, "", none, "shots/out.png"},
+        {"Buttons", "buttons \"shots/room menu.txt\"", Kind::Buttons, {}, {}, 0, 0, "", none, "shots/room menu.txt"},
         {"Quit", "quit", Kind::Quit, {}, {}, 0, 0, "", none, ""},
     };
     for (const Row& row : rows) {

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 
 // The hint rules over the shipped button trees: for each rule the button state that triggers it
@@ -52,9 +55,9 @@ struct HintRow {
 
 const char* kStretch = "HINT: Drag & drop any marker to stretch, use mid-edge markers to stretch that edge.\nZoom in "
                        "by pinching for finer adjustments.";
-const char* kStretchSplit = "\nUse the 'Split' tool before stretching to create complex shapes, like 'L'.\nRemove "
+const char* kStretchSplit = "\nUse the 'SPLIT WALL' tool before stretching to create complex shapes, like 'L'.\nRemove "
                             "corners by snapping their markers onto other corners.";
-const char* kSplitEnd = " to create a new corner.\nAfter placing a corner, use the 'Stretch' tool to create more "
+const char* kSplitEnd = " to create a new corner.\nAfter placing a corner, use the 'RESIZE' tool to create more "
                         "complex shapes.\nRemove a corner by tapping on it (green only).";
 
 const std::vector<HintRow>& hintRows()
@@ -64,7 +67,7 @@ const std::vector<HintRow>& hintRows()
         {"RoomsCatalogueOverTheMask", [](const HintSetup& s) { s.select({103}); }, true,
          "HINT: Drag & drop to create a new room."},
         {"FitoutCatalogue", [](const HintSetup& s) { s.select({104}); }, true,
-         "HINT: Drag & drop to create a new fitout item or tap bottom right for more options."},
+         "HINT: Tap a room type along the top, then drag & drop an item to create it."},
         {"DrawCatalogue", [](const HintSetup& s) { s.select({105}); }, true,
          "HINT: Drag & drop to create a new freedraw item."},
         {"LandCatalogue",
@@ -87,7 +90,7 @@ const std::vector<HintRow>& hintRows()
              s.manager.updateFloorButtons(s.block);
              s.select({108, 701});
          },
-         true, "HINT: Drag & drop to move the entire floor.\nTap 'Move Floor' again when done."},
+         true, "HINT: Drag & drop to move the entire floor.\nTap 'MOVE FLOOR' again when done."},
         {"OptionsAtTheBottom", [](const HintSetup& s) { s.select({100}); }, true,
          "HINT: While editing, double tap to auto zoom.\nTap once with two fingers simultaneously to hide the buttons.",
          FPHintPositionBottom},
@@ -109,7 +112,7 @@ const std::vector<HintRow>& hintRows()
         {"SplitShape", [](const HintSetup& s) { s.select({50, 50003}); }, false,
          std::string("HINT: Tap anywhere along an edge") + kSplitEnd},
         {"Visibility", [](const HintSetup& s) { s.select({20, 1004}); }, false,
-         "HINT: Tap a wall to hide it.\nUse the 'Split' tool before this tool to hide part of a wall."},
+         "HINT: Tap a wall to hide it.\nUse the 'SPLIT WALL' tool before this tool to hide part of a wall."},
         {"MoveLabel", [](const HintSetup& s) { s.select({20, 1005, 1700}); }, false,
          "HINT: Drag & drop to move the room's label."},
         {"Colour", [](const HintSetup& s) { s.select({30, 29002}); }, false,
@@ -131,7 +134,7 @@ const std::vector<HintRow>& hintRows()
         {"OtherSlider", [](const HintSetup& s) { s.select({20, 1005, 1704}); }, false,
          "HINT: Adjust by dragging the marker on the slider."},
         {"RoomMenu", [](const HintSetup& s) { s.select({20}); }, false,
-         "HINT: Drag & drop to move the room.\nTap 'Stretch Walls' to adjust the room's size and shape.\nUse 'FITOUT' "
+         "HINT: Drag & drop to move the room.\nTap 'RESIZE' to adjust the room's size and shape.\nUse 'FURNITURE' "
          "to add doors, windows and furnishings."},
         {"FirstRoomInTransit",
          [](const HintSetup& s) {
@@ -201,7 +204,7 @@ const std::vector<HintRow>& hintRows()
              s.block.setFloorBeingEditedAsSlot(FPFloorSlotSketch);
              s.manager.updateFloorButtons(s.block);
          },
-         false, "Tap 'SKETCHES' to import a sketch.\nImported sketches can be traced on all floors.",
+         false, "Tap 'SKETCH' to import a sketch.\nImported sketches can be traced on all floors.",
          FPHintPositionMiddle},
         {"NoBlockNoFloorHints", [](const HintSetup& s) { s.scene.theBlock = nullptr; }, false, std::nullopt},
     };
@@ -228,6 +231,18 @@ TEST_P(Hints, TheButtonStateChoosesTheHint)
     }
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->hintText, row.text);
+    // Every button a hint names in quotes is one of the buttons, by the text it shows.
+    std::set<std::string> shown;
+    for (std::int64_t id : FPButtonID::kAll)
+        if (FPButton* button = manager->getButtonWithID(id)) {
+            std::string text = button->showsAlternateText() ? button->alternateText() : button->labelText();
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            shown.insert(text);
+        }
+    static const std::regex quoted("'([^']+)'");
+    for (auto it = std::sregex_iterator(row.text->begin(), row.text->end(), quoted); it != std::sregex_iterator(); ++it)
+        if ((*it)[1] != "L") // the shape, not a button
+            EXPECT_TRUE(shown.count((*it)[1])) << "no button shows " << (*it)[0];
     EXPECT_EQ(hint->hintPosition, row.position);
     // White text over the dark mask of an open catalogue or options menu.
     EXPECT_EQ(hint->lightTextColour, row.mask);

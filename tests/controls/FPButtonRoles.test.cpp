@@ -2,6 +2,7 @@
 
 #include "ButtonTestSupport.hpp"
 #include "controls/FPItemCatalogue.hpp"
+#include "plan/FPBlock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,56 @@ TEST(ButtonRoles, EachIDHasOneRowAndUnknownIDsNone)
         EXPECT_EQ(FPButtonRoles::roleOfButtonID(id), nullptr) << id;
     EXPECT_EQ(FPButtonRoles::roleOfButtonID(805)->action, FPButtonAction::StartExport);
     EXPECT_EQ(FPButtonRoles::roleOfButtonID(1006)->undoObject, "ROOM SURFACE");
-    EXPECT_EQ(FPButtonRoles::roleOfButtonID(29005)->undoAction, "TURN %@ SNAP");
+    const FPButtonRole& snap = *FPButtonRoles::roleOfButtonID(29005);
+    EXPECT_EQ(snap.undoActionTurning(true), "TURN ON SNAP");
+    EXPECT_EQ(snap.undoActionTurning(false), "TURN OFF SNAP");
+    EXPECT_EQ(FPButtonRoles::roleOfButtonID(700)->undoActionTurning(false), "COPY") << "a fixed name either way";
+}
+
+// The other way round: no row, and no named constant, names a button the file lacks.
+TEST(ButtonRoles, EveryRowAndEveryNamedIDIsAButtonOfTheFile)
+{
+    std::map<std::int64_t, FileButton> buttons = fileButtons();
+    ASSERT_FALSE(buttons.empty());
+    for (const FPButtonRole& role : FPButtonRoles::allRoles())
+        EXPECT_TRUE(buttons.count(role.buttonID)) << "the row of " << role.buttonID << " names no button";
+    std::set<std::int64_t> named(std::begin(FPButtonID::kAll), std::end(FPButtonID::kAll));
+    EXPECT_EQ(named.size(), std::size(FPButtonID::kAll)) << "two names for one ID";
+    for (const auto& [id, button] : buttons)
+        EXPECT_TRUE(named.count(id)) << "button " << id << " has no named constant: run tools/buttons/buttons_data.py";
+    for (std::int64_t id : named)
+        EXPECT_TRUE(buttons.count(id)) << id;
+}
+
+// Every button that makes an edit names it for the undo message; the others name none.
+TEST(ButtonRoles, EditsHaveUndoNamesAndToggleNamesComeInPairs)
+{
+    using A = FPButtonAction;
+    const std::set<A> edits {A::ImportSketch, A::NewFloor, A::CopyFloor, A::MoveFloor, A::MirrorFloorVertical,
+                             A::MirrorFloorHorizontal, A::DeleteFloor, A::CreateItem, A::CopyTool, A::RotateTool,
+                             A::StretchTool, A::SplitTool, A::VisibilityTool, A::CycleRoomSurface, A::DeleteItem,
+                             A::MoveLabelTool, A::ToggleRoomName, A::RenameRoom, A::ToggleRoomSize, A::FlipHorizontal,
+                             A::FlipVertical, A::ToggleSnap, A::FlipParallel, A::FlipPerpendicular, A::ToggleFill,
+                             A::ToggleArrowheadFront, A::ToggleArrowheadBack, A::EditText};
+    const std::set<A> toggles {A::ToggleRoomName, A::ToggleRoomSize, A::ToggleSnap, A::ToggleFill,
+                               A::ToggleArrowheadFront, A::ToggleArrowheadBack};
+    for (const FPButtonRole& role : FPButtonRoles::allRoles()) {
+        SCOPED_TRACE(role.buttonID);
+        EXPECT_EQ(!role.undoAction.empty(), edits.count(role.action) == 1);
+        EXPECT_EQ(!role.undoActionOff.empty(), toggles.count(role.action) == 1);
+    }
+}
+
+TEST(ButtonRoles, FloorButtonsAndSlotsMapBothWays)
+{
+    for (std::int64_t slot = FPFloorSlotLand; slot <= FPFloorSlotSketch; ++slot) {
+        const std::int64_t id = FPButtonRoles::buttonIDOfFloorSlot(slot);
+        EXPECT_EQ(FPButtonRoles::roleOfButtonID(id)->action, FPButtonAction::SelectFloor) << slot;
+        EXPECT_EQ(FPButtonRoles::floorSlotOfButtonID(id), slot);
+    }
+    EXPECT_EQ(FPButtonRoles::buttonIDOfFloorSlot(FPFloorSlotNone), 0);
+    EXPECT_EQ(FPButtonRoles::buttonIDOfFloorSlot(8), 0);
+    EXPECT_EQ(FPButtonRoles::floorSlotOfButtonID(FPButtonID::kNewFloor), FPFloorSlotNone);
 }
 
 TEST(ButtonRoles, ToolGroupsHoldOnlyTheirTools)

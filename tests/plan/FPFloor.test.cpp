@@ -17,7 +17,7 @@ TEST(FPFloorNames, NewRoomNamesAvoidTheFloorsNames)
     plan.addRect(3, 0, 1, 1, "DOUBLE GARAGE 2");
     const std::pair<const char*, const char*> rows[] = {
         {"ROOM", "ROOM 3"},
-        {"BED 1", "BED 1"}, // always as it is
+        {"BED 1", "BED 2"}, // a second bedroom is the next one
         {"DOUBLE GARAGE 2", "DOUBLE GARAGE 3"},
         {"room", "room"}, // names compare case-sensitively
         {"HALL", "HALL"},

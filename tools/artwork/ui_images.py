@@ -389,8 +389,10 @@ def tile_texture():
     size = 256
     d = Drawing(size, size, 0.0)
     d.rect(0, 0, size, size, fill="#ffffff", stroke=False)
-    grout = "#c8ccd0"
-    g = 3.0
+    # Wide and dark enough to survive the mipmaps at the editor's default zoom (a tile is then about
+    # 15 points across).
+    grout = "#aab1b9"
+    g = 6.0
     for v in (0.0, size / 2.0, float(size)):
         d.rect(v - g / 2.0, 0, g, size, fill=grout, stroke=False)
         d.rect(0, v - g / 2.0, size, g, fill=grout, stroke=False)
