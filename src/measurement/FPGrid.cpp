@@ -14,6 +14,10 @@ namespace {
 constexpr double kGridVisibleOpacity = 0.02;
 constexpr double kYardInMetres = 0.9144;
 const CGRect kUnitRectAboutOrigin{{-0.5, -0.5}, {1, 1}};
+// The interval follows the zoom, so a view holds a handful of major lines. More than this means an
+// interval that no longer fits the view (one far wider than any plan, beyond the whole numbers the
+// interval is kept in): the grid is left out rather than drawn line by line without end.
+constexpr double kMaximumMajorLinesAcross = 100;
 
 // The 1, 2 or 5 times a power of ten at or below the value, as the grid rounds it.
 std::uint64_t roundIntervalBelow(double h)
@@ -21,7 +25,11 @@ std::uint64_t roundIntervalBelow(double h)
     float power = std::pow(10.0f, std::trunc(std::log10(std::fabs(static_cast<float>(h)))));
     double ratio = h / power;
     float m = ratio > 5 ? 5.0f : ratio > 2 ? 2.0f : 1.0f;
-    long rounded = std::lround(power * m);
+    // Beyond a whole number's range the interval is the largest there is (and too few lines to draw).
+    const float interval = power * m;
+    if (!(interval < 9e18f))
+        return static_cast<std::uint64_t>(9e18);
+    long rounded = std::lround(interval);
     return rounded > 0 ? static_cast<std::uint64_t>(rounded) : 0;
 }
 
@@ -103,16 +111,22 @@ void FPGrid::openglDrawWithCamera(const KTOpenGLCamera& camera)
     auto firstLine = [&](double minimum) { return interval * std::floor(static_cast<float>(minimum / interval)); };
     auto lastLine = [&](double maximum) { return interval * std::ceil(static_cast<float>(maximum / interval)); };
     auto divisions = static_cast<double>(minorDivisions_);
+    const double yFirst = firstLine(visible.yMin()), yEnd = lastLine(visible.yMax());
+    const double xFirst = firstLine(visible.xMin()), xEnd = lastLine(visible.xMax());
+    // Lines are counted rather than stepped to: far from the origin a step can fail to move.
+    const double yIntervals = std::round((yEnd - yFirst) / interval), xIntervals = std::round((xEnd - xFirst) / interval);
+    if (!(yIntervals <= kMaximumMajorLinesAcross && xIntervals <= kMaximumMajorLinesAcross))
+        return;
 
-    double yEnd = lastLine(visible.yMax());
-    for (double y = firstLine(visible.yMin()); y <= yEnd; y += interval) {
+    for (int k = 0; k <= static_cast<int>(yIntervals); ++k) {
+        const double y = yFirst + k * interval;
         drawGridLineWithType(0, true, y, camera);
         for (std::uint64_t i = 1; i < minorDivisions_; ++i)
             drawGridLineWithType(1, true, y + static_cast<double>(i) / divisions * interval, camera);
         drawGridLabelWithOpenGLPositionY(y - interval / 2, camera);
     }
-    double xEnd = lastLine(visible.xMax());
-    for (double x = firstLine(visible.xMin()); x <= xEnd; x += interval) {
+    for (int k = 0; k <= static_cast<int>(xIntervals); ++k) {
+        const double x = xFirst + k * interval;
         drawGridLineWithType(0, false, x, camera);
         for (std::uint64_t i = 1; i < minorDivisions_; ++i)
             drawGridLineWithType(1, false, x + static_cast<double>(i) / divisions * interval, camera);

@@ -112,6 +112,10 @@ std::optional<std::string> unusableOutlineReason(std::span<const KTVector2> vert
     for (const KTVector2& v : vertices)
         if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
             return "corners that are not finite numbers";
+    for (const KTVector2& v : vertices)
+        if (std::hypot(v.x(), v.y()) > FPPolygon::kMaximumDistanceFromOrigin)
+            return "corners more than " + std::to_string(static_cast<int>(FPPolygon::kMaximumDistanceFromOrigin / 1000)) +
+                   " km from the origin";
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ const std::map<std::string, Constructor, std::less<>>& classTable();
 // A new item of the named class built from the dictionary and the floor, or none when the
 // dictionary is missing, names no item class, or holds an outline that is not usable plan geometry
 // (fewer than three points or more than FPPolygon::kMaximumNumberOfVertices, coordinates that are
-// not finite). Nothing is printed: the reason is answered in whyDropped, for the caller to report
+// not finite or lie farther than FPPolygon::kMaximumDistanceFromOrigin from the origin). Nothing is printed: the reason is answered in whyDropped, for the caller to report
 // with the place of the item.
 std::shared_ptr<FPPolygon> loadFPObjectFromDictionary(const KTPlistDictionary* dictionary, FPFloor* parentFloor,
                                                       std::string* whyDropped = nullptr);

@@ -55,6 +55,10 @@ public:
     // a traced outline and a comb take about 100 ms only at 4096. So every outline up to this loads
     // within a blink (100 ms), whatever its shape.
     static constexpr std::size_t kMaximumNumberOfVertices = 1280;
+    // No plan reaches this far from its origin (100 km, metres). Loading refuses items with a
+    // corner beyond it, so that nothing derived from a floor's extent (the page's and the grid's
+    // intervals, the draw cache's cells, the numbers of its texts) meets sizes without bound.
+    static constexpr double kMaximumDistanceFromOrigin = 100000;
 
     FPPolygon& operator=(const FPPolygon&) = delete;
     virtual ~FPPolygon();
@@ -101,7 +105,7 @@ public:
     void generateNewReferenceID();
 
     // Outline usable as plan geometry: three to kMaximumNumberOfVertices vertices, every
-    // coordinate finite. Loading drops items that fail it, with the reason.
+    // coordinate finite and within kMaximumDistanceFromOrigin of the origin. Loading drops items that fail it, with the reason.
     bool hasUsableGeometry() const { return !unusableGeometryReason(); }
     // Why the outline is not usable ("2 corners, fewer than 3"), or none when it is.
     virtual std::optional<std::string> unusableGeometryReason() const;

@@ -115,7 +115,8 @@ FPRoom::FPRoom(const KTPlistDictionary& dictionary, FPFloor* parentFloor, double
                                                             FPUtilities::roomSurfaceTypeFromRoomName(name_));
     if (const KTPlistDictionary* offset = dictionary.dictionary("RoomLabelOffset")) {
         KTVector2 loaded(offset, nullptr);
-        if (std::isfinite(loaded.x()) && std::isfinite(loaded.y()))
+        // A label stays within the plan's reach of its room; one beyond it keeps the room's centre.
+        if (std::hypot(loaded.x(), loaded.y()) <= 2 * kMaximumDistanceFromOrigin)
             roomLabelOffset_ = loaded;
     }
     bool showLabel = KTStorage::loadBoolFromDictionary(&dictionary, "ShowLabel", true);

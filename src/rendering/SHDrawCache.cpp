@@ -72,14 +72,15 @@ struct SHDrawCache::Grid {
         originX = double(bounds.minX) - margin;
         originY = double(bounds.minY) - margin;
         const double w = double(bounds.maxX) + margin - originX, h = double(bounds.maxY) + margin - originY;
-        side = std::max<double>(kCellSide, std::sqrt(w * h / double(kMaxGridCells)));
-        width = std::int64_t(std::floor(w / side)) + 1;
-        height = std::int64_t(std::floor(h / side)) + 1;
-        while (width * height > kMaxGridCells) {
+        // Counted in doubles: a long thin box (a far-off point beside the plan) would overflow
+        // whole numbers at the side its area gives.
+        const double cells0 = double(kMaxGridCells);
+        side = std::max({double(kCellSide), std::sqrt(w * h / cells0), w / cells0, h / cells0});
+        auto across = [&](double length) { return std::floor(length / side) + 1; };
+        while (across(w) * across(h) > cells0)
             side *= 1.25;
-            width = std::int64_t(std::floor(w / side)) + 1;
-            height = std::int64_t(std::floor(h / side)) + 1;
-        }
+        width = std::int64_t(across(w));
+        height = std::int64_t(across(h));
         cells.resize(static_cast<std::size_t>(width * height));
     }
 };

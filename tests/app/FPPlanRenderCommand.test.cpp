@@ -368,6 +368,64 @@ TEST_F(PlanRenderTest, ShowsThePlanThroughASketch)
     EXPECT_TRUE(page.near(-0.07, 3.5, 1, ink)) << "the wall beyond the sketch";
 }
 
+// Corners 1e36 m out are finite numbers, yet no size derived from them can be made: the room, the
+// text in it and a text as far out are left out with a warning each, and the page frames what is
+// left (a 4 x 3 m room at the origin), grid and all; with nothing left, the empty page.
+TEST_F(PlanRenderTest, LeavesOutItemsFarBeyondAnyPlan)
+{
+    const std::string square = "<dict><key>x</key><real>%X0</real><key>y</key><real>%Y0</real></dict>"
+                               "<dict><key>x</key><real>%X1</real><key>y</key><real>%Y0</real></dict>"
+                               "<dict><key>x</key><real>%X1</real><key>y</key><real>%Y1</real></dict>"
+                               "<dict><key>x</key><real>%X0</real><key>y</key><real>%Y1</real></dict>";
+    auto outline = [&](const std::string& x0, const std::string& y0, const std::string& x1, const std::string& y1) {
+        std::string text = square;
+        for (auto [key, value] : {std::pair{"%X0", x0}, {"%Y0", y0}, {"%X1", x1}, {"%Y1", y1}})
+            for (std::size_t at; (at = text.find(key)) != std::string::npos;)
+                text.replace(at, 3, value);
+        return "<key>Polygon</key><dict><key>PolygonVertices</key><array>" + text + "</array></dict>";
+    };
+    const std::string text = "<dict><key>ClassString</key><string>FPFreedrawText</string><key>Text</key><string>FAR</string>" +
+                             outline("1e35", "1e35", "1.00001e35", "1.00001e35") + "</dict>";
+    const std::string huge = "<dict><key>ClassString</key><string>FPRoom</string><key>Name</key><string>HUGE</string>" +
+                             outline("0", "0", "1e36", "1e36") + "<key>Freedraws</key><array>" + text + "</array></dict>";
+    const std::string small = "<dict><key>ClassString</key><string>FPRoom</string><key>Name</key><string>SMALL</string>" +
+                              outline("0", "0", "4", "3") + "</dict>";
+    auto plan = [&](const std::string& rooms) {
+        return "<plist><dict><key>BuildingFloors</key><array><dict><key>Rooms</key><array>" + rooms +
+               "</array><key>FloorFreedraws</key><array>" + text + "</array></dict></array></dict></plist>";
+    };
+    const struct {
+        const char* name;
+        std::string plan;
+        bool withSmallRoom;
+    } rows[] = {
+        {"beside a small room", plan(huge + small), true},
+        {"alone", plan(huge), false},
+    };
+    for (const auto& row : rows) {
+        writeText(home() + "/far.plist", row.plan);
+        const std::string out = home() + "/far.png";
+        ProgramRun run = runTessaly({"render", home() + "/far.plist", "-o", out, "--long-side", "400", "--grid"}, {}, 120);
+        ASSERT_EQ(run.exitStatus, 0) << row.name << ": " << run.standardError;
+        EXPECT_NE(run.standardError.find("WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - corners more than "
+                                         "100 km from the origin."),
+                  std::string::npos)
+            << row.name << ": " << run.standardError;
+        EXPECT_NE(run.standardError.find("WARNING: Dropped FPFreedrawText on FLOOR 1 while loading - corners more than "
+                                         "100 km from the origin."),
+                  std::string::npos)
+            << row.name << ": " << run.standardError;
+        auto image = SHImage::imageWithContentsOfFile(out);
+        ASSERT_NE(image, nullptr) << row.name;
+        EXPECT_EQ(std::max(image->pixelsWide(), image->pixelsHigh()), 400) << row.name;
+        if (row.withSmallRoom) {
+            Page page(image, {0, 0, 4, 3});
+            EXPECT_TRUE(page.near(-0.07, 1.5, 1, ink)) << "the small room's west wall";
+            EXPECT_EQ(page.at(2, 1.5).r, 255) << "the small room's floor";
+        }
+    }
+}
+
 TEST_F(PlanRenderTest, RefusesBadInputAndWritesNothing)
 {
     writeText(home() + "/list.plist", "<plist><array/></plist>");

@@ -115,6 +115,8 @@ TEST(FPGrid, IntervalFollowsTheZoomAndOpacityHidesIt)
     EXPECT_EQ(grid.discreteMajorInterval(), 100u);
     grid.updateForCamera(cameraShowing(0.005, 1000, 700)); // extreme zoom rounds to at least 1
     EXPECT_EQ(grid.discreteMajorInterval(), 1u);
+    grid.updateForCamera(cameraShowing(1e36, 1000, 700)); // beyond whole numbers: the largest kept
+    EXPECT_EQ(grid.discreteMajorInterval(), 9'000'000'000'000'000'000u);
 
     block.setGridOpacity(0.02);
     EXPECT_FALSE(grid.gridIsVisible());
@@ -172,4 +174,36 @@ TEST(FPScaleBarAndGridDrawing, StripesTicksAndGridLinesReachTheScreen)
     EXPECT_LT(pixelAtPoint(*image, 400, 310).r, 60);
     EXPECT_LT(pixelAtPoint(*image, 420, 300).r, 60);
     EXPECT_GT(pixelAtPoint(*image, 420, 310).r, 200);
+}
+
+// Views no plan needs (one far wider than the interval can follow, one so far from the origin that
+// a step of the interval does not move) draw no endless run of lines: the first no grid at all.
+TEST(FPScaleBarAndGridDrawing, ViewsBeyondAnyPlanDrawInBoundedTime)
+{
+    if (!ensureOffscreenGL())
+        GTEST_SKIP() << "no offscreen GL";
+    resetSceneHost();
+    UnitsScope metric(FPUnitsMetric);
+    FPBlock block(nullptr);
+    block.setGridOpacity(1.0);
+    const struct {
+        const char* name;
+        KTOpenGLCamera camera;
+        bool anyLine;
+    } rows[] = {
+        {"a view 1e36 m across", cameraShowing(1e36, 400, 300), false},
+        {"a 50 m view 1e17 m from the origin", KTOpenGLCamera({400, 300}, 8, KTVector2(1e17, 1e17)), true},
+    };
+    for (const auto& row : rows) {
+        FPGrid grid(&block);
+        grid.updateForCamera(row.camera);
+        DrawingNode node;
+        node.drawing = [&] { grid.openglDrawWithCamera(row.camera); };
+        auto image = renderNode(node, 400, 300);
+        ASSERT_NE(image, nullptr) << row.name;
+        if (!row.anyLine)
+            for (int y = 0; y < 300; y += 3)
+                for (int x = 0; x < 400; x += 3)
+                    ASSERT_GT(pixelAtPoint(*image, x, y).r, 200) << row.name << " at " << x << ", " << y;
+    }
 }

@@ -270,6 +270,8 @@ TEST(FPBlockLoading, EveryItemLeftOutIsReportedWithItsFloorAndReason)
         {"too many corners", withVertices(tooMany),
          "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - " + std::to_string(tooMany.size()) + " corners, more than the " + cap + " allowed."},
         {"unknown kind", unknown, "Dropped FPStaircase 'KITCHEN' on FLOOR 2 while loading - 'FPStaircase' is not a kind of item."},
+        {"corner 1e36 m away", withVertices({{0, 0}, {1e36, 0}, {1e36, 1e36}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - corners more than 100 km from the origin."},
+        {"corner just past 100 km", withVertices({{70000, 70000}, {70720, 70000}, {70720, 70720}}), "Dropped FPRoom 'KITCHEN' on FLOOR 2 while loading - corners more than 100 km from the origin."},
     };
     for (const auto& row : rows) {
         KTPlistDictionary floor;
@@ -282,4 +284,52 @@ TEST(FPBlockLoading, EveryItemLeftOutIsReportedWithItsFloorAndReason)
         EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 1u) << row.name;
         EXPECT_EQ(block->buildingFloors()[1]->rooms().size(), 1u) << row.name;
     }
+}
+
+// Coordinates far beyond any plan are finite numbers, but every size derived from the floor's
+// extent would be without bound: such items are left out, those within reach are kept, and a
+// room label saved that far from its room goes back to the room.
+TEST(FPBlockLoading, ItemsBeyondAHundredKilometresAreLeftOut)
+{
+    auto outline = [](double x, double y, double w, double h) {
+        return KTPolygon(std::vector<KTVector2> {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}).dictionaryCopy();
+    };
+    auto text = [&](double x, double y) {
+        KTPlistDictionary d;
+        d.set("ClassString", "FPFreedrawText");
+        d.set("Text", "HELLO");
+        d.set("Polygon", outline(x, y, 2, 1));
+        return KTPlistValue(d);
+    };
+    auto room = [&](const char* name, double x, double y, double side, KTPlistArray freedraws) {
+        KTPlistDictionary d;
+        d.set("ClassString", "FPRoom");
+        d.set("Name", name);
+        d.set("Polygon", outline(x, y, side, side));
+        d.set("Freedraws", std::move(freedraws));
+        return KTPlistValue(d);
+    };
+    KTPlistDictionary farLabel;
+    farLabel.set("x", 1e36), farLabel.set("y", 0.0);
+    KTPlistValue edge = room("EDGE", 99990, 0, 5, {text(99991, 1)});
+    edge.asDictionary()->set("RoomLabelOffset", farLabel);
+    KTPlistDictionary floor;
+    floor.set("Rooms", KTPlistArray {room("HUGE", 0, 0, 1e36, {text(1e35, 1e35)}), edge});
+    floor.set("FloorFreedraws", KTPlistArray {text(1e36, 1e36), text(-99000, 500)});
+    KTPlistDictionary file;
+    file.set("BuildingFloors", KTPlistArray {KTPlistValue(floor)});
+    std::unique_ptr<FPBlock> block;
+    const std::string out = captureStdout([&] { block = std::make_unique<FPBlock>(file, nullptr); });
+    EXPECT_EQ(out, "WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - corners more than 100 km from the origin.\n"
+                   "WARNING: Dropped FPFreedrawText on FLOOR 1 while loading - corners more than 100 km from the origin.\n");
+    EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 2u);
+    const FPFloor& loaded = *block->buildingFloors()[0];
+    ASSERT_EQ(loaded.rooms().size(), 1u);
+    EXPECT_EQ(loaded.rooms()[0]->name(), "EDGE");
+    EXPECT_EQ(loaded.rooms()[0]->freedraws().size(), 1u);
+    EXPECT_EQ(loaded.rooms()[0]->roomLabelOffset(), KTVector2(0, 0));
+    EXPECT_EQ(loaded.floorFreedraws().size(), 1u);
+    const KTBoundingRect& extent = loaded.minimumBoundingRect();
+    EXPECT_NEAR(extent.xMin(), -99000, 0.01);
+    EXPECT_NEAR(extent.xMax(), 99995, 0.01);
 }

@@ -115,6 +115,34 @@ TEST_F(SHDrawCacheTest, AfterEachChangeTheKeptBatchesDrawWhatTheDrawingDraws)
     }
 }
 
+// The cache's overlap grid spans every draw: one far beyond the others, thin and long, makes it
+// coarser, never larger than its bound (it once grew past what memory can hold).
+TEST_F(SHDrawCacheTest, ADrawFarBeyondTheOthersKeepsTheGridBounded)
+{
+    KTVerts square, far;
+    square.generateWithRect(CGRect{{10, 10}, {30, 30}}, kRed);
+    far.generateWithRect(CGRect{{0, 0}, {1e36, 0.5}}, kGreen);
+    auto drawing = [&] {
+        square.drawVerts();
+        far.drawVerts();
+    };
+    SHDrawCache cache;
+    DrawingNode batched;
+    batched.drawing = [&] {
+        SHDrawRecorder recording(cache);
+        drawing();
+        recording.finish();
+        cache.batches()->draw();
+    };
+    DrawingNode direct;
+    direct.drawing = drawing;
+    auto fromCache = renderNode(batched, 60, 60);
+    auto expected = renderNode(direct, 60, 60);
+    ASSERT_TRUE(fromCache && expected);
+    EXPECT_EQ(differingPixels(*fromCache, *expected), 0);
+    EXPECT_EQ(cache.lastGatheredCount(), 2u);
+}
+
 // A draw is known by everything that decides its batch: the same vertex data under another
 // matrix, or in another colour, is another draw.
 TEST_F(SHDrawCacheTest, TheSameArrayUnderAnotherMatrixOrColourIsGatheredAfresh)
