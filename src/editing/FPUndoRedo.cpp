@@ -61,14 +61,14 @@ FPUndoRedo::BlockDictionary FPUndoRedo::snapshotOfBlock()
 
 void FPUndoRedo::blockEditWillBeginWithJob(const FPUndoRedoJob& job)
 {
-    KTLog::print("Block edit will begin: '" + job.jobName() + "'.\n");
+    KTLog::debug("Block edit will begin: '" + job.jobName() + "'.\n");
     pendingUndoBlockDictCopy_ = snapshotOfBlock();
     pendingUndoJob_ = job;
 }
 
 void FPUndoRedo::blockEditDidEndWithBlockChanged(bool changed)
 {
-    KTLog::print(std::string("Block edit did end (changed ") + (changed ? "1" : "0") + ").\n");
+    KTLog::debug(std::string("Block edit did end (changed ") + (changed ? "1" : "0") + ").\n");
     FPBlock* block = scene_.block();
     if (changed && pendingUndoBlockDictCopy_ && pendingUndoJob_ && block) {
         const std::int64_t slot = block->floorSlotBeingEdited();

@@ -38,13 +38,13 @@ bool runsTessaly(int pid)
     return !error && running == std::filesystem::canonical(TESSALY_EXECUTABLE, error);
 }
 
-// Follows the program's standard output through /proc, stamps each changed edit as it is printed,
+// Follows the program's standard error (where its debug lines go) through /proc, stamps each changed edit as it is printed,
 // and kills the program without warning at the chosen moment.
 void followAndKill(int pid)
 {
     const auto start = std::chrono::steady_clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    const std::string output = "/proc/" + std::to_string(pid) + "/fd/1";
+    const std::string output = "/proc/" + std::to_string(pid) + "/fd/2";
     std::string seen;
     int fd = -1;
     // Reads what is new and stamps each changed edit found in it with the time given.
@@ -61,7 +61,7 @@ void followAndKill(int pid)
             watch.editsEnded.push_back(stamp);
     };
     while (seconds() < watch.killAfter) {
-        // Only once the program runs: right after the fork its standard output is still the test's.
+        // Only once the program runs: right after the fork its standard error is still the test's.
         if (fd < 0) {
             fd = ::open(output.c_str(), O_RDONLY | O_NONBLOCK);
             struct stat file {};
@@ -104,7 +104,8 @@ TEST_F(EditorCrashSafety, AKilledEditorLeavesAReadablePlanWithEveryEditOlderThan
         const std::string runHome = home() + "/run" + std::to_string(run);
         watch = Watch {moment(random)};
         ProgramRun result = runTessaly({"--project", "Crash", "--replay", scriptPath},
-                                       {"SDL_VIDEODRIVER=offscreen", "TESSALY_HOME=" + runHome}, 60, followAndKill);
+                                       {"SDL_VIDEODRIVER=offscreen", "TESSALY_HOME=" + runHome, "TESSALY_LOG=debug"}, 60,
+                                       followAndKill);
         ASSERT_EQ(result.exitStatus, 128 + SIGKILL) << result.standardError;
 
         const std::string planPath = runHome + "/Documents/tessaly_id_0_block.plist";

@@ -138,19 +138,24 @@ TEST(FPUndoManager, FilesStepsRegisteredWhileUndoingAsRedosAndNewStepsDropTheRed
 
 // ---- Edits ------------------------------------------------------------------------------------
 
-TEST(FPUndoRedo, BeginAndEndWriteTheirConsoleLines)
+// Debug builds (the tests') trace the pairing on standard error; standard output stays clean.
+TEST(FPUndoRedo, BeginAndEndWriteTheirDebugLines)
 {
     UndoTestScene scene;
     auto room = addRoom(scene.floor(), 0, 0);
-    const std::string printed = captureStdout([&] {
-        scene.edit(job("MOVE", room), [&] {
-            room->moveFPPolygon({1, 0});
-            return true;
+    std::string printed;
+    const std::string output = captureStdout([&] {
+        printed = captureStderr([&] {
+            scene.edit(job("MOVE", room), [&] {
+                room->moveFPPolygon({1, 0});
+                return true;
+            });
+            scene.edit(job("MOVE", room), [] { return false; });
         });
-        scene.edit(job("MOVE", room), [] { return false; });
     });
     EXPECT_EQ(printed, "Block edit will begin: 'UNDO MOVE ROOM'.\nBlock edit did end (changed 1).\n"
                        "Block edit will begin: 'UNDO MOVE ROOM'.\nBlock edit did end (changed 0).\n");
+    EXPECT_EQ(output, "");
 }
 
 TEST(FPUndoRedo, EditsThatChangeNothingLeaveNoStep)

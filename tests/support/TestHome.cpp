@@ -59,3 +59,10 @@ std::string captureStdout(const std::function<void()>& body)
     body();
     return ::testing::internal::GetCapturedStdout();
 }
+
+std::string captureStderr(const std::function<void()>& body)
+{
+    ::testing::internal::CaptureStderr();
+    body();
+    return ::testing::internal::GetCapturedStderr();
+}

@@ -31,3 +31,4 @@ private:
 
 // Captures what a block of code prints to standard output (where the system's warnings go).
 std::string captureStdout(const std::function<void()>& body);
+std::string captureStderr(const std::function<void()>& body);

@@ -9,6 +9,11 @@ namespace KTLog {
 
 void print(std::string_view text);
 
+// Lines that trace the program's inner workings for its developers (the pairing of undo steps):
+// on standard error, and only in debug builds or when the setting TESSALY_LOG is "debug".
+void debug(std::string_view text);
+bool debugLinesAreShown();
+
 // Command-line tools that write their results to standard output send the warnings to standard
 // error instead, so the results stay clean for scripts.
 void setWarningsGoToStandardError(bool toStandardError);
