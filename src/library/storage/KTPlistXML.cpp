@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -580,6 +581,12 @@ std::optional<KTPlistDate> parseDate(std::string_view text)
     if (at != text.size())
         return std::nullopt;
     sys_seconds whole = sys_days{ymd} + hours(hour) + minutes(minute) + seconds(second) - offset;
+    // The clock counts nanoseconds in 64 bits (the years 1678 to 2261): a date beyond is taken as
+    // the nearest one it can hold rather than wrapping round to the other end.
+    constexpr sys_seconds earliest = sys_days{std::chrono::year{1678} / 1 / 1};
+    constexpr sys_seconds latest = sys_days{std::chrono::year{2261} / 12 / 31};
+    if (whole < earliest || whole > latest)
+        return time_point_cast<system_clock::duration>(std::clamp(whole, earliest, latest));
     return time_point_cast<system_clock::duration>(whole + fraction);
 }
 

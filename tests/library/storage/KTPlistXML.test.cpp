@@ -89,6 +89,28 @@ TEST(KTPlistXML, ReadsWhatOtherWritersProduce)
     EXPECT_EQ(*d.find("bytes")->asData(), (KTPlistData{0, 1, 2, 250, 251, 255}));
 }
 
+// Dates the clock cannot hold are taken as the nearest it can, never wrapped to the other end.
+TEST(KTPlistXML, DatesBeyondTheClockAreClampedNotWrapped)
+{
+    struct Row {
+        const char* text;
+        const char* read;
+    } rows[] = {
+        {"2261-06-01T12:00:00Z", "2261-06-01T12:00:00Z"},
+        {"2262-04-12T00:00:00Z", "2261-12-31T00:00:00Z"},
+        {"2300-01-01T00:00:00Z", "2261-12-31T00:00:00Z"},
+        {"9999-12-31T23:59:59.999-12:00", "2261-12-31T00:00:00Z"},
+        {"1678-01-01T00:00:00Z", "1678-01-01T00:00:00Z"},
+        {"1677-09-20T00:00:00Z", "1678-01-01T00:00:00Z"},
+        {"0000-01-01T00:00:00+14:00", "1678-01-01T00:00:00Z"},
+    };
+    for (const Row& row : rows) {
+        auto date = KTPlistXML::parseDate(row.text);
+        ASSERT_TRUE(date) << row.text;
+        EXPECT_EQ(KTPlistXML::formatDate(*date), row.read) << row.text;
+    }
+}
+
 TEST(KTPlistXML, TextInPiecesReadsWhole)
 {
     // The parser keeps an element's first text apart from later text and CDATA sections.
