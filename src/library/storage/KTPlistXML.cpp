@@ -504,7 +504,15 @@ std::optional<KTPlistValue> readFile(const std::string& path, std::string* error
 
 bool writeFileAtomically(const std::string& path, const KTPlistValue& root, std::string* error)
 {
-    return KTAtomicFile::write(path, serialize(root), error);
+    std::string document = serialize(root);
+    // A file the reader would refuse is never written: the file already there stays whole.
+    if (document.size() > kMaxFileBytes) {
+        if (error)
+            *error = "the document would be " + std::to_string(document.size()) + " bytes, more than the " +
+                     std::to_string(kMaxFileBytes) + " that can be read back";
+        return false;
+    }
+    return KTAtomicFile::write(path, document, error);
 }
 
 std::string formatReal(double value)

@@ -30,6 +30,7 @@ std::optional<KTPlistValue> parseInPlace(std::string& buffer, std::string* error
 std::string serialize(const KTPlistValue& root);
 
 std::optional<KTPlistValue> readFile(const std::string& path, std::string* error = nullptr);
+// Refuses (writing nothing) a document larger than kMaxFileBytes: it could not be read back.
 bool writeFileAtomically(const std::string& path, const KTPlistValue& root, std::string* error = nullptr);
 
 // The date text of the published form ("2026-12-16T07:51:28Z"), whole seconds in UTC.

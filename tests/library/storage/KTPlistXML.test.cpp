@@ -259,6 +259,29 @@ TEST_F(KTPlistXMLFiles, RefusesFilesAboveTheSizeCap)
     EXPECT_NE(error.find("larger"), std::string::npos);
 }
 
+// What is written can always be read back: a document over the cap is refused before anything is
+// written, and one exactly at the cap is written and reads.
+TEST_F(KTPlistXMLFiles, NeverWritesAFileItsReaderRefuses)
+{
+    std::string path = home() + "/plan.plist";
+    KTPlistDictionary plan;
+    plan.set("payload", std::string());
+    ASSERT_TRUE(KTPlistXML::writeFileAtomically(path, KTPlistValue(plan)));
+    const std::string before = readText(path);
+    const std::size_t room = KTPlistXML::kMaxFileBytes - before.size();
+
+    plan.set("payload", std::string(room + 1, 'x'));
+    std::string error;
+    EXPECT_FALSE(KTPlistXML::writeFileAtomically(path, KTPlistValue(plan), &error));
+    EXPECT_NE(error.find("more than the " + std::to_string(KTPlistXML::kMaxFileBytes)), std::string::npos) << error;
+    EXPECT_EQ(readText(path), before);
+
+    plan.set("payload", std::string(room, 'x'));
+    ASSERT_TRUE(KTPlistXML::writeFileAtomically(path, KTPlistValue(plan), &error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(path), KTPlistXML::kMaxFileBytes);
+    EXPECT_TRUE(KTPlistXML::readFile(path, &error)) << error;
+}
+
 // Files the fuzzer found: each must read, write and read back to the same text.
 TEST(KTPlistXML, FuzzerFindingsRoundTrip)
 {
