@@ -378,19 +378,18 @@ void appendText(std::string& out, std::string_view text, bool escapeMarkup)
 
 void appendEscaped(std::string& out, std::string_view text) { appendText(out, text, true); }
 
+// One element a line, without indentation: a plan's items sit ten levels deep, where the tabs
+// alone made up a quarter of the file.
 struct Writer {
     std::string out;
 
-    void indent(int depth) { out.append(static_cast<std::size_t>(depth), '\t'); }
-
-    void write(const KTPlistValue& value, int depth)
+    void write(const KTPlistValue& value)
     {
-        indent(depth);
-        writeInline(value, depth);
+        writeInline(value);
         out += '\n';
     }
 
-    void writeInline(const KTPlistValue& value, int depth)
+    void writeInline(const KTPlistValue& value)
     {
         switch (value.kind()) {
         case KTPlistValue::Kind::Dictionary: {
@@ -401,13 +400,11 @@ struct Writer {
             }
             out += "<dict>\n";
             for (const auto& entry : d) {
-                indent(depth + 1);
                 out += "<key>";
                 appendEscaped(out, entry.key);
                 out += "</key>\n";
-                write(entry.value, depth + 1);
+                write(entry.value);
             }
-            indent(depth);
             out += "</dict>";
             return;
         }
@@ -419,8 +416,7 @@ struct Writer {
             }
             out += "<array>\n";
             for (const auto& element : a)
-                write(element, depth + 1);
-            indent(depth);
+                write(element);
             out += "</array>";
             return;
         }
@@ -489,7 +485,7 @@ std::string serialize(const KTPlistValue& root)
                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                   "<plist version=\"1.0\">\n";
-    writer.write(root, 0);
+    writer.write(root);
     writer.out += "</plist>\n";
     return std::move(writer.out);
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// XML property lists in the published form: the XML declaration and DOCTYPE, a <plist> root, tab
-// indentation, reals with 17 significant digits, ISO 8601 dates in UTC and base64 data.
+// XML property lists in the published form: the XML declaration and DOCTYPE, a <plist> root, one
+// element a line (written without indentation; any is read), reals with 17 significant digits,
+// ISO 8601 dates in UTC and base64 data.
 //
 // Plan files are outside input, so reading is bounded: files above kMaxFileBytes and trees nested
 // deeper than kMaxDepth are refused as unreadable rather than parsed.

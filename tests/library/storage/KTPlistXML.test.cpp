@@ -43,7 +43,9 @@ TEST(KTPlistXML, RoundTripsEveryKindInThePublishedForm)
     std::string xml = KTPlistXML::serialize(KTPlistValue(original));
 
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC", 0), 0u);
-    EXPECT_NE(xml.find("<plist version=\"1.0\">\n<dict>\n\t<key>string</key>"), std::string::npos);
+    EXPECT_NE(xml.find("<plist version=\"1.0\">\n<dict>\n<key>string</key>"), std::string::npos);
+    // Deep trees cost no indentation.
+    EXPECT_NE(xml.find("<key>array</key>\n<array>\n<dict>\n<key>x</key>\n<real>1.5</real>"), std::string::npos);
     EXPECT_NE(xml.find("<real>0.10000000000000001</real>"), std::string::npos);
     EXPECT_NE(xml.find("<real>0.23000000417232513</real>"), std::string::npos);
     EXPECT_NE(xml.find("<date>2026-09-21T14:13:20Z</date>"), std::string::npos);
