@@ -81,16 +81,21 @@ void FPBlock::loadFromDictionary(Dictionary& dictionary, const FloorSource& floo
 
 void FPBlock::reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut)
 {
-    for (FPFloor* floor : allFloorsInBlockIncludingEmptyFloors())
-        for (const FPFloor::DroppedItem& item : floor->takeItemsDroppedWhileLoading()) {
-            KTLog::print("WARNING: Dropped " + item.kind + " on " + floorAsText(floor) + " while loading - " + item.reason + ".\n");
-            ++numberOfItemsDroppedWhileLoading_;
+    // The warning says where and why; the description says the same to the person in the editor.
+    auto report = [this](const std::string& what, const std::string& why, std::size_t count) {
+        KTLog::print("WARNING: Dropped " + what + " while loading - " + why + ".\n");
+        numberOfItemsDroppedWhileLoading_ += count;
+        if (descriptionsOfItemsDroppedWhileLoading_.size() < kMostDescriptionsOfDroppedItems) {
+            descriptionsOfItemsDroppedWhileLoading_.push_back(what + " - " + why);
+            numberOfDroppedItemsDescribed_ += count;
         }
-    if (floorsLeftOut > 0) {
-        KTLog::print("WARNING: Dropped " + std::to_string(floorsLeftOut) + " building floors while loading - a plan holds at most " +
-                     std::to_string(kMaximumBuildingFloors) + ".\n");
-        numberOfItemsDroppedWhileLoading_ += floorsLeftOut;
-    }
+    };
+    for (FPFloor* floor : allFloorsInBlockIncludingEmptyFloors())
+        for (const FPFloor::DroppedItem& item : floor->takeItemsDroppedWhileLoading())
+            report(item.kind + " on " + floorAsText(floor), item.reason, 1);
+    if (floorsLeftOut > 0)
+        report(std::to_string(floorsLeftOut) + " building floors",
+               "a plan holds at most " + std::to_string(kMaximumBuildingFloors), floorsLeftOut);
 }
 
 template <typename Dictionary>

@@ -99,6 +99,14 @@ public:
     double externalWallThickness() const { return externalWallThickness_; }
     // How many items (and floors) of the file were left out, each with a warning, when it loaded.
     std::size_t numberOfItemsDroppedWhileLoading() const { return numberOfItemsDroppedWhileLoading_; }
+    // The first few warnings, as the person is told them ("FPRoom 'HALL' on FLOOR 1 - 2000
+    // corners, ..."), and how many of the items left out they cover.
+    static constexpr std::size_t kMostDescriptionsOfDroppedItems = 5;
+    const std::vector<std::string>& descriptionsOfItemsDroppedWhileLoading() const
+    {
+        return descriptionsOfItemsDroppedWhileLoading_;
+    }
+    std::size_t numberOfDroppedItemsDescribed() const { return numberOfDroppedItemsDescribed_; }
     double internalWallThickness() const { return internalWallThickness_; }
     double defaultCeilingHeight() const { return defaultCeilingHeight_; }
     double gridOpacity() const { return gridOpacity_; }
@@ -265,4 +273,6 @@ private:
     std::vector<QVVector2> constructionCircles_;
     FPDesignSceneInterface* parentDesignScene_ = nullptr;
     std::size_t numberOfItemsDroppedWhileLoading_ = 0;
+    std::vector<std::string> descriptionsOfItemsDroppedWhileLoading_;
+    std::size_t numberOfDroppedItemsDescribed_ = 0;
 };

@@ -117,6 +117,9 @@ TEST(FPBlockSetUp, AFileWithTooManyBuildingFloorsKeepsTheFirstFive)
     d.set("BuildingFloors", floors);
     FPBlock block(d, nullptr);
     EXPECT_EQ(block.buildingFloors().size(), 5u);
+    EXPECT_EQ(block.numberOfItemsDroppedWhileLoading(), 1u);
+    EXPECT_EQ(block.descriptionsOfItemsDroppedWhileLoading(),
+              std::vector<std::string> {"1 building floors - a plan holds at most 5"});
 }
 
 TEST(FPBlockFloors, CreatingCopyingAndDeletingKeepTheLimits)
@@ -280,6 +283,12 @@ TEST(FPBlockLoading, EveryItemLeftOutIsReportedWithItsFloorAndReason)
         std::string out = captureStdout([&] { block = std::make_unique<FPBlock>(file, nullptr); });
         EXPECT_EQ(out, "WARNING: " + row.warning + "\n") << row.name;
         EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 1u) << row.name;
+        // What the person is told: the warning without its frame.
+        std::string told = row.warning.substr(std::string("Dropped ").size());
+        told.erase(told.find(" while loading"), std::string(" while loading").size());
+        told.pop_back();
+        EXPECT_EQ(block->descriptionsOfItemsDroppedWhileLoading(), std::vector<std::string> {told}) << row.name;
+        EXPECT_EQ(block->numberOfDroppedItemsDescribed(), 1u) << row.name;
         EXPECT_EQ(block->buildingFloors()[1]->rooms().size(), 1u) << row.name;
     }
 }
