@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -76,7 +77,25 @@ void FPBlock::loadFromDictionary(Dictionary& dictionary, const FloorSource& floo
     if (const KTPlistArray* floors = dictionary.array("Floors"))
         floorsLeftOut += convertOldFloors(*floors);
     reportWhatWasDroppedWhileLoading(floorsLeftOut);
+    giveRepeatedReferenceIDsNewOnes();
     setUp();
+}
+
+void FPBlock::giveRepeatedReferenceIDsNewOnes()
+{
+    // Undo and redo find the selected item again by its ID, and delete what they find: two items
+    // with one ID would make them select (and delete) the wrong one.
+    std::unordered_set<std::string> seen;
+    std::size_t renamed = 0;
+    for (const auto& item : allFPPolygonsInBlock())
+        if (!item->referenceID().empty() && !seen.insert(item->referenceID()).second) {
+            item->generateNewReferenceID();
+            seen.insert(item->referenceID());
+            ++renamed;
+        }
+    if (renamed > 0)
+        KTLog::print("WARNING: Gave " + std::to_string(renamed) +
+                     " items a new ReferenceID while loading - their ID was used by an item before them.\n");
 }
 
 void FPBlock::reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut)

@@ -241,6 +241,8 @@ private:
     std::size_t convertOldFloors(const KTPlistArray& floors);
     // One warning for each item (and for the floors) left out while loading, counted.
     void reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut);
+    // Every item after the first with a reference ID gets a new one, with a warning.
+    void giveRepeatedReferenceIDsNewOnes();
     // The floors and settings from the dictionary; the parts a mutable dictionary offers are given
     // up as they are used.
     template <typename Dictionary>
