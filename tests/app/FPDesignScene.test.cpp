@@ -955,6 +955,8 @@ TEST_F(SketchImport, FilesThatAreNotPicturesWeTakeAreRefusedAndChangeNothing)
     const std::string outside = std::filesystem::temp_directory_path().string() + "/tessaly-outside-" + std::to_string(::getpid()) + ".jpg";
     std::filesystem::copy_file(whole, outside, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_symlink(outside, home() + "/link.jpg");
+    // A folder in the home folder that is a link to one outside it.
+    std::filesystem::create_symlink(std::filesystem::path(outside).parent_path(), home() + "/linkdir");
     ScopedEnvironment environment;
     environment.set("HOME", home());
 
@@ -968,6 +970,8 @@ TEST_F(SketchImport, FilesThatAreNotPicturesWeTakeAreRefusedAndChangeNothing)
         {"a cut JPEG", home() + "/cut.jpg", "incomplete or damaged"},
         {"a text file named .png", home() + "/notes.png", "not a picture Tessaly can read"},
         {"a link out of the home folder", home() + "/link.jpg", "link to a file outside your home folder"},
+        {"a folder linked out of the home folder", home() + "/linkdir/" + std::filesystem::path(outside).filename().string(),
+         "link to a file outside your home folder"},
         {"a file that is not there", home() + "/missing.png", "not a file that can be imported"},
     };
     const std::string planBefore = KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy()));
