@@ -5,6 +5,7 @@
 #include "app/AppManager.hpp"
 #include "app/FPHomeMenuScene.hpp"
 #include "app/FPReplayPlayer.hpp"
+#include "app/FPReplayScript.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "app/KTRatingPrompt.hpp"
@@ -220,7 +221,8 @@ void FPAppDelegate::applicationWillPresentFrame(double)
                                                               SHDirector::sharedDirector().contentScaleFactor());
     bool saved = image && image->writePNGToFile(*screenshotPath_);
     if (!saved) {
-        KTLog::print("WARNING: Cannot save the screenshot to path '" + *screenshotPath_ + "'.\n");
+        KTLog::print("WARNING: Cannot save the screenshot to path '" +
+                     FPReplayScript::textForMessage(*screenshotPath_, std::string::npos) + "'.\n");
         exitStatus_ = 1;
     }
     screenshotPath_.reset();
