@@ -73,6 +73,15 @@ void FPAppDelegate::applicationDidEnterBackground()
         scene->applicationDidEnterBackground();
 }
 
+bool FPAppDelegate::applicationShouldTerminate()
+{
+    auto scene = AppManager::sharedInstance().currentScene();
+    return !scene || scene->applicationShouldTerminate([this] {
+        if (application_)
+            application_->requestQuit();
+    });
+}
+
 void FPAppDelegate::applicationTextInput(const std::string& text) { AppManager::sharedInstance().keyInput().insertText(text); }
 
 namespace {
