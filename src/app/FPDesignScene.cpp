@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <utility>
 
@@ -68,6 +69,9 @@ constexpr double kUndoMessageFontSize = 20;
 constexpr double kUndoMessageShowSeconds = 1.2;
 constexpr double kUndoMessageFadeSeconds = 0.3;
 constexpr int kUndoMessageZ = 10010;
+// The question when the window closes with changes that cannot be written.
+constexpr const char* kQuitQuestionTitle = "Quit Without Saving?";
+
 // What the person can do about a plan that cannot be written.
 std::string whyAWriteFails()
 {
@@ -1687,6 +1691,74 @@ void FPDesignScene::applicationWillResignActive()
     FPScene::applicationWillResignActive();
     cancelAllEdits();
     saveCurrentBlockToFile();
+}
+
+bool FPDesignScene::applicationShouldTerminate(std::function<void()> quit)
+{
+    // The closing path has just tried to save (on resigning active); once more in case the window
+    // was not active then.
+    if (quitWithoutSaving_ || saveCurrentBlockToFile())
+        return true;
+    askBeforeQuittingWithUnsavedChanges(std::move(quit));
+    return false;
+}
+
+void FPDesignScene::askBeforeQuittingWithUnsavedChanges(std::function<void()> quit)
+{
+    // One question at a time: closing again while it shows asks nothing more.
+    if (FPPopup* shown = FPPopupManager::presentedPopup(); shown && shown->title() == kQuitQuestionTitle)
+        return;
+    auto popup = FPPopupManager::alertControllerWithTitle(
+        kQuitQuestionTitle,
+        "The plan could not be written to its file " + whyAWriteFails() + ". Quitting now loses your latest changes.",
+        FPPopupStyleActionSheet, this);
+    if (!popup)
+        return;
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    // Trying again is closing again: the closing path saves, and asks again if that fails.
+    popup->addAction({"Try Again", FPPopupActionStyle::Default, quit});
+    popup->addAction({"Save a Copy...", FPPopupActionStyle::Default, [weakScene, quit] {
+                          if (auto scene = weakScene.lock())
+                              scene->saveACopyBeforeQuitting(quit);
+                      }});
+    popup->addAction({"Quit Without Saving", FPPopupActionStyle::Destructive, [weakScene, quit] {
+                          if (auto scene = weakScene.lock())
+                              scene->quitWithoutSaving_ = true;
+                          quit();
+                      }});
+    popup->addAction({"Cancel", FPPopupActionStyle::Cancel, nullptr});
+    const CGSize view = SHDirector::sharedDirector().winSize();
+    popup->setPopoverAnchor({view.width / 2, view.height / 2});
+    FPPopupManager::presentPopup(popup, *this);
+}
+
+// The plan is written where the person chooses; once it is there, the application closes.
+void FPDesignScene::saveACopyBeforeQuitting(std::function<void()> quit)
+{
+    const auto& project = AppManager::sharedInstance().menuSelectedProject();
+    KTFileChooser::Request request;
+    request.purpose = KTFileChooser::Purpose::saveCopy;
+    request.title = "Save a Copy of the Plan";
+    request.suggestedName = (project ? project->projectName() : std::string("Plan")) + ".plist";
+    if (const char* home = std::getenv("HOME"))
+        request.suggestedFolder = home;
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    KTFileChooser::shared().chooseFile(request, [weakScene, quit](const KTFileChooser::Answer& answer) {
+        auto scene = weakScene.lock();
+        if (!scene)
+            return;
+        if (answer.outcome == KTFileChooser::Outcome::chosen &&
+            KTStorage::writePlistToFilePath(answer.path, scene->block_->dictionaryCopy())) {
+            scene->quitWithoutSaving_ = true;
+            quit();
+            return;
+        }
+        if (answer.outcome == KTFileChooser::Outcome::unavailable)
+            scene->showAlertInThisScene("Cannot Save a Copy", answer.reason);
+        else if (answer.outcome == KTFileChooser::Outcome::chosen)
+            scene->showAlertInThisScene("Cannot Save a Copy", "\"" + answer.path + "\" could not be written.");
+        scene->askBeforeQuittingWithUnsavedChanges(quit);
+    });
 }
 
 double FPDesignScene::oneMeterOpenGLInScreenPoints() const { return screenCamera_->viewportLengthFromOpenGLLength(1); }

@@ -168,6 +168,9 @@ public:
     // Answers whether the plan was written.
     bool saveCurrentBlockToFile();
     void applicationWillResignActive() override;
+    // Closing with changes that cannot be written asks first: try again, save a copy elsewhere,
+    // quit without saving, or stay.
+    bool applicationShouldTerminate(std::function<void()> quit) override;
     bool objectsAreInTransit() const override { return FPEditorState::objectsAreInTransit(); }
     double oneMeterOpenGLInScreenPoints() const;
 
@@ -260,6 +263,8 @@ private:
     std::string descriptionOfPlanFileAside() const;
     // An alert in this scene, also while it is still fading in.
     void showAlertInThisScene(const std::string& title, const std::string& message);
+    void askBeforeQuittingWithUnsavedChanges(std::function<void()> quit);
+    void saveACopyBeforeQuitting(std::function<void()> quit);
 
     bool buttonlessViewMode_ = false;
     std::unique_ptr<KTOpenGLCamera> screenCamera_;
@@ -296,6 +301,7 @@ private:
     // Changed since the plan was last written whole. Only a changed plan is written: opening and
     // leaving a project writes nothing, so a file keeps whatever this version could not load.
     bool unsavedChanges_ = false;
+    bool quitWithoutSaving_ = false;
     // Writes the plan after each changed edit, from the snapshot undo took; none without a project.
     std::unique_ptr<FPPlanAutosaver> autosaver_;
 };

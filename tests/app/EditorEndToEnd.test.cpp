@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -350,6 +355,86 @@ TEST_F(PlanFilesEndToEnd, UnreadablePlansAreNamedInTheEditorAndEachIsKeptAside)
     EXPECT_EQ(readText(planPath() + ".unreadable"), first);
     EXPECT_EQ(readText(planPath() + ".2.unreadable"), second);
     EXPECT_EQ(roomsInSavedPlan(), 1u);
+}
+
+// Makes the folder refuse new files and renames: by its mode, and where that does not hold (the
+// tests run as root), by the immutable flag. Answers whether it now refuses them.
+bool makeFolderUnwritable(const std::string& folder)
+{
+    auto refuses = [&folder] {
+        const std::string probe = folder + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    };
+    ::chmod(folder.c_str(), 0555);
+    if (refuses())
+        return true;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return refuses();
+}
+
+void makeFolderWritable(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ::chmod(folder.c_str(), 0755);
+}
+
+// Changes that cannot be written (a folder that takes no files): quitting asks instead of
+// dropping them; Cancel stays, and only "Quit Without Saving" quits without them.
+TEST_F(PlanFilesEndToEnd, QuittingWithChangesThatCannotBeWrittenAsksFirst)
+{
+    makeProjectWithPlanFile(planText(false));
+    const std::string before = readText(planPath());
+    if (!makeFolderUnwritable(documentsPath())) {
+        makeFolderWritable(documentsPath());
+        GTEST_SKIP() << "no way to make a folder refuse files here";
+    }
+    const std::string script = scriptFrom("wait 2.5\n"
+                                          "tap 512 733\n"      // the rooms
+                                          "wait 0.5\n"
+                                          "drag 607 287 250 450 12\n"
+                                          "wait 2\n"
+                                          "screenshot SHOTS/cannot-save.png\n"
+                                          "key return\n"       // OK
+                                          "wait 0.3\n"
+                                          "key ctrl+q\n"
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/question.png\n"
+                                          "key escape\n"       // Cancel
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/stayed.png\n"
+                                          "key ctrl+q\n"
+                                          "wait 0.5\n"
+                                          "tap 512 511\n"      // Quit Without Saving
+                                          "wait 1\n"
+                                          "screenshot SHOTS/after.png\n");
+    ProgramRun run = runTessaly({"--project", "House", "--replay", script}, offscreen(), 120);
+    makeFolderWritable(documentsPath());
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(showsAlert("cannot-save.png"));
+    EXPECT_TRUE(showsAlert("question.png"));
+    EXPECT_FALSE(showsAlert("stayed.png"));
+    EXPECT_FALSE(KTStorage::fileExistsAtPath(home() + "/after.png")) << "quit at the answer";
+    EXPECT_EQ(readText(planPath()), before);
 }
 
 } // namespace

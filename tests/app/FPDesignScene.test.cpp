@@ -974,6 +974,60 @@ TEST_F(PlanFileKeeping, RepeatedReferenceIDsGetNewOnesSoUndoSelectsTheRightRoom)
     EXPECT_EQ(selected->name(), "SECOND");
 }
 
+// Closing the window with changes that cannot be written asks first; staying, trying again and
+// saving a copy elsewhere each do what they say.
+TEST_F(PlanFileKeeping, ClosingWithChangesThatCannotBeWrittenAsks)
+{
+    int quits = 0;
+    auto quit = [&quits] { ++quits; };
+    EXPECT_TRUE(scene->applicationShouldTerminate(quit)) << "nothing changed";
+
+    dragOut(103, 2003, {300, 300});
+    ASSERT_TRUE(scene->saveCurrentBlockToFile());
+    EXPECT_TRUE(scene->applicationShouldTerminate(quit)) << "everything written";
+    // A folder with something in it where the plan file goes: no write can replace it.
+    ASSERT_TRUE(KTStorage::removeItemAtPath(planFile()));
+    ASSERT_TRUE(KTStorage::createDirectoryAtPath(planFile() + "/blocked"));
+    dragOut(103, 2003, {600, 300});
+    FPPopupManager::reset(); // the background writer's complaint
+    scene->applicationWillResignActive();
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    FPPopup* question = alertInEditor("Quit Without Saving?");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->actions().size(), 4u);
+
+    // Asked once, however often the window is closed meanwhile.
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    EXPECT_EQ(FPPopupManager::numberOfWaitingPopups(), 0u);
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Cancel"));
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(FPPopupManager::popupIsShowing());
+
+    // Trying again is closing again.
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Try Again"));
+    EXPECT_EQ(quits, 1);
+
+    // A dialog that is cancelled asks again; a copy written where the dialog says lets it close.
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    KTFileChooser::setShared(std::make_unique<ImmediateChooser>(KTFileChooser::Answer{KTFileChooser::Outcome::cancelled, {}, {}}));
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Save a Copy..."));
+    alertInEditor("Quit Without Saving?");
+    const std::string copy = home() + "/Rescued/Test House.plist";
+    auto chooser = std::make_unique<ImmediateChooser>(KTFileChooser::Answer{KTFileChooser::Outcome::chosen, copy, {}});
+    ImmediateChooser& asked = *chooser;
+    KTFileChooser::setShared(std::move(chooser));
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Save a Copy..."));
+    ASSERT_EQ(asked.requests.size(), 1u);
+    EXPECT_EQ(asked.requests[0].purpose, KTFileChooser::Purpose::saveCopy);
+    EXPECT_EQ(asked.requests[0].suggestedName, "Test House.plist");
+    EXPECT_EQ(quits, 2);
+    auto rescued = KTStorage::readPlistAtFilePath(copy);
+    ASSERT_TRUE(rescued);
+    EXPECT_EQ(FPBlock(*rescued, nullptr).buildingFloors()[0]->rooms().size(), 2u);
+    EXPECT_TRUE(scene->applicationShouldTerminate(quit));
+}
+
 // ---- Sketch import ---------------------------------------------------------------------------------------------------
 
 // Pictures to trace, chosen in the file dialog or dropped onto the editor, through the same steps
