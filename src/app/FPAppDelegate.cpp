@@ -5,6 +5,7 @@
 #include "app/AppManager.hpp"
 #include "app/FPHomeMenuScene.hpp"
 #include "app/FPReplayPlayer.hpp"
+#include "app/FPReplayScript.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "app/KTRatingPrompt.hpp"
@@ -72,6 +73,15 @@ void FPAppDelegate::applicationDidEnterBackground()
 {
     if (auto scene = AppManager::sharedInstance().currentScene())
         scene->applicationDidEnterBackground();
+}
+
+bool FPAppDelegate::applicationShouldTerminate()
+{
+    auto scene = AppManager::sharedInstance().currentScene();
+    return !scene || scene->applicationShouldTerminate([this] {
+        if (application_)
+            application_->requestQuit();
+    });
 }
 
 void FPAppDelegate::applicationTextInput(const std::string& text) { AppManager::sharedInstance().keyInput().insertText(text); }
@@ -229,7 +239,8 @@ void FPAppDelegate::applicationWillPresentFrame(double)
                                                               SHDirector::sharedDirector().contentScaleFactor());
     bool saved = image && image->writePNGToFile(*screenshotPath_);
     if (!saved) {
-        KTLog::print("WARNING: Cannot save the screenshot to path '" + *screenshotPath_ + "'.\n");
+        KTLog::print("WARNING: Cannot save the screenshot to path '" +
+                     FPReplayScript::textForMessage(*screenshotPath_, std::string::npos) + "'.\n");
         exitStatus_ = 1;
     }
     screenshotPath_.reset();

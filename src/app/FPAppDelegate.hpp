@@ -28,6 +28,7 @@ public:
     void applicationDidBecomeActive() override;
     void applicationWillEnterForeground() override;
     void applicationDidEnterBackground() override;
+    bool applicationShouldTerminate() override;
 
     void applicationTextInput(const std::string& text) override;
     void applicationKeyDown(SHKey key, SHKeyModifiers modifiers) override;

@@ -25,6 +25,7 @@
 #include "library/device/KTDevice.hpp"
 #include "library/device/KTFileChooser.hpp"
 #include "library/image/KTImageHeader.hpp"
+#include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "measurement/FPUnits.hpp"
 #include "library/geometry/KTBezier.hpp"
@@ -50,7 +51,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -67,6 +70,15 @@ constexpr double kUndoMessageFontSize = 20;
 constexpr double kUndoMessageShowSeconds = 1.2;
 constexpr double kUndoMessageFadeSeconds = 0.3;
 constexpr int kUndoMessageZ = 10010;
+// The question when the window closes with changes that cannot be written.
+constexpr const char* kQuitQuestionTitle = "Quit Without Saving?";
+
+// What the person can do about a plan that cannot be written.
+std::string whyAWriteFails()
+{
+    return "(is the disk full or the folder read-only, or is the plan larger than the " +
+           std::to_string(KTPlistXML::kMaxFileBytes / (1024 * 1024)) + " MB a plan file can hold?)";
+}
 
 
 template <typename T>
@@ -127,8 +139,12 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     std::optional<KTPlistDictionary> planDictionary;
     if (manager.menuSelectedProject())
         planDictionary = FPStorage::loadMenuSelectedProjectBlockDictionary();
-    planUnreadable_ = manager.menuSelectedProject() && !planDictionary;
+    const bool planUnreadable = manager.menuSelectedProject() && !planDictionary;
     block_ = planDictionary ? std::make_unique<FPBlock>(std::move(*planDictionary), this) : std::make_unique<FPBlock>(this);
+    if (planUnreadable)
+        keepPlanFileAsideBeforeTheFirstWrite(".unreadable");
+    else if (manager.menuSelectedProject() && block_->numberOfItemsDroppedWhileLoading() > 0)
+        keepPlanFileAsideBeforeTheFirstWrite(".original");
     renderer_ = std::make_unique<FPPlanRenderer>(*block_);
     if (const auto& project = manager.menuSelectedProject())
         autosaver_ = std::make_unique<FPPlanAutosaver>(
@@ -178,10 +194,28 @@ FPDesignScene::~FPDesignScene()
 void FPDesignScene::didFinishConstruction()
 {
     FPScene::didFinishConstruction();
-    if (planUnreadable_)
-        FPPopupManager::showAlertWithTitle("Cannot Read Plan",
-                                           "The plan of this project could not be read, so it opens empty. The file "
-                                           "is kept beside it with the ending \".unreadable\".");
+    if (planFileAsideEnding_ == ".unreadable") {
+        showAlertInThisScene("Cannot Read Plan", "The plan of this project could not be read, so it opens empty. " +
+                                                     descriptionOfPlanFileAside());
+    } else if (planFileAsideEnding_) {
+        const std::size_t dropped = block_->numberOfItemsDroppedWhileLoading();
+        std::string message = "Opening this plan left out " + std::to_string(dropped) +
+                              (dropped == 1 ? " part" : " parts") + " that Tessaly cannot use:";
+        for (const std::string& what : block_->descriptionsOfItemsDroppedWhileLoading())
+            message += "\n- " + what;
+        if (const std::size_t untold = dropped - block_->numberOfDroppedItemsDescribed(); untold > 0)
+            message += "\n- and " + std::to_string(untold) + " more";
+        showAlertInThisScene("Plan Opened Incomplete", message + "\n" + descriptionOfPlanFileAside());
+    }
+}
+
+void FPDesignScene::showAlertInThisScene(const std::string& title, const std::string& message)
+{
+    // The running scene may still be the one this editor replaces: the alert would go with it.
+    if (auto popup = FPPopupManager::alertControllerWithTitle(title, message, FPPopupStyleAlert, this)) {
+        popup->addAction({"OK", FPPopupActionStyle::Default, nullptr});
+        FPPopupManager::presentPopup(popup, *this);
+    }
 }
 
 void FPDesignScene::registerDesignSceneFactory()
@@ -396,6 +430,7 @@ bool FPDesignScene::actOnButtonRole(const FPButtonRole& role, FPButton& button, 
         FPExportOptions options = block_->exportOptions();
         options.toggleOptionWithButtonID(button.buttonID());
         block_->setExportOptions(options);
+        unsavedChanges_ = true;
         updateExportButtonsText();
         break;
     }
@@ -1582,8 +1617,8 @@ void FPDesignScene::exitToMenu()
     hideKeyboard();
     if (AppManager::sharedInstance().menuSelectedProject() && !saveCurrentBlockToFile()) {
         FPPopupManager::showAlertWithTitle("Cannot Save",
-                                           "The plan could not be written to its file, so the project stays open. "
-                                           "Make some room on the disk and try again.");
+                                           "The plan could not be written to its file " + whyAWriteFails() +
+                                               ", so the project stays open.");
         if (FPButton* exit = buttonManager_->getButtonWithID(FPButtonID::kExitToProjects))
             exit->unselectIfSelected();
         return;
@@ -1597,22 +1632,57 @@ bool FPDesignScene::saveCurrentBlockToFile()
     // The background writer finishes first, so that it never writes an older plan over this one.
     if (autosaver_)
         autosaver_->flush();
-    return keepUnreadablePlanAside() && FPStorage::saveMenuSelectedProjectBlockWithDictionary(block_->dictionaryCopy());
+    // Nothing changed: the file stays exactly as it was opened.
+    if (!unsavedChanges_)
+        return true;
+    if (!movePlanFileAsideIfDue() || !FPStorage::saveMenuSelectedProjectBlockWithDictionary(block_->dictionaryCopy()))
+        return false;
+    unsavedChanges_ = false;
+    return true;
 }
 
-// A plan file that could not be read is never written over: before the first write it is renamed
-// to "<name>.unreadable", so whatever is in it can still be rescued.
-bool FPDesignScene::keepUnreadablePlanAside()
+void FPDesignScene::keepPlanFileAsideBeforeTheFirstWrite(const std::string& ending)
 {
     const auto& project = AppManager::sharedInstance().menuSelectedProject();
-    if (!planUnreadable_ || !project)
+    const auto path = project ? KTStorage::pathOfFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments)
+                              : std::nullopt;
+    if (!path || !KTStorage::fileExistsAtPath(*path))
+        return;
+    planFileAsideEnding_ = ending;
+    planFileAsidePath_ = KTStorage::unusedPathBesidePath(*path, ending).value_or("");
+}
+
+std::string FPDesignScene::descriptionOfPlanFileAside() const
+{
+    if (!planFileAsideEnding_)
+        return "";
+    return "The file stays as it is until you change the plan; then it is kept as \"" +
+           (planFileAsidePath_.empty() ? "<plan file>" + *planFileAsideEnding_ : planFileAsidePath_) + "\".";
+}
+
+// A plan file that did not load whole is never written over: before the first write it is moved
+// aside, so whatever is in it can still be rescued.
+bool FPDesignScene::movePlanFileAsideIfDue()
+{
+    const auto& project = AppManager::sharedInstance().menuSelectedProject();
+    if (!planFileAsideEnding_ || !project)
         return true;
     const auto path = KTStorage::pathOfFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments);
     if (!path)
         return false;
-    if (KTStorage::fileExistsAtPath(*path) && !KTStorage::moveItemAtPath(*path, *path + ".unreadable"))
-        return false;
-    planUnreadable_ = false;
+    if (KTStorage::fileExistsAtPath(*path)) {
+        const auto aside = KTStorage::moveItemAsideAtPath(*path, planFileAsidePath_, *planFileAsideEnding_);
+        if (!aside) {
+            if (!std::exchange(planFileAsideFailureReported_, true))
+                showAlertInThisScene("Cannot Save",
+                                     "The plan file could not be moved aside, so your changes are not saved. "
+                                     "Tessaly tries again with your next change.");
+            return false;
+        }
+        if (*aside != planFileAsidePath_)
+            showAlertInThisScene("Plan File Kept", "The plan file as it was opened is kept as \"" + *aside + "\".");
+    }
+    planFileAsideEnding_.reset();
     return true;
 }
 
@@ -1621,6 +1691,74 @@ void FPDesignScene::applicationWillResignActive()
     FPScene::applicationWillResignActive();
     cancelAllEdits();
     saveCurrentBlockToFile();
+}
+
+bool FPDesignScene::applicationShouldTerminate(std::function<void()> quit)
+{
+    // The closing path has just tried to save (on resigning active); once more in case the window
+    // was not active then.
+    if (quitWithoutSaving_ || saveCurrentBlockToFile())
+        return true;
+    askBeforeQuittingWithUnsavedChanges(std::move(quit));
+    return false;
+}
+
+void FPDesignScene::askBeforeQuittingWithUnsavedChanges(std::function<void()> quit)
+{
+    // One question at a time: closing again while it shows asks nothing more.
+    if (FPPopup* shown = FPPopupManager::presentedPopup(); shown && shown->title() == kQuitQuestionTitle)
+        return;
+    auto popup = FPPopupManager::alertControllerWithTitle(
+        kQuitQuestionTitle,
+        "The plan could not be written to its file " + whyAWriteFails() + ". Quitting now loses your latest changes.",
+        FPPopupStyleActionSheet, this);
+    if (!popup)
+        return;
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    // Trying again is closing again: the closing path saves, and asks again if that fails.
+    popup->addAction({"Try Again", FPPopupActionStyle::Default, quit});
+    popup->addAction({"Save a Copy...", FPPopupActionStyle::Default, [weakScene, quit] {
+                          if (auto scene = weakScene.lock())
+                              scene->saveACopyBeforeQuitting(quit);
+                      }});
+    popup->addAction({"Quit Without Saving", FPPopupActionStyle::Destructive, [weakScene, quit] {
+                          if (auto scene = weakScene.lock())
+                              scene->quitWithoutSaving_ = true;
+                          quit();
+                      }});
+    popup->addAction({"Cancel", FPPopupActionStyle::Cancel, nullptr});
+    const CGSize view = SHDirector::sharedDirector().winSize();
+    popup->setPopoverAnchor({view.width / 2, view.height / 2});
+    FPPopupManager::presentPopup(popup, *this);
+}
+
+// The plan is written where the person chooses; once it is there, the application closes.
+void FPDesignScene::saveACopyBeforeQuitting(std::function<void()> quit)
+{
+    const auto& project = AppManager::sharedInstance().menuSelectedProject();
+    KTFileChooser::Request request;
+    request.purpose = KTFileChooser::Purpose::saveCopy;
+    request.title = "Save a Copy of the Plan";
+    request.suggestedName = (project ? project->projectName() : std::string("Plan")) + ".plist";
+    if (const char* home = std::getenv("HOME"))
+        request.suggestedFolder = home;
+    std::weak_ptr<FPDesignScene> weakScene = std::static_pointer_cast<FPDesignScene>(shared_from_this());
+    KTFileChooser::shared().chooseFile(request, [weakScene, quit](const KTFileChooser::Answer& answer) {
+        auto scene = weakScene.lock();
+        if (!scene)
+            return;
+        if (answer.outcome == KTFileChooser::Outcome::chosen &&
+            KTStorage::writePlistToFilePath(answer.path, scene->block_->dictionaryCopy())) {
+            scene->quitWithoutSaving_ = true;
+            quit();
+            return;
+        }
+        if (answer.outcome == KTFileChooser::Outcome::unavailable)
+            scene->showAlertInThisScene("Cannot Save a Copy", answer.reason);
+        else if (answer.outcome == KTFileChooser::Outcome::chosen)
+            scene->showAlertInThisScene("Cannot Save a Copy", "\"" + answer.path + "\" could not be written.");
+        scene->askBeforeQuittingWithUnsavedChanges(quit);
+    });
 }
 
 double FPDesignScene::oneMeterOpenGLInScreenPoints() const { return screenCamera_->viewportLengthFromOpenGLLength(1); }
@@ -1794,7 +1932,8 @@ void FPDesignScene::showUndoRedoInfoMessage(const std::string& text, std::int64_
 void FPDesignScene::planWasChanged(const std::shared_ptr<const KTPlistDictionary>& dictionary)
 {
     setNeedsRedraw();
-    if (autosaver_ && keepUnreadablePlanAside())
+    unsavedChanges_ = true;
+    if (autosaver_ && movePlanFileAsideIfDue())
         autosaver_->planChanged(dictionary);
 }
 
@@ -1803,8 +1942,8 @@ void FPDesignScene::reportFailedWrites()
 {
     if (autosaver_ && autosaver_->takeWriteFailure())
         FPPopupManager::showAlertWithTitle("Cannot Save",
-                                           "The plan could not be written to its file. Tessaly keeps trying; make "
-                                           "some room on the disk.");
+                                           "The plan could not be written to its file " + whyAWriteFails() +
+                                               ". Tessaly keeps trying.");
 }
 
 // ---- What the buttons ask of the editor ---------------------------------------------------------------------------------------------

@@ -170,6 +170,9 @@ public:
     // Answers whether the plan was written.
     bool saveCurrentBlockToFile();
     void applicationWillResignActive() override;
+    // Closing with changes that cannot be written asks first: try again, save a copy elsewhere,
+    // quit without saving, or stay.
+    bool applicationShouldTerminate(std::function<void()> quit) override;
     bool objectsAreInTransit() const override { return FPEditorState::objectsAreInTransit(); }
     double oneMeterOpenGLInScreenPoints() const;
 
@@ -264,7 +267,15 @@ private:
 
     // ---- Saving ---------------------------------------------------------------------------------------
     void reportFailedWrites();
-    bool keepUnreadablePlanAside();
+    // A plan file that did not load whole is kept: before the first write over it, it is moved to
+    // the unused name chosen when it was opened. Answers whether the plan may be written now.
+    void keepPlanFileAsideBeforeTheFirstWrite(const std::string& ending);
+    bool movePlanFileAsideIfDue();
+    std::string descriptionOfPlanFileAside() const;
+    // An alert in this scene, also while it is still fading in.
+    void showAlertInThisScene(const std::string& title, const std::string& message);
+    void askBeforeQuittingWithUnsavedChanges(std::function<void()> quit);
+    void saveACopyBeforeQuitting(std::function<void()> quit);
 
     bool buttonlessViewMode_ = false;
     std::unique_ptr<KTOpenGLCamera> screenCamera_;
@@ -293,8 +304,15 @@ private:
     // pan's translation on the screen so far.
     QVVector2 panStartOpenGL_;
     KTVector2 currentPanTranslationScreen_;
-    // The project's plan file could not be read: it is moved aside before anything is written.
-    bool planUnreadable_ = false;
+    // The project's plan file could not be read, or items of it were left out: it is moved aside
+    // (to planFileAsidePath_, with this ending) before anything is written over it.
+    std::optional<std::string> planFileAsideEnding_;
+    std::string planFileAsidePath_;
+    bool planFileAsideFailureReported_ = false;
+    // Changed since the plan was last written whole. Only a changed plan is written: opening and
+    // leaving a project writes nothing, so a file keeps whatever this version could not load.
+    bool unsavedChanges_ = false;
+    bool quitWithoutSaving_ = false;
     // Writes the plan after each changed edit, from the snapshot undo took; none without a project.
     std::unique_ptr<FPPlanAutosaver> autosaver_;
 };

@@ -35,8 +35,10 @@ Result loadPictureAtPath(const std::string& path)
     if (error || !fs::is_regular_file(resolved, error))
         return {nullptr, name + " is not a file that can be imported."};
     // A link may only lead to a file of the person's own: a planted link must not make us read
-    // (and copy into a project) a file from elsewhere on the machine.
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
+    // (and copy into a project) a file from elsewhere on the machine. The link may be any folder
+    // on the way, so the whole path is compared with what it resolves to.
+    const fs::path asGiven = fs::absolute(path, error).lexically_normal();
+    if (error || asGiven != resolved) {
         const char* home = std::getenv("HOME");
         const fs::path homeFolder = home && *home ? fs::weakly_canonical(home, error) : fs::path();
         if (homeFolder.empty() || !isInside(resolved, homeFolder))

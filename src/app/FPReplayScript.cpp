@@ -1,12 +1,16 @@
 #include "app/FPReplayScript.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <iterator>
-#include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,7 +75,7 @@ bool readNumber(const Word& word, double& value, std::string& error)
     char* end = nullptr;
     value = std::strtod(start, &end);
     if (word.quoted || word.text.empty() || end != start + word.text.size() || !std::isfinite(value)) {
-        error = "'" + word.text + "' is not a number";
+        error = "'" + FPReplayScript::textForMessage(word.text) + "' is not a number";
         return false;
     }
     return true;
@@ -120,14 +124,16 @@ bool readKeyCombo(const std::string& combo, FPReplayCommand& command, std::strin
                      : modifier == "alt"                          ? &command.modifiers.alt
                                                                   : nullptr;
         if (!flag || *flag) {
-            error = "'" + modifier + "' in '" + combo + "' is not a modifier (ctrl, shift, alt), or comes twice";
+            error = "'" + FPReplayScript::textForMessage(modifier) + "' in '" + FPReplayScript::textForMessage(combo) +
+                    "' is not a modifier (ctrl, shift, alt), or comes twice";
             return false;
         }
         *flag = true;
         rest.erase(0, plus + 1);
     }
     if (!FPReplayScript::isKnownKeyName(rest)) {
-        error = "'" + rest + "' in '" + combo + "' is not a key name";
+        error = "'" + FPReplayScript::textForMessage(rest) + "' in '" + FPReplayScript::textForMessage(combo) +
+                "' is not a key name";
         return false;
     }
     command.key = rest;
@@ -226,7 +232,7 @@ std::optional<FPReplayScript> FPReplayScript::parse(const std::string& text, con
     while (std::getline(lines, line)) {
         ++number;
         auto fail = [&](const std::string& what) {
-            error = name + ":" + std::to_string(number) + ": " + what;
+            error = textForMessage(name, std::string::npos) + ":" + std::to_string(number) + ": " + what;
             return std::nullopt;
         };
         std::vector<Word> words;
@@ -240,7 +246,7 @@ std::optional<FPReplayScript> FPReplayScript::parse(const std::string& text, con
             if (!words[0].quoted && words[0].text == u.name)
                 usage = &u;
         if (!usage)
-            return fail("unknown command '" + words[0].text + "'");
+            return fail("unknown command '" + textForMessage(words[0].text) + "'");
         std::vector<Word> arguments(words.begin() + 1, words.end());
         if (arguments.size() < usage->least || arguments.size() > usage->most)
             return fail(std::string(usage->name) + " takes " + usage->arguments);
@@ -256,16 +262,81 @@ std::optional<FPReplayScript> FPReplayScript::parse(const std::string& text, con
 
 std::optional<FPReplayScript> FPReplayScript::readFromFile(const std::string& path, std::string& error)
 {
-    std::error_code code;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, code) || !in) {
-        error = path + ": cannot read the script";
+    const std::string name = textForMessage(path, std::string::npos);
+    // Opened without waiting (a FIFO must not hang the start), and checked as what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat file {};
+    if (fd < 0 || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        error = name + ": cannot read the script";
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": cannot read the script";
+    std::string text;
+    bool tooLarge = static_cast<std::uint64_t>(file.st_size) > kMaxScriptBytes;
+    bool failed = false;
+    char buffer[65536];
+    while (!tooLarge && !failed) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            failed = errno != EINTR;
+            continue;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        tooLarge = text.size() > kMaxScriptBytes;
+    }
+    ::close(fd);
+    if (tooLarge) {
+        error = name + ": the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return std::nullopt;
+    }
+    if (failed) {
+        error = name + ": cannot read the script";
         return std::nullopt;
     }
     return parse(text, path, error);
+}
+
+std::string FPReplayScript::textForMessage(const std::string& text, std::size_t limit)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    // The length of the well-formed UTF-8 character at i that is not a control character, or 0.
+    auto printableCharacter = [&](std::size_t i) -> std::size_t {
+        const unsigned char lead = byte(i);
+        if (lead >= 0x20 && lead < 0x7F)
+            return 1;
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4                                ? 4
+                                                                                                 : 0;
+        if (length == 0 || i + length > text.size())
+            return 0;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((byte(i + k) & 0xC0) != 0x80)
+                return 0;
+        // U+0080 to U+009F are control characters too (a lone CSI starts an escape sequence).
+        if (lead == 0xC2 && byte(i + 1) < 0xA0)
+            return 0;
+        return length;
+    };
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        if (characters >= limit)
+            return out + "...";
+        if (text[i] == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (const std::size_t length = printableCharacter(i)) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte(i));
+            out += escaped;
+            ++i;
+        }
+    }
+    return out;
 }

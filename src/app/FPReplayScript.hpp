@@ -3,6 +3,7 @@
 #include "library/base/CGTypes.hpp"
 #include "rendering/SHInputEvent.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     static constexpr int kMaxDragSteps = 1000;
     static constexpr double kMaxPinchScale = 20;
     static constexpr double kMaxWaitSeconds = 3600;
+    // A longer file is refused unread: scripts are a few thousand lines at most.
+    static constexpr std::size_t kMaxScriptBytes = 4u * 1024u * 1024u;
+    // How much of a word of the script an error message repeats.
+    static constexpr std::size_t kLongestEchoedText = 60;
 
     // The whole script, or none with the first fault in `error` as "NAME:LINE: what is wrong".
     static std::optional<FPReplayScript> parse(const std::string& text, const std::string& name, std::string& error);
@@ -60,6 +65,10 @@ public:
     static std::optional<FPReplayScript> readFromFile(const std::string& path, std::string& error);
 
     static bool isKnownKeyName(const std::string& name);
+    // Text from a script or the command line as a message may repeat it to a terminal: control
+    // characters, escape sequences and bytes that are not UTF-8 written as \xNN (and a backslash as
+    // \\), and anything beyond the limit cut off with "...".
+    static std::string textForMessage(const std::string& text, std::size_t limit = kLongestEchoedText);
 
     const std::vector<FPReplayCommand>& commands() const { return commands_; }
 

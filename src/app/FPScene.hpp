@@ -6,6 +6,7 @@
 #include "rendering/SHInputEvent.hpp"
 #include "rendering/SHScene.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,6 +98,9 @@ public:
     virtual void applicationDidBecomeActive() {}
     virtual void applicationWillEnterForeground() {}
     virtual void applicationDidEnterBackground() {}
+    // The window is closing, after "will resign active": a scene with work that could not be kept
+    // answers false and asks the person first, then calls quit to close after all.
+    virtual bool applicationShouldTerminate(std::function<void()> quit) { return true; }
     // 0.01 seconds after the window's size changed; subclasses lay themselves out again and call
     // the base, which makes the scene cover the new view size.
     virtual void windowResizeDetected();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -76,21 +77,44 @@ void FPBlock::loadFromDictionary(Dictionary& dictionary, const FloorSource& floo
     if (const KTPlistArray* floors = dictionary.array("Floors"))
         floorsLeftOut += convertOldFloors(*floors);
     reportWhatWasDroppedWhileLoading(floorsLeftOut);
+    giveRepeatedReferenceIDsNewOnes();
     setUp();
+}
+
+void FPBlock::giveRepeatedReferenceIDsNewOnes()
+{
+    // Undo and redo find the selected item again by its ID, and delete what they find: two items
+    // with one ID would make them select (and delete) the wrong one.
+    std::unordered_set<std::string> seen;
+    std::size_t renamed = 0;
+    for (const auto& item : allFPPolygonsInBlock())
+        if (!item->referenceID().empty() && !seen.insert(item->referenceID()).second) {
+            item->generateNewReferenceID();
+            seen.insert(item->referenceID());
+            ++renamed;
+        }
+    if (renamed > 0)
+        KTLog::print("WARNING: Gave " + std::to_string(renamed) +
+                     " items a new ReferenceID while loading - their ID was used by an item before them.\n");
 }
 
 void FPBlock::reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut)
 {
-    for (FPFloor* floor : allFloorsInBlockIncludingEmptyFloors())
-        for (const FPFloor::DroppedItem& item : floor->takeItemsDroppedWhileLoading()) {
-            KTLog::print("WARNING: Dropped " + item.kind + " on " + floorAsText(floor) + " while loading - " + item.reason + ".\n");
-            ++numberOfItemsDroppedWhileLoading_;
+    // The warning says where and why; the description says the same to the person in the editor.
+    auto report = [this](const std::string& what, const std::string& why, std::size_t count) {
+        KTLog::print("WARNING: Dropped " + what + " while loading - " + why + ".\n");
+        numberOfItemsDroppedWhileLoading_ += count;
+        if (descriptionsOfItemsDroppedWhileLoading_.size() < kMostDescriptionsOfDroppedItems) {
+            descriptionsOfItemsDroppedWhileLoading_.push_back(what + " - " + why);
+            numberOfDroppedItemsDescribed_ += count;
         }
-    if (floorsLeftOut > 0) {
-        KTLog::print("WARNING: Dropped " + std::to_string(floorsLeftOut) + " building floors while loading - a plan holds at most " +
-                     std::to_string(kMaximumBuildingFloors) + ".\n");
-        numberOfItemsDroppedWhileLoading_ += floorsLeftOut;
-    }
+    };
+    for (FPFloor* floor : allFloorsInBlockIncludingEmptyFloors())
+        for (const FPFloor::DroppedItem& item : floor->takeItemsDroppedWhileLoading())
+            report(item.kind + " on " + floorAsText(floor), item.reason, 1);
+    if (floorsLeftOut > 0)
+        report(std::to_string(floorsLeftOut) + " building floors",
+               "a plan holds at most " + std::to_string(kMaximumBuildingFloors), floorsLeftOut);
 }
 
 template <typename Dictionary>

@@ -100,6 +100,14 @@ public:
     double externalWallThickness() const { return externalWallThickness_; }
     // How many items (and floors) of the file were left out, each with a warning, when it loaded.
     std::size_t numberOfItemsDroppedWhileLoading() const { return numberOfItemsDroppedWhileLoading_; }
+    // The first few warnings, as the person is told them ("FPRoom 'HALL' on FLOOR 1 - 2000
+    // corners, ..."), and how many of the items left out they cover.
+    static constexpr std::size_t kMostDescriptionsOfDroppedItems = 5;
+    const std::vector<std::string>& descriptionsOfItemsDroppedWhileLoading() const
+    {
+        return descriptionsOfItemsDroppedWhileLoading_;
+    }
+    std::size_t numberOfDroppedItemsDescribed() const { return numberOfDroppedItemsDescribed_; }
     double internalWallThickness() const { return internalWallThickness_; }
     double defaultCeilingHeight() const { return defaultCeilingHeight_; }
     double gridOpacity() const { return gridOpacity_; }
@@ -234,6 +242,8 @@ private:
     std::size_t convertOldFloors(const KTPlistArray& floors);
     // One warning for each item (and for the floors) left out while loading, counted.
     void reportWhatWasDroppedWhileLoading(std::size_t floorsLeftOut);
+    // Every item after the first with a reference ID gets a new one, with a warning.
+    void giveRepeatedReferenceIDsNewOnes();
     // The floors and settings from the dictionary; the parts a mutable dictionary offers are given
     // up as they are used.
     template <typename Dictionary>
@@ -266,4 +276,6 @@ private:
     std::vector<QVVector2> constructionCircles_;
     FPDesignSceneInterface* parentDesignScene_ = nullptr;
     std::size_t numberOfItemsDroppedWhileLoading_ = 0;
+    std::vector<std::string> descriptionsOfItemsDroppedWhileLoading_;
+    std::size_t numberOfDroppedItemsDescribed_ = 0;
 };

@@ -82,19 +82,29 @@ void SHApplication::handleWindowEvent(SHWindowEvent event)
             delegate_.applicationWillEnterForeground();
         }
         break;
-    case SHWindowEvent::CloseRequested:
-        if (quit_)
-            break;
-        handleWindowEvent(SHWindowEvent::FocusLost);
-        quit_ = true;
-        delegate_.applicationWillTerminate();
-        break;
+    case SHWindowEvent::CloseRequested: close(true); break;
     case SHWindowEvent::Resized:
         if (view_)
             director.setViewSize(view_->sizeInPoints(), view_->contentScaleFactor());
         break;
     case SHWindowEvent::Exposed: SHDirector::setNeedsRedraw(); break;
     }
+}
+
+void SHApplication::close(bool mayBeCalledOff)
+{
+    if (quit_)
+        return;
+    handleWindowEvent(SHWindowEvent::FocusLost);
+    if (mayBeCalledOff && !delegate_.applicationShouldTerminate()) {
+        if (state_ == State::Inactive) {
+            state_ = State::Active;
+            delegate_.applicationDidBecomeActive();
+        }
+        return;
+    }
+    quit_ = true;
+    delegate_.applicationWillTerminate();
 }
 
 int SHApplication::run(SHGLView& view)
@@ -109,7 +119,7 @@ int SHApplication::run(SHGLView& view)
     double last = 0;
     while (!quit_) {
         if (signalReceived()) {
-            handleWindowEvent(SHWindowEvent::CloseRequested);
+            close(false);
             break;
         }
         double wait = 0;

@@ -14,7 +14,8 @@ class SHGLView;
 // lifecycle events, each heard once per change. Minimising also stops the frame loop and
 // restoring starts it again (a desktop window keeps animating when it merely loses focus).
 // Closing the window, SIGINT and SIGTERM all end the loop the same way: "will resign active"
-// (when active), then "will terminate".
+// (when active), then "will terminate"; closing the window asks "should terminate" between the
+// two, and when the answer is no the application becomes active again and runs on.
 class SHApplication : private SHViewDelegate {
 public:
     enum class State { Active, Inactive, Background };
@@ -38,6 +39,8 @@ public:
     static bool signalReceived();
 
 private:
+    // Resigns active (when active) and ends the loop; only a window close may be called off.
+    void close(bool mayBeCalledOff);
     void viewWindowEvent(SHWindowEvent event) override { handleWindowEvent(event); }
     void viewTextInput(const std::string& text) override { delegate_.applicationTextInput(text); }
     void viewKeyDown(SHKey key, SHKeyModifiers modifiers) override { delegate_.applicationKeyDown(key, modifiers); }

@@ -21,6 +21,9 @@ public:
     virtual void applicationDidBecomeActive() {}
     virtual void applicationWillEnterForeground() {}
     virtual void applicationDidEnterBackground() {}
+    // The window is to close (after "will resign active"): false calls the closing off, for an
+    // application that asks the person first and closes later (SIGINT and SIGTERM do not ask).
+    virtual bool applicationShouldTerminate() { return true; }
     // The main loop is about to end (the window was closed, or the program was told to stop).
     virtual void applicationWillTerminate() {}
 

@@ -2,13 +2,22 @@
 // scripts through the same event queue as real input.
 #include "AppTestSupport.hpp"
 #include "library/storage/KTPlistValue.hpp"
+#include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "rendering/SHImage.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -330,5 +339,218 @@ const MenuDevice kPhone {"phone", "635 188", "560 300",
 
 INSTANTIATE_TEST_SUITE_P(Devices, EditorMenus, ::testing::Values(kTablet, kPhone),
                          [](const ::testing::TestParamInfo<MenuDevice>& info) { return std::string(info.param.device); });
+
+// ---- Plan files that did not load whole, and a folder that cannot be written ----------------------------------------
+
+// Scripts at tablet size. The editor opens on the project; an alert shows over it.
+constexpr const char* kLookAndLeave = "wait 2.5\n"
+                                      "screenshot SHOTS/alert.png\n"
+                                      "key return\n"           // OK
+                                      "wait 0.5\n";
+constexpr const char* kAddARoomAndQuit = "wait 2.5\n"
+                                         "key return\n"        // OK
+                                         "wait 0.3\n"
+                                         "tap 512 733\n"       // the rooms
+                                         "wait 0.5\n"
+                                         "drag 607 287 250 450 12\n"
+                                         "wait 0.5\n"
+                                         "key ctrl+q\n";
+constexpr const char* kOpenFromTheHomeMenu = "wait 3\n"
+                                             "tap 512 522\n"   // Edit Existing Project
+                                             "wait 1.5\n"
+                                             "tap 512 440\n"   // the project
+                                             "wait 2\n"
+                                             "screenshot SHOTS/opened.png\n";
+
+// One project, "House" (tessaly_id_0), in the library, with a plan file of the test's choosing.
+class PlanFilesEndToEnd : public EditorEndToEnd {
+protected:
+    std::string planPath() const { return documentsPath("tessaly_id_0_block.plist"); }
+    void makeProjectWithPlanFile(const std::string& bytes)
+    {
+        KTPlistDictionary record;
+        record.set("ProjectID", "tessaly_id_0");
+        record.set("ProjectName", "House");
+        record.set("SupportingImageFilenames", KTPlistArray());
+        record.set("CreatedDate", KTPlistDate(std::chrono::seconds(1790000000)));
+        record.set("ModifiedDate", KTPlistDate(std::chrono::seconds(1790000000)));
+        KTPlistDictionary list, userData;
+        list.set("AllProjects", KTPlistArray {KTPlistValue(record)});
+        userData.set("AppIncrementer", 1);
+        ASSERT_TRUE(KTStorage::writePlistToFilePath(documentsPath("Projects.plist"), list));
+        ASSERT_TRUE(KTStorage::writePlistToFilePath(documentsPath("UserData.plist"), userData));
+        writeText(planPath(), bytes);
+    }
+    // A plan of one small room far from where new rooms are dropped, and, when asked, one room of
+    // more corners than a plan takes.
+    static std::string planText(bool withRoomOverTheCornerLimit)
+    {
+        auto room = [](const std::string& name, std::vector<std::pair<double, double>> corners) {
+            KTPlistArray vertices;
+            for (auto [x, y] : corners) {
+                KTPlistDictionary v;
+                v.set("x", x);
+                v.set("y", y);
+                vertices.emplace_back(std::move(v));
+            }
+            KTPlistDictionary polygon, entry;
+            polygon.set("PolygonVertices", std::move(vertices));
+            entry.set("ClassString", "FPRoom");
+            entry.set("Name", name);
+            entry.set("Polygon", std::move(polygon));
+            return KTPlistValue(std::move(entry));
+        };
+        KTPlistArray rooms {room("KEEP", {{100, 100}, {101.5, 100}, {101.5, 101.5}, {100, 101.5}})};
+        if (withRoomOverTheCornerLimit) {
+            std::vector<std::pair<double, double>> round;
+            for (int i = 0; i < 2000; ++i)
+                round.emplace_back(150 + 5 * std::cos(i * 2 * std::numbers::pi / 2000), 5 * std::sin(i * 2 * std::numbers::pi / 2000));
+            rooms.push_back(room("ROUND", round));
+        }
+        KTPlistDictionary floor, plan;
+        floor.set("Rooms", std::move(rooms));
+        plan.set("BuildingFloors", KTPlistArray {KTPlistValue(std::move(floor))});
+        return KTPlistXML::serialize(KTPlistValue(plan));
+    }
+    std::size_t roomsInSavedPlan()
+    {
+        auto plan = savedPlan();
+        return plan ? roomsOf(*plan).size() : 0;
+    }
+    // Whether the screenshot shows an alert: a white box in the middle of a dimmed editor.
+    bool showsAlert(const std::string& shot)
+    {
+        auto image = SHImage::imageWithContentsOfFile(home() + "/" + shot);
+        return image && image->pixelAt(512, 384).r > 240 && image->pixelAt(1000, 740).r < 200;
+    }
+};
+
+// A plan of which the loader leaves a room out: opened and left, the file is not touched and the
+// editor said what was left out; opened, changed and left, the file is kept whole beside the
+// plan written.
+TEST_F(PlanFilesEndToEnd, APlanOpenedIncompleteIsLeftAloneUntilChangedThenKeptWhole)
+{
+    const std::string original = planText(true);
+    makeProjectWithPlanFile(original);
+    ProgramRun look = runTessaly({"--project", "House", "--replay", scriptFrom(kLookAndLeave)}, offscreen(), 120);
+    ASSERT_FALSE(look.timedOut);
+    ASSERT_EQ(look.exitStatus, 0) << look.standardError;
+    EXPECT_NE(look.standardOutput.find("WARNING: Dropped FPRoom 'ROUND' on FLOOR 1 while loading - 2000 corners"),
+              std::string::npos) << look.standardOutput;
+    EXPECT_TRUE(showsAlert("alert.png"));
+    EXPECT_EQ(readText(planPath()), original);
+    EXPECT_FALSE(KTStorage::fileExistsAtPath(planPath() + ".original"));
+
+    ProgramRun edit = runTessaly({"--project", "House", "--replay", scriptFrom(kAddARoomAndQuit)}, offscreen(), 120);
+    ASSERT_FALSE(edit.timedOut);
+    ASSERT_EQ(edit.exitStatus, 0) << edit.standardError;
+    EXPECT_EQ(readText(planPath() + ".original"), original);
+    EXPECT_EQ(roomsInSavedPlan(), 2u);
+}
+
+// A plan file that cannot be read: the editor says so (opened from the home menu as from the
+// command line) and names the file kept; every unreadable file is kept under a name of its own,
+// so a second one does not stop the plan from being saved.
+TEST_F(PlanFilesEndToEnd, UnreadablePlansAreNamedInTheEditorAndEachIsKeptAside)
+{
+    const std::string first = "<plist><dict><key>BuildingFloors</key><array>";
+    makeProjectWithPlanFile(first);
+    ProgramRun fromMenu = runTessaly({"--replay", scriptFrom(kOpenFromTheHomeMenu + std::string(kAddARoomAndQuit))},
+                                     offscreen(), 120);
+    ASSERT_FALSE(fromMenu.timedOut);
+    ASSERT_EQ(fromMenu.exitStatus, 0) << fromMenu.standardError;
+    EXPECT_TRUE(showsAlert("opened.png"));
+    EXPECT_EQ(readText(planPath() + ".unreadable"), first);
+    EXPECT_EQ(roomsInSavedPlan(), 1u);
+
+    const std::string second = "not a plan at all";
+    writeText(planPath(), second);
+    ProgramRun again = runTessaly({"--project", "House", "--replay", scriptFrom(kAddARoomAndQuit)}, offscreen(), 120);
+    ASSERT_FALSE(again.timedOut);
+    ASSERT_EQ(again.exitStatus, 0) << again.standardError;
+    EXPECT_EQ(readText(planPath() + ".unreadable"), first);
+    EXPECT_EQ(readText(planPath() + ".2.unreadable"), second);
+    EXPECT_EQ(roomsInSavedPlan(), 1u);
+}
+
+// Makes the folder refuse new files and renames: by its mode, and where that does not hold (the
+// tests run as root), by the immutable flag. Answers whether it now refuses them.
+bool makeFolderUnwritable(const std::string& folder)
+{
+    auto refuses = [&folder] {
+        const std::string probe = folder + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    };
+    ::chmod(folder.c_str(), 0555);
+    if (refuses())
+        return true;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return refuses();
+}
+
+void makeFolderWritable(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    ::chmod(folder.c_str(), 0755);
+}
+
+// Changes that cannot be written (a folder that takes no files): quitting asks instead of
+// dropping them; Cancel stays, and only "Quit Without Saving" quits without them.
+TEST_F(PlanFilesEndToEnd, QuittingWithChangesThatCannotBeWrittenAsksFirst)
+{
+    makeProjectWithPlanFile(planText(false));
+    const std::string before = readText(planPath());
+    if (!makeFolderUnwritable(documentsPath())) {
+        makeFolderWritable(documentsPath());
+        GTEST_SKIP() << "no way to make a folder refuse files here";
+    }
+    const std::string script = scriptFrom("wait 2.5\n"
+                                          "tap 512 733\n"      // the rooms
+                                          "wait 0.5\n"
+                                          "drag 607 287 250 450 12\n"
+                                          "wait 2\n"
+                                          "screenshot SHOTS/cannot-save.png\n"
+                                          "key return\n"       // OK
+                                          "wait 0.3\n"
+                                          "key ctrl+q\n"
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/question.png\n"
+                                          "key escape\n"       // Cancel
+                                          "wait 0.5\n"
+                                          "screenshot SHOTS/stayed.png\n"
+                                          "key ctrl+q\n"
+                                          "wait 0.5\n"
+                                          "tap 512 511\n"      // Quit Without Saving
+                                          "wait 1\n"
+                                          "screenshot SHOTS/after.png\n");
+    ProgramRun run = runTessaly({"--project", "House", "--replay", script}, offscreen(), 120);
+    makeFolderWritable(documentsPath());
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(showsAlert("cannot-save.png"));
+    EXPECT_TRUE(showsAlert("question.png"));
+    EXPECT_FALSE(showsAlert("stayed.png"));
+    EXPECT_FALSE(KTStorage::fileExistsAtPath(home() + "/after.png")) << "quit at the answer";
+    EXPECT_EQ(readText(planPath()), before);
+}
 
 } // namespace

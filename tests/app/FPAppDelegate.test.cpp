@@ -25,6 +25,21 @@ private:
     std::string* log_;
 };
 
+// A scene that asks before it lets the window close, and closes once it has been answered.
+class AskingScene : public LifecycleScene {
+public:
+    using LifecycleScene::LifecycleScene;
+    bool applicationShouldTerminate(std::function<void()> quit) override
+    {
+        if (answered)
+            return true;
+        quitAfterAnswer = std::move(quit);
+        return false;
+    }
+    bool answered = false;
+    std::function<void()> quitAfterAnswer;
+};
+
 // A scene that writes down the shortcuts, drops and keyboard calls it hears.
 class CommandScene : public FPScene {
 public:
@@ -94,6 +109,30 @@ TEST_F(FPAppDelegateTest, WindowEventsBecomeTheFourLifecycleHooksOncePerChange)
     EXPECT_TRUE(application.quitRequested());
     application.handleWindowEvent(SHWindowEvent::CloseRequested);
     EXPECT_EQ(log, "resign ");
+}
+
+// A scene may call the closing off (to ask first): the application is active again and runs on,
+// until the scene closes it after all.
+TEST_F(FPAppDelegateTest, AScenesAnswerCanCallTheClosingOff)
+{
+    FPAppDelegate delegate;
+    SHApplication application(delegate);
+    application.launch();
+    delegate.setApplication(&application);
+    std::string log;
+    auto scene = FPScene::create<AskingScene>(&log);
+    SHDirector::sharedDirector().replaceScene(scene);
+
+    application.handleWindowEvent(SHWindowEvent::CloseRequested);
+    EXPECT_EQ(log, "resign active ");
+    EXPECT_FALSE(application.quitRequested());
+    EXPECT_EQ(application.state(), SHApplication::State::Active);
+    ASSERT_TRUE(scene->quitAfterAnswer);
+
+    scene->answered = true;
+    scene->quitAfterAnswer();
+    EXPECT_EQ(log, "resign active resign ");
+    EXPECT_TRUE(application.quitRequested());
 }
 
 TEST_F(FPAppDelegateTest, KeysReachTheKeyInputOnlyWhileItShows)

@@ -15,6 +15,7 @@
 #include "export/FPExportPage.hpp"
 #include "library/device/KTDesktop.hpp"
 #include "library/device/KTFileChooser.hpp"
+#include "library/geometry/KTPolygon.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
@@ -40,6 +41,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <unistd.h>
 
@@ -307,26 +309,6 @@ TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Cannot Save");
     EXPECT_EQ(AppManager::sharedInstance().currentScene(), scene);
-}
-
-// A plan file that cannot be read opens as an empty plan after saying so, and is kept aside rather
-// than written over.
-TEST_F(DesignSceneEditing, AnUnreadablePlanIsKeptAsideBeforeTheFirstWrite)
-{
-    scene.reset();
-    const std::string garbage = "<plist><dict><key>BuildingFloors</key><array><dict>";
-    std::ofstream(planFile(), std::ios::binary | std::ios::trunc) << garbage;
-    scene = FPScene::create<FPDesignScene>();
-    FPPopup* alert = FPPopupManager::presentedPopup();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), "Cannot Read Plan");
-    EXPECT_TRUE(floor().rooms().empty());
-    FPPopupManager::answerWithActionAtIndex(0);
-
-    EXPECT_TRUE(scene->saveCurrentBlockToFile());
-    std::ifstream kept(planFile() + ".unreadable", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
-    EXPECT_TRUE(KTStorage::readPlistWithFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments));
 }
 
 // ---- Dispatch order ------------------------------------------------------------------------------
@@ -863,6 +845,218 @@ TEST_F(EditorExport, SaveACopyWritesThePagesWhereTheDialogSays)
     EXPECT_EQ(FPPopupManager::presentedPopup()->title(), "Cannot Save a Copy");
 }
 
+// ---- Plan files that did not load whole, and closing with changes that cannot be written ----------------------------
+
+class PlanFileKeeping : public DesignSceneEditing {
+protected:
+    void TearDown() override
+    {
+        KTFileChooser::setShared(nullptr);
+        DesignSceneEditing::TearDown();
+    }
+    // The editor opened again on a plan file of these bytes, as opening the project does.
+    void reopenWithPlanFile(const std::string& bytes)
+    {
+        FPPopupManager::reset();
+        scene.reset();
+        TestHome::writeText(planFile(), bytes);
+        scene = FPScene::create<FPDesignScene>();
+        SHDirector::sharedDirector().runWithScene(scene);
+        settle();
+    }
+    static KTPlistDictionary roomEntry(const std::string& name, const std::string& referenceID,
+                                       const std::vector<KTVector2>& corners)
+    {
+        KTPlistDictionary room;
+        room.set("ClassString", "FPRoom");
+        room.set("Name", name);
+        room.set("ReferenceID", referenceID);
+        room.set("Polygon", KTPolygon(corners).dictionaryCopy());
+        return room;
+    }
+    static std::string planWithRooms(const std::vector<KTPlistDictionary>& rooms)
+    {
+        KTPlistArray entries;
+        for (const auto& room : rooms)
+            entries.emplace_back(room);
+        KTPlistDictionary floor;
+        floor.set("Rooms", std::move(entries));
+        KTPlistDictionary plan;
+        plan.set("BuildingFloors", KTPlistArray {KTPlistValue(std::move(floor))});
+        return KTPlistXML::serialize(KTPlistValue(plan));
+    }
+    // A small room far from the origin: the editor opens at the origin, where rooms are dropped.
+    static KTPlistDictionary farRoom(const std::string& name, const std::string& referenceID, double x = 100)
+    {
+        return roomEntry(name, referenceID, {{x, 100}, {x + 1.5, 100}, {x + 1.5, 101.5}, {x, 101.5}});
+    }
+    // The alert shown, which must be in the editor itself (not the scene it replaced).
+    FPPopup* alertInEditor(const std::string& title)
+    {
+        FPPopup* alert = FPPopupManager::presentedPopup();
+        EXPECT_NE(alert, nullptr) << title;
+        if (!alert)
+            return nullptr;
+        EXPECT_EQ(alert->title(), title);
+        EXPECT_EQ(alert->parent(), scene.get()) << title;
+        return alert;
+    }
+    static bool messageHas(const FPPopup* popup, const std::string& text)
+    {
+        return popup && popup->message().find(text) != std::string::npos;
+    }
+    static std::int64_t indexOfChoice(const std::string& title)
+    {
+        FPPopup* popup = FPPopupManager::presentedPopup();
+        if (!popup)
+            return -1;
+        for (std::size_t i = 0; i < popup->actions().size(); ++i)
+            if (popup->actions()[i].title == title)
+                return static_cast<std::int64_t>(i);
+        return -1;
+    }
+    // Leaving as the application does: on resigning active, then for the home menu.
+    void leaveWithoutEditing()
+    {
+        scene->applicationWillResignActive();
+        EXPECT_TRUE(scene->saveCurrentBlockToFile());
+    }
+};
+
+// A plan with a room over the corner limit opens without it, says what was left out and where the
+// file will be kept, and is written only once something is changed, after being moved aside whole.
+TEST_F(PlanFileKeeping, APlanThatLoadedInPartIsKeptWholeBesideTheFirstSave)
+{
+    std::vector<KTVector2> tooMany;
+    for (std::size_t i = 0; i <= FPPolygon::kMaximumNumberOfVertices; ++i) {
+        const double angle = 2 * std::numbers::pi * double(i) / double(FPPolygon::kMaximumNumberOfVertices + 1);
+        tooMany.emplace_back(150 + 5 * std::cos(angle), 5 * std::sin(angle));
+    }
+    const std::string original = planWithRooms({farRoom("KEEP", "keep-1"), roomEntry("ROUND", "round-1", tooMany)});
+    reopenWithPlanFile(original);
+    EXPECT_EQ(floor().rooms().size(), 1u);
+    FPPopup* alert = alertInEditor("Plan Opened Incomplete");
+    EXPECT_TRUE(messageHas(alert, "left out 1 part"));
+    EXPECT_TRUE(messageHas(alert, "FPRoom 'ROUND' on FLOOR 1 - " + std::to_string(tooMany.size()) + " corners"));
+    EXPECT_TRUE(messageHas(alert, "\"" + planFile() + ".original\""));
+    FPPopupManager::answerWithActionAtIndex(0);
+
+    leaveWithoutEditing();
+    EXPECT_EQ(TestHome::readText(planFile()), original);
+    EXPECT_FALSE(KTStorage::fileExistsAtPath(planFile() + ".original"));
+
+    dragOut(103, 2003, {300, 300});
+    ASSERT_EQ(floor().rooms().size(), 2u);
+    ASSERT_TRUE(scene->saveCurrentBlockToFile());
+    EXPECT_EQ(TestHome::readText(planFile() + ".original"), original);
+    auto saved = KTStorage::readPlistAtFilePath(planFile());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(FPBlock(*saved, nullptr).buildingFloors()[0]->rooms().size(), 2u);
+}
+
+// Each unreadable plan file is kept under a name of its own, so a second one is saved over too;
+// until something changes, the file is left as it is.
+TEST_F(PlanFileKeeping, EveryUnreadablePlanIsKeptAsideUnderANameOfItsOwn)
+{
+    for (const std::string aside : {planFile() + ".unreadable", planFile() + ".2.unreadable"}) {
+        SCOPED_TRACE(aside);
+        const std::string garbage = "<plist><dict><key>BuildingFloors</key><array><dict>" + aside;
+        reopenWithPlanFile(garbage);
+        EXPECT_TRUE(floor().rooms().empty());
+        FPPopup* alert = alertInEditor("Cannot Read Plan");
+        EXPECT_TRUE(messageHas(alert, "\"" + aside + "\""));
+        FPPopupManager::answerWithActionAtIndex(0);
+
+        leaveWithoutEditing();
+        EXPECT_EQ(TestHome::readText(planFile()), garbage);
+        EXPECT_FALSE(KTStorage::fileExistsAtPath(aside));
+
+        dragOut(103, 2003, {300, 300});
+        EXPECT_FALSE(FPPopupManager::popupIsShowing()) << "nothing to complain about";
+        ASSERT_TRUE(scene->saveCurrentBlockToFile());
+        EXPECT_EQ(TestHome::readText(aside), garbage);
+        auto saved = KTPlistXML::readFile(planFile());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(FPBlock(*saved->asDictionary(), nullptr).buildingFloors()[0]->rooms().size(), 1u);
+    }
+}
+
+// Two rooms of a file with one ReferenceID: undo must select the room that was selected, and not
+// the other one, which Delete would then remove.
+TEST_F(PlanFileKeeping, RepeatedReferenceIDsGetNewOnesSoUndoSelectsTheRightRoom)
+{
+    std::string out = captureStdout([&] {
+        reopenWithPlanFile(planWithRooms({farRoom("FIRST", "same"), farRoom("SECOND", "same", 110)}));
+    });
+    EXPECT_NE(out.find("WARNING: Gave 1 items a new ReferenceID while loading"), std::string::npos) << out;
+    ASSERT_EQ(floor().rooms().size(), 2u);
+    EXPECT_NE(room(0)->referenceID(), room(1)->referenceID());
+
+    room(1)->selectObject();
+    scene->setSelectedObject(room(1));
+    scene->blockEditWillBeginWithAction("CHANGE");
+    room(1)->toggleLabelNameVisibility();
+    scene->blockEditDidEndWithBlockChanged(true);
+    scene->undoRedo().undo();
+    auto* selected = dynamic_cast<FPRoom*>(scene->selectedObject().get());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->name(), "SECOND");
+}
+
+// Closing the window with changes that cannot be written asks first; staying, trying again and
+// saving a copy elsewhere each do what they say.
+TEST_F(PlanFileKeeping, ClosingWithChangesThatCannotBeWrittenAsks)
+{
+    int quits = 0;
+    auto quit = [&quits] { ++quits; };
+    EXPECT_TRUE(scene->applicationShouldTerminate(quit)) << "nothing changed";
+
+    dragOut(103, 2003, {300, 300});
+    ASSERT_TRUE(scene->saveCurrentBlockToFile());
+    EXPECT_TRUE(scene->applicationShouldTerminate(quit)) << "everything written";
+    // A folder with something in it where the plan file goes: no write can replace it.
+    ASSERT_TRUE(KTStorage::removeItemAtPath(planFile()));
+    ASSERT_TRUE(KTStorage::createDirectoryAtPath(planFile() + "/blocked"));
+    dragOut(103, 2003, {600, 300});
+    FPPopupManager::reset(); // the background writer's complaint
+    scene->applicationWillResignActive();
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    FPPopup* question = alertInEditor("Quit Without Saving?");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->actions().size(), 4u);
+
+    // Asked once, however often the window is closed meanwhile.
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    EXPECT_EQ(FPPopupManager::numberOfWaitingPopups(), 0u);
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Cancel"));
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(FPPopupManager::popupIsShowing());
+
+    // Trying again is closing again.
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Try Again"));
+    EXPECT_EQ(quits, 1);
+
+    // A dialog that is cancelled asks again; a copy written where the dialog says lets it close.
+    EXPECT_FALSE(scene->applicationShouldTerminate(quit));
+    KTFileChooser::setShared(std::make_unique<ImmediateChooser>(KTFileChooser::Answer{KTFileChooser::Outcome::cancelled, {}, {}}));
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Save a Copy..."));
+    alertInEditor("Quit Without Saving?");
+    const std::string copy = home() + "/Rescued/Test House.plist";
+    auto chooser = std::make_unique<ImmediateChooser>(KTFileChooser::Answer{KTFileChooser::Outcome::chosen, copy, {}});
+    ImmediateChooser& asked = *chooser;
+    KTFileChooser::setShared(std::move(chooser));
+    FPPopupManager::answerWithActionAtIndex(indexOfChoice("Save a Copy..."));
+    ASSERT_EQ(asked.requests.size(), 1u);
+    EXPECT_EQ(asked.requests[0].purpose, KTFileChooser::Purpose::saveCopy);
+    EXPECT_EQ(asked.requests[0].suggestedName, "Test House.plist");
+    EXPECT_EQ(quits, 2);
+    auto rescued = KTStorage::readPlistAtFilePath(copy);
+    ASSERT_TRUE(rescued);
+    EXPECT_EQ(FPBlock(*rescued, nullptr).buildingFloors()[0]->rooms().size(), 2u);
+    EXPECT_TRUE(scene->applicationShouldTerminate(quit));
+}
+
 // ---- Sketch import ---------------------------------------------------------------------------------------------------
 
 // Pictures to trace, chosen in the file dialog or dropped onto the editor, through the same steps
@@ -984,6 +1178,8 @@ TEST_F(SketchImport, FilesThatAreNotPicturesWeTakeAreRefusedAndChangeNothing)
     const std::string outside = std::filesystem::temp_directory_path().string() + "/tessaly-outside-" + std::to_string(::getpid()) + ".jpg";
     std::filesystem::copy_file(whole, outside, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_symlink(outside, home() + "/link.jpg");
+    // A folder in the home folder that is a link to one outside it.
+    std::filesystem::create_symlink(std::filesystem::path(outside).parent_path(), home() + "/linkdir");
     ScopedEnvironment environment;
     environment.set("HOME", home());
 
@@ -997,6 +1193,8 @@ TEST_F(SketchImport, FilesThatAreNotPicturesWeTakeAreRefusedAndChangeNothing)
         {"a cut JPEG", home() + "/cut.jpg", "incomplete or damaged"},
         {"a text file named .png", home() + "/notes.png", "not a picture Tessaly can read"},
         {"a link out of the home folder", home() + "/link.jpg", "link to a file outside your home folder"},
+        {"a folder linked out of the home folder", home() + "/linkdir/" + std::filesystem::path(outside).filename().string(),
+         "link to a file outside your home folder"},
         {"a file that is not there", home() + "/missing.png", "not a file that can be imported"},
     };
     const std::string planBefore = KTPlistXML::serialize(KTPlistValue(scene->block()->dictionaryCopy()));

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Kind = FPReplayCommand::Kind;
@@ -144,9 +146,38 @@ TEST_F(FPReplayScriptFileTest, FilesAreReadWholeAndMissingOnesNamed)
     EXPECT_FALSE(FPReplayScript::readFromFile(path, error));
     EXPECT_EQ(error, path + ":2: 'soon' is not a number");
 
-    for (const std::string& unreadable : {home() + "/missing.txt", home()}) {
+    // A FIFO is refused at once (no writer ever comes), like a folder and a missing file.
+    const std::string fifo = home() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& unreadable : {home() + "/missing.txt", home(), fifo}) {
         EXPECT_FALSE(FPReplayScript::readFromFile(unreadable, error));
         EXPECT_EQ(error, unreadable + ": cannot read the script");
+    }
+
+    writeText(path, std::string(FPReplayScript::kMaxScriptBytes + 1, '#'));
+    EXPECT_FALSE(FPReplayScript::readFromFile(path, error));
+    EXPECT_EQ(error, path + ": the script is larger than " + std::to_string(FPReplayScript::kMaxScriptBytes) + " bytes");
+}
+
+// What a message repeats of a script reaches a terminal: no escape sequence gets through whole,
+// and a long word is cut.
+TEST(FPReplayScriptTest, ErrorsRepeatTheScriptCutAndEscaped)
+{
+    struct Row {
+        const char* name;
+        std::string line;
+        std::string error;
+    } rows[] = {
+        {"an escape sequence", "\x1b]0;owned\x07 1 2", "demo.txt:1: unknown command '\\x1B]0;owned\\x07'"},
+        {"an 8-bit CSI and a lone byte", "wait 9\xC2\x9B" "2J\xFF", "demo.txt:1: '9\\xC2\\x9B2J\\xFF' is not a number"},
+        {"a backslash and UTF-8 letters", "key ctrl+\xC3\xA9\\", "demo.txt:1: 'é\\\\' in 'ctrl+é\\\\' is not a key name"},
+        {"a long word", "tap " + std::string(500, 'x') + " 2",
+         "demo.txt:1: '" + std::string(FPReplayScript::kLongestEchoedText, 'x') + "...' is not a number"},
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        EXPECT_FALSE(FPReplayScript::parse(row.line, "demo.txt", error)) << row.name;
+        EXPECT_EQ(error, row.error) << row.name;
     }
 }
 

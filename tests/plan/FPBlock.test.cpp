@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -117,6 +118,9 @@ TEST(FPBlockSetUp, AFileWithTooManyBuildingFloorsKeepsTheFirstFive)
     d.set("BuildingFloors", floors);
     FPBlock block(d, nullptr);
     EXPECT_EQ(block.buildingFloors().size(), 5u);
+    EXPECT_EQ(block.numberOfItemsDroppedWhileLoading(), 1u);
+    EXPECT_EQ(block.descriptionsOfItemsDroppedWhileLoading(),
+              std::vector<std::string> {"1 building floors - a plan holds at most 5"});
 }
 
 TEST(FPBlockFloors, CreatingCopyingAndDeletingKeepTheLimits)
@@ -282,6 +286,12 @@ TEST(FPBlockLoading, EveryItemLeftOutIsReportedWithItsFloorAndReason)
         std::string out = captureStdout([&] { block = std::make_unique<FPBlock>(file, nullptr); });
         EXPECT_EQ(out, "WARNING: " + row.warning + "\n") << row.name;
         EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 1u) << row.name;
+        // What the person is told: the warning without its frame.
+        std::string told = row.warning.substr(std::string("Dropped ").size());
+        told.erase(told.find(" while loading"), std::string(" while loading").size());
+        told.pop_back();
+        EXPECT_EQ(block->descriptionsOfItemsDroppedWhileLoading(), std::vector<std::string> {told}) << row.name;
+        EXPECT_EQ(block->numberOfDroppedItemsDescribed(), 1u) << row.name;
         EXPECT_EQ(block->buildingFloors()[1]->rooms().size(), 1u) << row.name;
     }
 }
@@ -332,4 +342,36 @@ TEST(FPBlockLoading, ItemsBeyondAHundredKilometresAreLeftOut)
     const KTBoundingRect& extent = loaded.minimumBoundingRect();
     EXPECT_NEAR(extent.xMin(), -99000, 0.01);
     EXPECT_NEAR(extent.xMax(), 99995, 0.01);
+}
+
+// Undo and redo find the selected item again by its ID: every item after the first with an ID
+// gets a new one, on whatever floor or in whatever room it is.
+TEST(FPBlockLoading, RepeatedReferenceIDsGetNewOnesWithAWarning)
+{
+    PlanFixture plan;
+    KTPlistDictionary hall = plan.addRect(0, 0, 4, 3, "HALL")->dictionaryCopy();
+    KTPlistDictionary bed = plan.addRect(4, 0, 4, 3, "BED")->dictionaryCopy();
+    hall.set("ReferenceID", "same");
+    bed.set("ReferenceID", "same");
+    KTPlistDictionary ground, first;
+    ground.set("Rooms", KTPlistArray {KTPlistValue(hall), KTPlistValue(bed)});
+    first.set("Rooms", KTPlistArray {KTPlistValue(bed)});
+    KTPlistDictionary file;
+    file.set("BuildingFloors", KTPlistArray {KTPlistValue(ground), KTPlistValue(first)});
+
+    std::unique_ptr<FPBlock> block;
+    std::string out = captureStdout([&] { block = std::make_unique<FPBlock>(file, nullptr); });
+    EXPECT_EQ(out, "WARNING: Gave 2 items a new ReferenceID while loading - their ID was used by an item before them.\n");
+    std::set<std::string> ids;
+    for (const auto& item : block->allFPPolygonsInBlock())
+        ids.insert(item->referenceID());
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(block->buildingFloors()[0]->rooms()[0]->referenceID(), "same");
+
+    // What the block writes loads again as it is, without a word.
+    const KTPlistDictionary saved = block->dictionaryCopy();
+    out = captureStdout([&] { block = std::make_unique<FPBlock>(saved, nullptr); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(block->buildingFloors()[1]->rooms()[0]->referenceID(),
+              *saved.array("BuildingFloors")->at(1).asDictionary()->array("Rooms")->at(0).asDictionary()->string("ReferenceID"));
 }

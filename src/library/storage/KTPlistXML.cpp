@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -377,19 +378,18 @@ void appendText(std::string& out, std::string_view text, bool escapeMarkup)
 
 void appendEscaped(std::string& out, std::string_view text) { appendText(out, text, true); }
 
+// One element a line, without indentation: a plan's items sit ten levels deep, where the tabs
+// alone made up a quarter of the file.
 struct Writer {
     std::string out;
 
-    void indent(int depth) { out.append(static_cast<std::size_t>(depth), '\t'); }
-
-    void write(const KTPlistValue& value, int depth)
+    void write(const KTPlistValue& value)
     {
-        indent(depth);
-        writeInline(value, depth);
+        writeInline(value);
         out += '\n';
     }
 
-    void writeInline(const KTPlistValue& value, int depth)
+    void writeInline(const KTPlistValue& value)
     {
         switch (value.kind()) {
         case KTPlistValue::Kind::Dictionary: {
@@ -400,13 +400,11 @@ struct Writer {
             }
             out += "<dict>\n";
             for (const auto& entry : d) {
-                indent(depth + 1);
                 out += "<key>";
                 appendEscaped(out, entry.key);
                 out += "</key>\n";
-                write(entry.value, depth + 1);
+                write(entry.value);
             }
-            indent(depth);
             out += "</dict>";
             return;
         }
@@ -418,8 +416,7 @@ struct Writer {
             }
             out += "<array>\n";
             for (const auto& element : a)
-                write(element, depth + 1);
-            indent(depth);
+                write(element);
             out += "</array>";
             return;
         }
@@ -488,7 +485,7 @@ std::string serialize(const KTPlistValue& root)
                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                   "<plist version=\"1.0\">\n";
-    writer.write(root, 0);
+    writer.write(root);
     writer.out += "</plist>\n";
     return std::move(writer.out);
 }
@@ -503,7 +500,15 @@ std::optional<KTPlistValue> readFile(const std::string& path, std::string* error
 
 bool writeFileAtomically(const std::string& path, const KTPlistValue& root, std::string* error)
 {
-    return KTAtomicFile::write(path, serialize(root), error);
+    std::string document = serialize(root);
+    // A file the reader would refuse is never written: the file already there stays whole.
+    if (document.size() > kMaxFileBytes) {
+        if (error)
+            *error = "the document would be " + std::to_string(document.size()) + " bytes, more than the " +
+                     std::to_string(kMaxFileBytes) + " that can be read back";
+        return false;
+    }
+    return KTAtomicFile::write(path, document, error);
 }
 
 std::string formatReal(double value)
@@ -580,6 +585,12 @@ std::optional<KTPlistDate> parseDate(std::string_view text)
     if (at != text.size())
         return std::nullopt;
     sys_seconds whole = sys_days{ymd} + hours(hour) + minutes(minute) + seconds(second) - offset;
+    // The clock counts nanoseconds in 64 bits (the years 1678 to 2261): a date beyond is taken as
+    // the nearest one it can hold rather than wrapping round to the other end.
+    constexpr sys_seconds earliest = sys_days{std::chrono::year{1678} / 1 / 1};
+    constexpr sys_seconds latest = sys_days{std::chrono::year{2261} / 12 / 31};
+    if (whole < earliest || whole > latest)
+        return time_point_cast<system_clock::duration>(std::clamp(whole, earliest, latest));
     return time_point_cast<system_clock::duration>(whole + fraction);
 }
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// XML property lists in the published form: the XML declaration and DOCTYPE, a <plist> root, tab
-// indentation, reals with 17 significant digits, ISO 8601 dates in UTC and base64 data.
+// XML property lists in the published form: the XML declaration and DOCTYPE, a <plist> root, one
+// element a line (written without indentation; any is read), reals with 17 significant digits,
+// ISO 8601 dates in UTC and base64 data.
 //
 // Plan files are outside input, so reading is bounded: files above kMaxFileBytes and trees nested
 // deeper than kMaxDepth are refused as unreadable rather than parsed.
@@ -30,6 +31,7 @@ std::optional<KTPlistValue> parseInPlace(std::string& buffer, std::string* error
 std::string serialize(const KTPlistValue& root);
 
 std::optional<KTPlistValue> readFile(const std::string& path, std::string* error = nullptr);
+// Refuses (writing nothing) a document larger than kMaxFileBytes: it could not be read back.
 bool writeFileAtomically(const std::string& path, const KTPlistValue& root, std::string* error = nullptr);
 
 // The date text of the published form ("2026-12-16T07:51:28Z"), whole seconds in UTC.

@@ -355,6 +355,39 @@ bool KTStorage::moveItemAtURL(const std::string& fromURL, const std::string& toU
     return false;
 }
 
+std::optional<std::string> KTStorage::unusedPathBesidePath(const std::string& path, const std::string& ending)
+{
+    constexpr int kMostTries = 1000;
+    if (!pathExists(path + ending))
+        return path + ending;
+    for (int n = 2; n <= kMostTries; ++n)
+        if (std::string numbered = path + "." + std::to_string(n) + ending; !pathExists(numbered))
+            return numbered;
+    return std::nullopt;
+}
+
+std::optional<std::string> KTStorage::moveItemAsideAtPath(const std::string& path, const std::string& preferredPath,
+                                                          const std::string& ending)
+{
+    std::string error;
+    if (!preferredPath.empty() && moveWithoutOverwriting(path, preferredPath, error))
+        return preferredPath;
+    // Another process may take a free name between the look and the move: the next one is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto aside = unusedPathBesidePath(path, ending);
+        if (!aside) {
+            error = "every name beside it is taken";
+            break;
+        }
+        if (moveWithoutOverwriting(path, *aside, error))
+            return aside;
+        if (error != "File exists")
+            break;
+    }
+    warn("WARNING: Error moving item at path (" + path + ") aside - " + error + "\n");
+    return std::nullopt;
+}
+
 std::size_t KTStorage::removeStaleTemporaryFilesFromApplicationFolders()
 {
     return KTAtomicFile::removeStaleTemporaryFiles(KTDevice::documentsDirectoryPath(), true) +

@@ -58,6 +58,14 @@ public:
     static bool copyItemAtURL(const std::string& fromURL, const std::string& toURL);
     static bool moveItemAtPath(const std::string& fromPath, const std::string& toPath);
     static bool moveItemAtURL(const std::string& fromURL, const std::string& toURL);
+    // A path beside the given one that nothing occupies yet: the path with the ending ("x.plist"
+    // and ".unreadable" give "x.plist.unreadable"), else with a number before the ending
+    // ("x.plist.2.unreadable", then 3, ...); none when even the thousandth is taken.
+    static std::optional<std::string> unusedPathBesidePath(const std::string& path, const std::string& ending);
+    // Moves the file to the preferred path beside it, or to the next unused one when that is taken
+    // (a file put aside is never overwritten); answers where it went, or none (with a warning).
+    static std::optional<std::string> moveItemAsideAtPath(const std::string& path, const std::string& preferredPath,
+                                                          const std::string& ending);
     // Deletes the temporary files that saves interrupted by a crash or a kill left in the
     // application's own folders (documents, library, the user defaults' folder), and only those of
     // our own naming that no living writer holds. The shared temporary folder is not ours and is

@@ -43,7 +43,9 @@ TEST(KTPlistXML, RoundTripsEveryKindInThePublishedForm)
     std::string xml = KTPlistXML::serialize(KTPlistValue(original));
 
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC", 0), 0u);
-    EXPECT_NE(xml.find("<plist version=\"1.0\">\n<dict>\n\t<key>string</key>"), std::string::npos);
+    EXPECT_NE(xml.find("<plist version=\"1.0\">\n<dict>\n<key>string</key>"), std::string::npos);
+    // Deep trees cost no indentation.
+    EXPECT_NE(xml.find("<key>array</key>\n<array>\n<dict>\n<key>x</key>\n<real>1.5</real>"), std::string::npos);
     EXPECT_NE(xml.find("<real>0.10000000000000001</real>"), std::string::npos);
     EXPECT_NE(xml.find("<real>0.23000000417232513</real>"), std::string::npos);
     EXPECT_NE(xml.find("<date>2026-09-21T14:13:20Z</date>"), std::string::npos);
@@ -87,6 +89,28 @@ TEST(KTPlistXML, ReadsWhatOtherWritersProduce)
     EXPECT_EQ(*d.find("exp")->asReal(), 1e20);
     EXPECT_EQ(KTPlistXML::formatDate(*d.find("when")->asDate()), "2026-12-16T08:30:00Z");
     EXPECT_EQ(*d.find("bytes")->asData(), (KTPlistData{0, 1, 2, 250, 251, 255}));
+}
+
+// Dates the clock cannot hold are taken as the nearest it can, never wrapped to the other end.
+TEST(KTPlistXML, DatesBeyondTheClockAreClampedNotWrapped)
+{
+    struct Row {
+        const char* text;
+        const char* read;
+    } rows[] = {
+        {"2261-06-01T12:00:00Z", "2261-06-01T12:00:00Z"},
+        {"2262-04-12T00:00:00Z", "2261-12-31T00:00:00Z"},
+        {"2300-01-01T00:00:00Z", "2261-12-31T00:00:00Z"},
+        {"9999-12-31T23:59:59.999-12:00", "2261-12-31T00:00:00Z"},
+        {"1678-01-01T00:00:00Z", "1678-01-01T00:00:00Z"},
+        {"1677-09-20T00:00:00Z", "1678-01-01T00:00:00Z"},
+        {"0000-01-01T00:00:00+14:00", "1678-01-01T00:00:00Z"},
+    };
+    for (const Row& row : rows) {
+        auto date = KTPlistXML::parseDate(row.text);
+        ASSERT_TRUE(date) << row.text;
+        EXPECT_EQ(KTPlistXML::formatDate(*date), row.read) << row.text;
+    }
 }
 
 TEST(KTPlistXML, TextInPiecesReadsWhole)
@@ -235,6 +259,29 @@ TEST_F(KTPlistXMLFiles, RefusesFilesAboveTheSizeCap)
     std::string error;
     EXPECT_FALSE(KTPlistXML::readFile(path, &error));
     EXPECT_NE(error.find("larger"), std::string::npos);
+}
+
+// What is written can always be read back: a document over the cap is refused before anything is
+// written, and one exactly at the cap is written and reads.
+TEST_F(KTPlistXMLFiles, NeverWritesAFileItsReaderRefuses)
+{
+    std::string path = home() + "/plan.plist";
+    KTPlistDictionary plan;
+    plan.set("payload", std::string());
+    ASSERT_TRUE(KTPlistXML::writeFileAtomically(path, KTPlistValue(plan)));
+    const std::string before = readText(path);
+    const std::size_t room = KTPlistXML::kMaxFileBytes - before.size();
+
+    plan.set("payload", std::string(room + 1, 'x'));
+    std::string error;
+    EXPECT_FALSE(KTPlistXML::writeFileAtomically(path, KTPlistValue(plan), &error));
+    EXPECT_NE(error.find("more than the " + std::to_string(KTPlistXML::kMaxFileBytes)), std::string::npos) << error;
+    EXPECT_EQ(readText(path), before);
+
+    plan.set("payload", std::string(room, 'x'));
+    ASSERT_TRUE(KTPlistXML::writeFileAtomically(path, KTPlistValue(plan), &error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(path), KTPlistXML::kMaxFileBytes);
+    EXPECT_TRUE(KTPlistXML::readFile(path, &error)) << error;
 }
 
 // Files the fuzzer found: each must read, write and read back to the same text.

@@ -117,6 +117,35 @@ TEST_F(KTStorageTest, FileOperationsNeverOverwrite)
     EXPECT_FALSE(KTStorage::fileExistsWithFilename("a.txt", KTStorageDirectoryDocuments));
 }
 
+// Every file put aside keeps a name of its own: the second, third... go beside the first.
+TEST_F(KTStorageTest, FilesPutAsideNeverReplaceEarlierOnes)
+{
+    const std::string plan = documentsPath("p_block.plist");
+    std::vector<std::string> kept;
+    for (const char* content : {"first", "second", "third"}) {
+        writeText(plan, content);
+        auto predicted = KTStorage::unusedPathBesidePath(plan, ".unreadable");
+        ASSERT_TRUE(predicted);
+        auto aside = KTStorage::moveItemAsideAtPath(plan, *predicted, ".unreadable");
+        ASSERT_TRUE(aside) << content;
+        EXPECT_EQ(*aside, *predicted);
+        EXPECT_EQ(readText(*aside), content);
+        kept.push_back(*aside);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{plan + ".unreadable", plan + ".2.unreadable", plan + ".3.unreadable"}));
+    EXPECT_FALSE(KTStorage::fileExistsAtPath(plan));
+
+    // A predicted name taken meanwhile: the next free one is used, and the earlier file stays.
+    writeText(plan, "fourth");
+    auto aside = KTStorage::moveItemAsideAtPath(plan, kept[0], ".unreadable");
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(*aside, plan + ".4.unreadable");
+    EXPECT_EQ(readText(kept[0]), "first");
+    // Nothing to move: none, with a warning.
+    std::string out = captureStdout([&] { EXPECT_FALSE(KTStorage::moveItemAsideAtPath(plan, "", ".unreadable")); });
+    EXPECT_NE(out.find("WARNING: Error moving item at path (" + plan + ") aside"), std::string::npos);
+}
+
 TEST_F(KTStorageTest, TemplateIsCopiedOnFirstReadAndTheCopyReadAfter)
 {
     std::string bundle = useFakeResources();
