@@ -1,6 +1,7 @@
 #include "app/FPProject.hpp"
 
 #include "app/FPStorage.hpp"
+#include "library/base/KTLog.hpp"
 #include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "library/strings/KTStringUtilities.hpp"
@@ -9,7 +10,9 @@
 #include "plan/FPSketch.hpp"
 #include "rendering/SHImage.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -32,6 +35,21 @@ KTPlistDate dateOrEpoch(const KTPlistDictionary& dictionary, const char* key)
     return date ? *date : KTPlistDate{};
 }
 
+// The path of the picture of that name in the folder; none for a name that is not a plain file
+// name (a plan's names are outside input) or for anything there but a regular file.
+std::optional<std::string> pictureInFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || !KTStorage::isSafeFilename(name)) {
+        KTLog::print("WARNING: Refusing the picture name '" + name + "' - it must be a plain name inside its folder.\n");
+        return std::nullopt;
+    }
+    std::string path = folder + "/" + name;
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::regular)
+        return std::nullopt;
+    return path;
+}
+
 } // namespace
 
 void FPProject::setClock(Clock clock) { currentClock = clock ? clock : systemNow; }
@@ -51,6 +69,14 @@ FPProject::FPProject(std::string projectID, const FPProject& projectToDuplicate)
     createAllAssociatedFilesByDuplicatingProject(projectToDuplicate);
 }
 
+FPProject::FPProject(std::string projectID, std::string projectName, const KTPlistDictionary& plan,
+                     const std::string& pictureFolder)
+    : projectID_(std::move(projectID)), projectName_(std::move(projectName)), createdDate_(now()),
+      modifiedDate_(createdDate_)
+{
+    createAllAssociatedFilesFromPlan(plan, pictureFolder);
+}
+
 FPProject::FPProject(const KTPlistDictionary& dictionary)
     : projectID_(projectIDFromProjectDictionary(dictionary).value_or("")),
       projectName_(KTStorage::loadStringFromDictionary(&dictionary, kProjectNameKey, "")),
@@ -60,6 +86,29 @@ FPProject::FPProject(const KTPlistDictionary& dictionary)
         for (const KTPlistValue& image : *images)
             if (const std::string* name = image.asString())
                 supportingImageFilenames_.push_back(*name);
+}
+
+FPProject FPProject::recordOfExistingFiles(const std::string& projectID, const std::string& projectName,
+                                           const KTPlistDictionary& plan)
+{
+    KTPlistDictionary record;
+    record.set(kProjectIDKey, KTPlistValue(projectID));
+    record.set(kProjectNameKey, KTPlistValue(projectName));
+    record.set(kCreatedDateKey, KTPlistValue(now()));
+    record.set(kModifiedDateKey, KTPlistValue(now()));
+    // Only the identifier's own pictures: deleting the project later must not take another's.
+    KTPlistArray images;
+    const std::string prefix = projectID + "_";
+    FPBlock block(plan, nullptr);
+    for (FPFloor* floor : block.allFloorsInBlockIncludingEmptyFloors())
+        for (const auto& sketch : floor->sketches())
+            if (const auto& name = sketch->textureFilename(); name && name->rfind(prefix, 0) == 0 &&
+                                                              KTStorage::isSafeFilename(*name) &&
+                                                              KTStorage::fileExistsWithFilename(*name, KTStorageDirectoryDocuments) &&
+                                                              std::find(images.begin(), images.end(), KTPlistValue(*name)) == images.end())
+                images.emplace_back(*name);
+    record.set(kSupportingImageFilenamesKey, KTPlistValue(std::move(images)));
+    return FPProject(record);
 }
 
 KTPlistDictionary FPProject::dictionaryCopy() const
@@ -126,11 +175,19 @@ std::optional<std::string> FPProject::generateUniqueProjectImageNameAndCopySuppo
     return filename;
 }
 
-void FPProject::deleteAllAssociatedFiles()
+KTDesktop::Removal FPProject::deleteAllAssociatedFiles()
 {
-    KTStorage::removeFileWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments);
+    auto trash = [](const std::string& filename) {
+        auto path = KTStorage::pathOfFilename(filename, KTStorageDirectoryDocuments);
+        return path ? KTDesktop::moveToTrash(*path) : KTDesktop::Removal::failed;
+    };
+    const KTDesktop::Removal plan = trash(blockPlistFilename());
+    // A plan that stays keeps its pictures beside it.
+    if (plan == KTDesktop::Removal::failed)
+        return plan;
     for (const std::string& name : supportingImageFilenames_)
-        KTStorage::removeFileWithFilename(name, KTStorageDirectoryDocuments);
+        trash(name);
+    return plan;
 }
 
 void FPProject::createAllAssociatedFiles()
@@ -141,13 +198,18 @@ void FPProject::createAllAssociatedFiles()
 void FPProject::createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate)
 {
     auto plan = KTStorage::readPlistWithFilename(projectToDuplicate.blockPlistFilename(), KTStorageDirectoryDocuments);
-    KTPlistDictionary planDictionary = plan ? std::move(*plan) : KTPlistDictionary();
+    createAllAssociatedFilesFromPlan(plan ? std::move(*plan) : KTPlistDictionary(),
+                                     KTStorage::pathOfDirectory(KTStorageDirectoryDocuments).value_or(""));
+}
+
+void FPProject::createAllAssociatedFilesFromPlan(KTPlistDictionary planDictionary, const std::string& pictureFolder)
+{
     KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
-    if (copySketchImagesIntoDuplicatedPlan(planDictionary))
+    if (copySketchImagesIntoDuplicatedPlan(planDictionary, pictureFolder))
         KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
 }
 
-bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary)
+bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary, const std::string& pictureFolder)
 {
     FPBlock plan(planDictionary, nullptr);
     std::vector<std::shared_ptr<FPSketch>> sketches;
@@ -160,7 +222,7 @@ bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictio
         // The source's picture, read afresh from its file (never from the texture cache).
         std::shared_ptr<SHImage> image;
         if (const auto& name = sketch->textureFilename())
-            if (auto path = KTStorage::pathOfFilename(*name, KTStorageDirectoryDocuments))
+            if (auto path = pictureInFolder(pictureFolder, *name))
                 image = SHImage::imageWithContentsOfFile(*path);
         std::optional<std::string> copy;
         if (image)
