@@ -66,8 +66,9 @@ void KTKeyInput::insertText(const std::string& typed)
 {
     if (!showing_ || typed.empty())
         return;
+    const bool hasLineBreak = typed.find_first_of("\r\n") != std::string::npos;
     const bool onlyLineBreaks = typed.find_first_not_of("\r\n") == std::string::npos;
-    if (hideKeyboardWithReturnKey_ && !onlyLineBreaks) {
+    if (hideKeyboardWithReturnKey_ && hasLineBreak && !onlyLineBreaks) {
         // Pasted lines into a one-line text: they join with spaces, and the typing goes on.
         std::string joined;
         std::size_t start = 0;
