@@ -1736,22 +1736,30 @@ void FPDesignScene::flyToCurrentViewableRegionOfBlock()
 CGRect FPDesignScene::viewClearOfButtonColumns() const
 {
     const CGSize view = screenCamera_->viewportSize();
-    double left = 0, right = view.width;
-    // Buttons showing wholly within the outer thirds of the view are the columns; a row along an
-    // edge spans the middle and is not counted.
+    double left = 0, right = view.width, bottom = 0, top = view.height;
+    // Buttons showing wholly within an outer third of the view stand along that side: the columns
+    // at the left and right, the rows at the top and bottom.
     for (const auto& node : buttonManager_->ktNodes()) {
         const auto* button = dynamic_cast<const FPButton*>(node.get());
         if (!button || button->alpha() <= 0.01 || !button->node()->isVisible())
             continue;
         const CGRect box = button->boundingBox();
-        const double boxRight = box.origin.x + box.size.width;
-        if (box.origin.x >= 0 && boxRight <= view.width / 3)
+        const double boxRight = box.origin.x + box.size.width, boxTop = box.origin.y + box.size.height;
+        const bool onScreen = box.origin.x >= 0 && boxRight <= view.width && box.origin.y >= 0 && boxTop <= view.height;
+        if (!onScreen)
+            continue;
+        if (boxRight <= view.width / 3)
             left = std::max(left, boxRight);
-        else if (boxRight <= view.width && box.origin.x >= view.width * 2 / 3)
+        else if (box.origin.x >= view.width * 2 / 3)
             right = std::min(right, box.origin.x);
+        else if (boxTop <= view.height / 3)
+            bottom = std::max(bottom, boxTop);
+        else if (box.origin.y >= view.height * 2 / 3)
+            top = std::min(top, box.origin.y);
     }
     const double margin = FPUtilities::universalSizeFromiPadSize(kFitMargin);
-    return {{left + margin, margin}, {std::max(1.0, right - left - 2 * margin), std::max(1.0, view.height - 2 * margin)}};
+    return {{left + margin, bottom + margin},
+            {std::max(1.0, right - left - 2 * margin), std::max(1.0, top - bottom - 2 * margin)}};
 }
 
 void FPDesignScene::flyToFPPolygon(const FPPolygon& item)

@@ -684,7 +684,8 @@ void FPHomeMenuScene::deleteButtonWasPressed()
                 self->repositionElementsAsEditWithAnimation(true);
                 if (removal)
                     FPNotice::show(*self->nodeManagerTop(), deletionNotice(project->projectName(), *removal),
-                                   self->deleteProjectLabel_->position());
+                                   {SHDirector::sharedDirector().winSize().width / 2,
+                                    self->deleteProjectLabel_->position().y});
             }
         },
         nullptr);

@@ -81,12 +81,14 @@ void FPProjectPreview::replaceNameLabel(bool whole)
     if (nameWidth_ <= 0)
         nameLabel_ = label(name, kNameTextSize, SHColour::black());
     else if (whole)
-        nameLabel_ = std::make_shared<KTLabelTTF>(name, FPUtilities::TTFFontName(), size,
-                                                  std::max(nameWidth_, centredNameWidth_), KTLabelTTF::kUnlimitedWrap,
-                                                  SHColour::black());
+        nameLabel_ = label(name, kNameTextSize, SHColour::black());
     else
         nameLabel_ = label(textFittingWidth(name, size, nameWidth_), kNameTextSize, SHColour::black());
     ktNodeManager().addKTNode(nameLabel_);
+    // The whole name stays on one line, made smaller where it would reach the neighbours.
+    const double width = nameLabel_->node()->contentSize().width;
+    const double room = std::max(nameWidth_, centredNameWidth_);
+    nameFitScale_ = whole && nameWidth_ > 0 && width > room ? room / width : 1;
     fitPictureAboveName();
 }
 
@@ -95,7 +97,7 @@ void FPProjectPreview::fitPictureAboveName()
     if (!pictureSprite_ || !nameLabel_)
         return;
     CGSize size = pictureSprite_->node()->contentSize();
-    double height = pictureRoom_.height - nameLabel_->node()->contentSize().height - kPictureGap;
+    double height = pictureRoom_.height - nameLabel_->node()->contentSize().height * nameFitScale_ - kPictureGap;
     pictureFullScale_ = std::max(0.0, std::min(pictureRoom_.width / size.width, height / size.height));
 }
 
@@ -138,7 +140,7 @@ void FPProjectPreview::redrawWithNormalisedSelectionValue(double value)
         replaceNameLabel(value >= 0.5);
     double nameValue = (value + 1) / 2;
     nameLabel_->setAlpha(nameValue);
-    nameLabel_->setScale(nameValue);
+    nameLabel_->setScale(nameValue * nameFitScale_);
     nameLabel_->setAnchorPoint({0.5, 0});
     nameLabel_->setPosition({0, 0});
     createdDateLabel_->setAlpha(value);

@@ -17,8 +17,8 @@ class FPProjectPreview : public KTNodeManagerNode {
 public:
     // The picture's room above the name, in points at full size: pictureHeight 0 shows none. Names
     // are kept to widths at full size (0: no limit): away from the centre cut to nameWidth on one
-    // line, ending in an ellipsis, so they never run into each other; centred, whole, within
-    // centredNameWidth, over several lines when it needs them (the picture above then shrinks).
+    // line, ending in an ellipsis, so they never run into each other; centred, whole, on one line
+    // made smaller where it is wider than centredNameWidth.
     FPProjectPreview(std::shared_ptr<FPProject> project, const KTVector2& snappingOffset, double pictureWidth = 0,
                      double pictureHeight = 0, double nameWidth = 0, double centredNameWidth = 0);
 
@@ -62,4 +62,6 @@ private:
     double centredNameWidth_ = 0;
     CGSize pictureRoom_{};
     bool nameShownWhole_ = false;
+    // The name label's scale at the centre.
+    double nameFitScale_ = 1;
 };
