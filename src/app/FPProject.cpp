@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -48,6 +49,35 @@ std::optional<std::string> pictureInFolder(const std::string& folder, const std:
     if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::regular)
         return std::nullopt;
     return path;
+}
+
+// Visits the picture name of every sketch of the plan as stored, building floors first, then the
+// land and the sketch floor; the visitor answers the name to keep, or none to leave the sketch
+// without a picture. Names are read from the dictionary itself: loading the plan would already have
+// replaced names of pictures that are not (yet) in the documents folder.
+void forEachSketchPictureName(KTPlistDictionary& plan,
+                              const std::function<std::optional<std::string>(const std::string&)>& visit)
+{
+    std::vector<KTPlistDictionary*> floors;
+    if (KTPlistArray* building = plan.array("BuildingFloors"))
+        for (KTPlistValue& floor : *building)
+            if (KTPlistDictionary* dictionary = floor.asDictionary())
+                floors.push_back(dictionary);
+    for (const char* key : {"LandFloor", "SketchFloor"})
+        if (KTPlistDictionary* floor = plan.dictionary(key))
+            floors.push_back(floor);
+    for (KTPlistDictionary* floor : floors)
+        if (KTPlistArray* sketches = floor->array("Sketches"))
+            for (KTPlistValue& value : *sketches) {
+                KTPlistDictionary* sketch = value.asDictionary();
+                const std::string* name = sketch ? sketch->string("TextureFilename") : nullptr;
+                if (!name)
+                    continue;
+                if (auto kept = visit(*name))
+                    sketch->set("TextureFilename", KTPlistValue(*kept));
+                else
+                    sketch->remove("TextureFilename");
+            }
 }
 
 } // namespace
@@ -99,14 +129,14 @@ FPProject FPProject::recordOfExistingFiles(const std::string& projectID, const s
     // Only the identifier's own pictures: deleting the project later must not take another's.
     KTPlistArray images;
     const std::string prefix = projectID + "_";
-    FPBlock block(plan, nullptr);
-    for (FPFloor* floor : block.allFloorsInBlockIncludingEmptyFloors())
-        for (const auto& sketch : floor->sketches())
-            if (const auto& name = sketch->textureFilename(); name && name->rfind(prefix, 0) == 0 &&
-                                                              KTStorage::isSafeFilename(*name) &&
-                                                              KTStorage::fileExistsWithFilename(*name, KTStorageDirectoryDocuments) &&
-                                                              std::find(images.begin(), images.end(), KTPlistValue(*name)) == images.end())
-                images.emplace_back(*name);
+    KTPlistDictionary names = plan;
+    forEachSketchPictureName(names, [&](const std::string& name) {
+        if (name.rfind(prefix, 0) == 0 && KTStorage::isSafeFilename(name) &&
+            KTStorage::fileExistsWithFilename(name, KTStorageDirectoryDocuments) &&
+            std::find(images.begin(), images.end(), KTPlistValue(name)) == images.end())
+            images.emplace_back(name);
+        return std::optional<std::string>(name);
+    });
     record.set(kSupportingImageFilenamesKey, KTPlistValue(std::move(images)));
     return FPProject(record);
 }
@@ -198,18 +228,23 @@ void FPProject::createAllAssociatedFiles()
 void FPProject::createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate)
 {
     auto plan = KTStorage::readPlistWithFilename(projectToDuplicate.blockPlistFilename(), KTStorageDirectoryDocuments);
-    createAllAssociatedFilesFromPlan(plan ? std::move(*plan) : KTPlistDictionary(),
-                                     KTStorage::pathOfDirectory(KTStorageDirectoryDocuments).value_or(""));
+    KTPlistDictionary planDictionary = plan ? std::move(*plan) : KTPlistDictionary();
+    KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
+    if (copySketchImagesIntoDuplicatedPlan(planDictionary))
+        KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
 }
 
 void FPProject::createAllAssociatedFilesFromPlan(KTPlistDictionary planDictionary, const std::string& pictureFolder)
 {
+    forEachSketchPictureName(planDictionary, [&](const std::string& name) -> std::optional<std::string> {
+        auto path = pictureInFolder(pictureFolder, name);
+        auto image = path ? SHImage::imageWithContentsOfFile(*path) : nullptr;
+        return image ? generateUniqueProjectImageNameAndCopySupportingImage(*image) : std::nullopt;
+    });
     KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
-    if (copySketchImagesIntoDuplicatedPlan(planDictionary, pictureFolder))
-        KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
 }
 
-bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary, const std::string& pictureFolder)
+bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary)
 {
     FPBlock plan(planDictionary, nullptr);
     std::vector<std::shared_ptr<FPSketch>> sketches;
@@ -222,7 +257,7 @@ bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictio
         // The source's picture, read afresh from its file (never from the texture cache).
         std::shared_ptr<SHImage> image;
         if (const auto& name = sketch->textureFilename())
-            if (auto path = pictureInFolder(pictureFolder, *name))
+            if (auto path = KTStorage::pathOfFilename(*name, KTStorageDirectoryDocuments))
                 image = SHImage::imageWithContentsOfFile(*path);
         std::optional<std::string> copy;
         if (image)

@@ -65,11 +65,11 @@ private:
     // Writes the plan as this project's plan file, with the pictures of its sketches copied from the
     // folder into this project and the sketches pointed at the copies.
     void createAllAssociatedFilesFromPlan(KTPlistDictionary planDictionary, const std::string& pictureFolder);
-    // Copies the pictures of the plan's sketches from the folder into this project and points the
+    // Copies the pictures of the duplicated plan's sketches into this project and points the
     // sketches at the copies (a picture that cannot be copied leaves its sketch without one). The
     // caller shows the "Duplicating" busy box before the copy starts. Answers whether the plan changed: a plan without sketches
     // stays as it is.
-    bool copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary, const std::string& pictureFolder);
+    bool copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary);
 
     std::string projectID_;
     std::string projectName_;

@@ -100,14 +100,19 @@ TEST_F(FPStorageTest, IdentifiersCountUpAndSkipThoseInUse)
 
 namespace {
 
-// A plan with one sketch for each picture name.
+// A plan file's content with one sketch for each picture name, the names as written (a plan from
+// elsewhere names pictures that are not in the documents folder).
 KTPlistDictionary planWithSketchPictures(const std::vector<std::string>& names)
 {
     FPBlock plan(nullptr);
     FPFloor& sketches = *plan.sketchFloor();
-    for (const std::string& name : names)
-        sketches.attemptToInsertSketchIntoFloor(std::make_shared<FPSketch>(CGRect{{0, 0}, {4, 3}}, &sketches, name));
-    return plan.dictionaryCopy();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        sketches.attemptToInsertSketchIntoFloor(std::make_shared<FPSketch>(CGRect{{0, 0}, {4, 3}}, &sketches, std::nullopt));
+    KTPlistDictionary dictionary = plan.dictionaryCopy();
+    KTPlistArray& stored = *dictionary.dictionary("SketchFloor")->array("Sketches");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        stored.at(i).asDictionary()->set("TextureFilename", KTPlistValue(names[i]));
+    return dictionary;
 }
 
 } // namespace

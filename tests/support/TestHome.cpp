@@ -18,6 +18,8 @@ void TestHome::SetUp()
     // The desktop's Trash is the person's own: deleted files go to a Trash inside the test's home.
     KTDesktop::setTrashHandler([trash = trashPath()](const std::string& path) {
         std::error_code ec;
+        if (!fs::exists(fs::symlink_status(path, ec)))
+            return KTDesktop::Removal::deleted;
         fs::create_directories(trash, ec);
         fs::rename(path, trash + "/" + fs::path(path).filename().string(), ec);
         return ec ? KTDesktop::Removal::failed : KTDesktop::Removal::trashed;
