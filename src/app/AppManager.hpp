@@ -115,6 +115,9 @@ public:
     // --project); taking it clears it.
     void setStartupProjectName(std::optional<std::string> name) { startupProjectName_ = std::move(name); }
     std::optional<std::string> takeStartupProjectName() { return std::exchange(startupProjectName_, std::nullopt); }
+    // The same for a project already made (a plan file given on the command line).
+    void setStartupProject(std::shared_ptr<FPProject> project) { startupProject_ = std::move(project); }
+    std::shared_ptr<FPProject> takeStartupProject() { return std::exchange(startupProject_, nullptr); }
 
     // ---- Input ------------------------------------------------------------------------------
     // The gesture recognisers, which turn pointer and finger events into the scenes' taps, pans
@@ -122,6 +125,10 @@ public:
     SHInputListener* touchManager() const { return touchManager_.get(); }
     void setTouchManager(std::unique_ptr<SHInputListener> touchManager);
     KTKeyInput& keyInput() { return *keyInput_; }
+    // Whether the last pointer input came from a mouse (or touchpad) rather than a finger: hints
+    // then name the mouse's way of doing things too.
+    bool lastPointerWasMouse() const { return lastPointerWasMouse_; }
+    void setLastPointerWasMouse(bool mouse) { lastPointerWasMouse_ = mouse; }
 
     // ---- Keyboard relays to the current scene -------------------------------------------------
     void keyboardTextHasChanged(const std::string& text) override;
@@ -142,4 +149,6 @@ private:
     std::unique_ptr<KTKeyInput> keyInput_;
     SceneFactory designSceneFactory_;
     std::optional<std::string> startupProjectName_;
+    std::shared_ptr<FPProject> startupProject_;
+    bool lastPointerWasMouse_ = false;
 };

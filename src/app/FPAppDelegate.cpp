@@ -8,6 +8,7 @@
 #include "app/FPReplayScript.hpp"
 #include "app/FPScene.hpp"
 #include "app/FPSplashScene.hpp"
+#include "app/FPStorage.hpp"
 #include "app/KTRatingPrompt.hpp"
 #include "controls/FPPopupManager.hpp"
 #include "library/base/KTLog.hpp"
@@ -35,6 +36,16 @@ void FPAppDelegate::applicationDidFinishLaunching()
     // Saves cut short by a crash or a kill leave their temporary files behind; nothing else would
     // ever remove them.
     KTStorage::removeStaleTemporaryFilesFromApplicationFolders();
+    // A plan file that no record names would otherwise be invisible, and written over by the next
+    // new project of its number.
+    FPStorage::adoptStrayPlanFiles();
+    if (startupPlanPath_) {
+        if (auto project = FPStorage::createSaveNewProjectFromPlanFileAtPath(*startupPlanPath_))
+            AppManager::sharedInstance().setStartupProject(project);
+        else
+            KTLog::print("WARNING: Cannot open the plan file " + *startupPlanPath_ + " - it is not a readable plan.\n");
+        startupPlanPath_.reset();
+    }
     FPDesignScene::registerDesignSceneFactory();
     // The rating prompt has no store to send anyone to on Linux; it only keeps count.
     KTRatingPrompt::shared().configure({});
@@ -162,6 +173,7 @@ void FPAppDelegate::applicationFileDropped(const std::string& path, CGPoint poin
 
 void FPAppDelegate::applicationPointerEvent(const SHPointerEvent& event)
 {
+    AppManager::sharedInstance().setLastPointerWasMouse(event.source == SHPointerEvent::Source::Mouse);
     // A scene that scrolls (the home menu's slider) takes the wheel before it becomes a zoom.
     if (event.kind == SHPointerEvent::Kind::Wheel && !event.modifiers.control)
         if (auto scene = AppManager::sharedInstance().currentScene();

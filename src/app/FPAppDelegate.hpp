@@ -49,6 +49,9 @@ public:
     // The project to open in the editor after the splash instead of the home menu, made when the
     // library has none of that name.
     void setStartupProjectName(std::string name) { startupProjectName_ = std::move(name); }
+    // A plan file outside the library to copy in as a new project (with the pictures beside it) and
+    // open in the editor after the splash.
+    void setStartupPlanPath(std::string path) { startupPlanPath_ = std::move(path); }
     void applicationWillStepFrame(double secondsSinceStart) override;
     void applicationWillPresentFrame(double secondsSinceStart) override;
     // 0, or 1 when a requested screenshot could not be saved.
@@ -62,6 +65,7 @@ private:
     bool quitAfterScreenshot_ = false;
     std::unique_ptr<FPReplayPlayer> replayPlayer_;
     std::optional<std::string> startupProjectName_;
+    std::optional<std::string> startupPlanPath_;
     SHApplication* application_ = nullptr;
     int exitStatus_ = 0;
 };

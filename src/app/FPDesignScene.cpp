@@ -11,7 +11,9 @@
 #include "controls/FPButtonManager.hpp"
 #include "controls/FPButtonRoles.hpp"
 #include "controls/FPColourSelector.hpp"
+#include "controls/FPNotice.hpp"
 #include "controls/FPPopupManager.hpp"
+#include "controls/FPTextField.hpp"
 #include "controls/FPWidthSelector.hpp"
 #include "controls/KTLabelTTF.hpp"
 #include "controls/KTNodeManager.hpp"
@@ -46,6 +48,7 @@
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/SHColourLayer.hpp"
 #include "rendering/SHDirector.hpp"
+#include "rendering/SHGLView.hpp"
 #include "rendering/SHMatrixStack.hpp"
 #include "rendering/SHRenderTarget.hpp"
 
@@ -65,6 +68,8 @@ constexpr double kMaximumZoom = 220;
 constexpr double kMinimumViewableWidth = 0.005;
 // One step of the desktop's zoom keys.
 constexpr double kZoomKeyFactor = 1.25;
+// Between the whole plan and the edges or button columns around it, in tablet points.
+constexpr double kFitMargin = 12;
 // The message beside the undo and redo buttons.
 constexpr double kUndoMessageFontSize = 20;
 constexpr double kUndoMessageShowSeconds = 1.2;
@@ -166,6 +171,8 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     hintAndFloorInfo_ = std::make_unique<FPHintAndFloorInfo>(*nodeManagerBottom(), *this);
     nodeManagerExcludedFromExport_ = std::make_shared<KTNodeManager>();
     addChild(nodeManagerExcludedFromExport_, 1001);
+    textField_ = std::make_shared<FPTextField>();
+    nodeManagerExcludedFromExport_->addKTNode(textField_, FPTextField::kZ);
     reusabledDistanceAnnotation_ = std::make_unique<FPDistanceAnnotation>();
     calculateCameraCentreBoundingRect();
     updateOptionButtonsText();
@@ -244,6 +251,8 @@ void FPDesignScene::update(double deltaSeconds)
     if (FPFloor* floor = block_->floorBeingEdited())
         for (const auto& room : floor->rooms())
             room->update(deltaSeconds);
+    if (textField_->isShown())
+        textField_->moveTo(typingFieldCentre());
     reportFailedWrites();
 }
 
@@ -381,8 +390,8 @@ bool FPDesignScene::actOnButtonRole(const FPButtonRole& role, FPButton& button, 
         }
         break;
     case A::DeleteItem:
+        // The view stays where the person put it.
         if (buttonSelected && selected) {
-            flyToFPPolygon(*selected);
             confirmDeleteItem(selected);
         }
         break;
@@ -837,6 +846,8 @@ void FPDesignScene::endMoveOfObjectsInTransit()
         if (!movable)
             continue;
         anyValid = movable->validMove() || anyValid;
+        if (!movable->validMove())
+            sayWhyTheDropWasRefused(*movable);
         movable->endMove();
     }
     regenerateWallsOfFloorBeingEdited();
@@ -845,6 +856,20 @@ void FPDesignScene::endMoveOfObjectsInTransit()
     if (buttonManager_->buttonGroupSTRETCH().anyButtonIsSelected())
         updateStretchPoints();
     undoRedo_.blockEditDidEndWithBlockChanged(anyValid);
+}
+
+// A refused drop takes the item away (a new one) or puts it back: the reason shows where it was let go.
+void FPDesignScene::sayWhyTheDropWasRefused(const FPMoveablePolygon& item)
+{
+    std::string reason = "It cannot go here";
+    if (dynamic_cast<const FPRoom*>(&item))
+        reason = "Rooms cannot overlap";
+    else if (dynamic_cast<const FPOpening*>(&item))
+        reason = "Drop doors and windows onto a room's wall";
+    const auto point = screenPointFromOpenGLPoint(item.polygonCurrentDisplayPosition().centroid());
+    const CGSize view = screenCamera_->viewportSize();
+    FPNotice::show(*nodeManagerExcludedFromExport_, reason,
+                   point ? CGPoint{point->x, point->y} : CGPoint{view.width / 2, view.height / 2});
 }
 
 void FPDesignScene::regenerateWallsOfFloorBeingEdited()
@@ -950,7 +975,6 @@ void FPDesignScene::askToDeleteSelection()
     std::shared_ptr<FPPolygon> selected = selectedObject();
     if (!selected || objectsAreInTransit())
         return;
-    flyToFPPolygon(*selected);
     confirmDeleteItem(selected);
 }
 
@@ -1247,16 +1271,51 @@ void FPDesignScene::textButtonWasTapped(FPButton& button)
     undoRedo_.setPendingUndoTextHasChanged(false);
     std::shared_ptr<FPPolygon> selected = selectedObject();
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
+    // The text starts whole selected, so the first key replaces it, as a desktop rename does.
     if (auto* room = as<FPRoom>(selected); room && button.buttonID() == FPButtonID::kRoomRename) {
         undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kRoomRename, selected));
-        flyToFPPolygon(*selected);
-        keyInput.showKeyboardAndLoadText(room->name(), false, false);
+        makeRoomForTypingOver(*selected);
+        // A room's name is one line: Return finishes it as Escape does.
+        keyInput.showKeyboardAndLoadText(room->name(), true, true);
+        showTypingField();
     } else if (auto* text = as<FPFreedrawText>(selected); text && button.buttonID() == FPButtonID::kTextEdit) {
         undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kTextEdit, selected));
-        flyToFPPolygon(*selected);
-        keyInput.showKeyboardAndLoadText(text->text(), false,
-                                         text->text() == FPUtilities::placeholderStringForFreedrawText());
+        makeRoomForTypingOver(*selected);
+        keyInput.showKeyboardAndLoadText(text->text(), false, true);
+        showTypingField();
     }
+}
+
+void FPDesignScene::makeRoomForTypingOver(const FPPolygon& item)
+{
+    cameraBeforeTyping_.reset();
+    SHGLView* view = SHDirector::sharedDirector().view();
+    if (!view || !view->hasScreenKeyboard())
+        return;
+    const CGSize viewSize = screenCamera_->viewportSize();
+    if (typingFieldCentre().y > viewSize.height / 2)
+        return;
+    cameraBeforeTyping_ = screenCamera_->cameraPosition().vector2();
+    flyToFPPolygon(item);
+}
+
+CGPoint FPDesignScene::typingFieldCentre() const
+{
+    std::shared_ptr<FPPolygon> selected = selectedObject_.lock();
+    const CGSize view = screenCamera_->viewportSize();
+    if (!selected)
+        return {view.width / 2, view.height / 2};
+    auto point = screenPointFromOpenGLPoint(selected->coordsOfCentreOpenGL());
+    return point ? CGPoint{point->x, point->y} : CGPoint{view.width / 2, view.height / 2};
+}
+
+void FPDesignScene::showTypingField()
+{
+    const KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
+    if (!keyInput.isShowing())
+        return;
+    textField_->showText(keyInput.text(), keyInput.wholeTextSelected(), typingFieldCentre());
+    setNeedsRedraw();
 }
 
 void FPDesignScene::userTextHasChanged(const std::string& text)
@@ -1273,6 +1332,7 @@ void FPDesignScene::userTextHasChanged(const std::string& text)
         freedraw->setText(typed);
         undoRedo_.setPendingUndoTextHasChanged(true);
     }
+    showTypingField();
 }
 
 void FPDesignScene::keyboardWillDismiss()
@@ -1287,6 +1347,9 @@ void FPDesignScene::keyboardWillDismiss()
     buttonManager_->buttonGroupTEXT().unselectAnySelectedButtonInGroup();
     undoRedo_.blockEditDidEndWithBlockChanged(undoRedo_.pendingUndoTextHasChanged());
     evaluateButtonLogic();
+    textField_->hide();
+    if (auto before = std::exchange(cameraBeforeTyping_, std::nullopt))
+        flyCameraToPosition(*before);
 }
 
 void FPDesignScene::hideKeyboard() { AppManager::sharedInstance().keyInput().hideKeyboardIfShowing(); }
@@ -1795,10 +1858,45 @@ void FPDesignScene::flyToCurrentViewableRegionOfBlock()
         return;
     const KTBoundingRect region = FPBlock::autoZoomBoundingRectOfFloors(floors);
     const CGSize view = screenCamera_->viewportSize();
+    const CGRect clear = viewClearOfButtonColumns();
     const double metre = oneMeterOpenGLInScreenPoints();
-    flyCameraToPosition(region.centre().vector2());
-    zoomCameraToZoom(screenCamera_->zoom() *
-                     std::min(view.width / (region.width() * metre), view.height / (region.height() * metre)));
+    const double scale = std::min(clear.size.width / (region.width() * metre), clear.size.height / (region.height() * metre));
+    const double zoom = std::clamp(screenCamera_->zoom() * scale, kMinimumZoom, kMaximumZoom);
+    // The plan's centre goes to the middle of the clear part: the camera looks that far beside it.
+    const double metreThen = metre * zoom / screenCamera_->zoom();
+    const QVVector2 aside((clear.origin.x + clear.size.width / 2 - view.width / 2) / metreThen,
+                          (clear.origin.y + clear.size.height / 2 - view.height / 2) / metreThen);
+    flyCameraToPosition(region.centre().vector2() - aside);
+    zoomCameraToZoom(zoom);
+}
+
+CGRect FPDesignScene::viewClearOfButtonColumns() const
+{
+    const CGSize view = screenCamera_->viewportSize();
+    double left = 0, right = view.width, bottom = 0, top = view.height;
+    // Buttons showing wholly within an outer third of the view stand along that side: the columns
+    // at the left and right, the rows at the top and bottom.
+    for (const auto& node : buttonManager_->ktNodes()) {
+        const auto* button = dynamic_cast<const FPButton*>(node.get());
+        if (!button || button->alpha() <= 0.01 || !button->node()->isVisible())
+            continue;
+        const CGRect box = button->boundingBox();
+        const double boxRight = box.origin.x + box.size.width, boxTop = box.origin.y + box.size.height;
+        const bool onScreen = box.origin.x >= 0 && boxRight <= view.width && box.origin.y >= 0 && boxTop <= view.height;
+        if (!onScreen)
+            continue;
+        if (boxRight <= view.width / 3)
+            left = std::max(left, boxRight);
+        else if (box.origin.x >= view.width * 2 / 3)
+            right = std::min(right, box.origin.x);
+        else if (boxTop <= view.height / 3)
+            bottom = std::max(bottom, boxTop);
+        else if (box.origin.y >= view.height * 2 / 3)
+            top = std::min(top, box.origin.y);
+    }
+    const double margin = FPUtilities::universalSizeFromiPadSize(kFitMargin);
+    return {{left + margin, bottom + margin},
+            {std::max(1.0, right - left - 2 * margin), std::max(1.0, top - bottom - 2 * margin)}};
 }
 
 void FPDesignScene::flyToFPPolygon(const FPPolygon& item)
@@ -1874,6 +1972,8 @@ void FPDesignScene::setBlock(std::unique_ptr<FPBlock> block)
     updateWidthSelector();
     setNeedsRedraw();
 }
+
+bool FPDesignScene::lastPointerWasMouse() const { return AppManager::sharedInstance().lastPointerWasMouse(); }
 
 FPItemButtons* FPDesignScene::itemButtons() { return buttonManager_.get(); }
 

@@ -26,11 +26,13 @@ class FPButtonGroup;
 class FPButtonManager;
 class FPDistanceAnnotation;
 class FPFloor;
+class FPMoveablePolygon;
 class FPPlanAutosaver;
 class FPPlanRenderer;
 class FPPolygon;
 class FPSketch;
 class FPSymbols;
+class FPTextField;
 class FPUserSelector;
 class KTNodeManager;
 class KTOpenGLCamera;
@@ -218,6 +220,7 @@ public:
     const FPButtonManager* hintButtonManager() const override { return buttonManager_.get(); }
     const FPBlock* hintBlock() const override { return block_.get(); }
     bool colourOrWidthSelectorIsShown() const override { return currentUserSelector() != nullptr; }
+    bool lastPointerWasMouse() const override;
 
     // ---- Accessors ------------------------------------------------------------------------------------
     bool buttonlessViewMode() const { return buttonlessViewMode_; }
@@ -244,6 +247,10 @@ private:
     bool grabStretchPointNearOpenGLPoint(const QVVector2& point);
     bool toggleWallVisibilityNearOpenGLPoint(const QVVector2& point);
     void endMoveOfObjectsInTransit();
+    void sayWhyTheDropWasRefused(const FPMoveablePolygon& item);
+    // The part of the view (view points) where the whole plan is shown: between the columns of
+    // buttons at its sides, a margin inside.
+    CGRect viewClearOfButtonColumns() const;
     void regenerateWallsOfFloorBeingEdited();
     // Runs one whole undoable edit: the body answers whether the plan changed.
     template <typename Body>
@@ -258,6 +265,11 @@ private:
     void askBeforeDeleting(const std::string& question, const std::string& title,
                            std::function<void(FPDesignScene&)> destroy);
     void hideKeyboard();
+    // Typing: an on-screen keyboard covers the lower half of the view, so an item there is flown
+    // above it (and back after); with keys the view stays as the person left it.
+    void makeRoomForTypingOver(const FPPolygon& item);
+    void showTypingField();
+    CGPoint typingFieldCentre() const;
     void escapeCommand();
     void askToDeleteSelection();
 
@@ -297,6 +309,10 @@ private:
     std::unique_ptr<FPHintAndFloorInfo> hintAndFloorInfo_;
     std::shared_ptr<KTNodeManager> nodeManagerExcludedFromExport_;
     std::shared_ptr<FPExportNode> exportNode_;
+    // Shows the text being typed, with its caret, over the item it belongs to.
+    std::shared_ptr<FPTextField> textField_;
+    // Where the view was before it was moved out of an on-screen keyboard's way.
+    std::optional<QVVector2> cameraBeforeTyping_;
     CGPoint mostRecentTouchPoint_;
 
     std::unique_ptr<FPPlanRenderer> renderer_;

@@ -11,7 +11,9 @@
 #include "app/FPStorage.hpp"
 #include "app/KTActivityIndicator.hpp"
 #include "app/KTRatingPrompt.hpp"
+#include "controls/FPNotice.hpp"
 #include "controls/FPPopupManager.hpp"
+#include "controls/FPTextField.hpp"
 #include "controls/KTLabelTTF.hpp"
 #include "controls/KTSprite.hpp"
 #include "library/device/KTDevice.hpp"
@@ -84,6 +86,7 @@ enum ElementZ : int {
     kLogoZ = 100,
     kCreateZ = 100,
     kSliderZ = 100,
+    kTextFieldZ = 150,
 };
 
 double universal(double size) { return FPUtilities::universalSizeFromiPadSize(size); }
@@ -108,6 +111,17 @@ std::unique_ptr<KTPath> straightPath(CGPoint from, CGPoint to, double duration, 
 {
     KTBezier line = KTBezier::withStartPoint(QVVector2{from.x, from.y}, QVVector2{to.x, to.y});
     return std::make_unique<KTPath>(line, duration, playback, finishedAction);
+}
+
+// What the person is told after confirming a project's deletion.
+std::string deletionNotice(const std::string& name, KTDesktop::Removal removal)
+{
+    switch (removal) {
+    case KTDesktop::Removal::trashed: return "'" + name + "' was moved to the Trash";
+    case KTDesktop::Removal::deleted: return "'" + name + "' was deleted (there is no Trash here)";
+    case KTDesktop::Removal::failed: break;
+    }
+    return "'" + name + "' could not be deleted: its plan file cannot be removed";
 }
 
 } // namespace
@@ -193,6 +207,8 @@ FPHomeMenuScene::FPHomeMenuScene(ConstructionKey key) : FPScene(key)
     top.addKTNode(noExistingProjectsLabel_, kNoProjectsZ);
     top.addKTNode(logoSprite_, kLogoZ);
     top.addKTNode(createNewProjectLabel_, kCreateZ);
+    textField_ = std::make_shared<FPTextField>(kActionTextSize);
+    top.addKTNode(textField_, kTextFieldZ);
 
     // Two fainter copies follow the logo's flight late and vanish when it ends.
     for (int k = 1; k <= 2; ++k) {
@@ -236,7 +252,16 @@ double FPHomeMenuScene::pictureAndLogoScale() const
 bool FPHomeMenuScene::introHasSettled() const
 {
     // A frame's length past the end of the home screen's half-second moves.
-    return menuIsActive_ && timeInExistance() > kMenuActivationTime + kMoveDuration + 0.05;
+    return menuIsActive_ && timeInExistance() > menuActivationTime_ + kMoveDuration + 0.05;
+}
+
+void FPHomeMenuScene::activateMenu()
+{
+    menuIsActive_ = true;
+    menuActivationTime_ = timeInExistance();
+    // The opening's own paths make way for the moves to the home screen.
+    plansSprite_->setAlphaPath(nullptr);
+    repositionElementsAsHomeWithAnimation(true);
 }
 
 // ---- Frame and input ----------------------------------------------------------------------------
@@ -244,10 +269,11 @@ bool FPHomeMenuScene::introHasSettled() const
 void FPHomeMenuScene::update(double deltaSeconds)
 {
     FPScene::update(deltaSeconds);
-    if (!menuIsActive_ && timeInExistance() >= kMenuActivationTime) {
-        menuIsActive_ = true;
-        repositionElementsAsHomeWithAnimation(true);
-    }
+    if (textField_->isShown())
+        if (auto centre = typingFieldCentre())
+            textField_->moveTo(*centre);
+    if (!menuIsActive_ && timeInExistance() >= kMenuActivationTime)
+        activateMenu();
     if (state_ == FPHomeMenuStateLoading && timeInExistance() >= timeToChangeScene_ && !changingScene_) {
         changingScene_ = true;
         auto central = projectSlider_ ? projectSlider_->centralProjectPreview() : nullptr;
@@ -281,7 +307,12 @@ bool FPHomeMenuScene::singleTapOneFingerAtScreenPoint(CGPoint point, CGPoint ope
 {
     if (FPScene::singleTapOneFingerAtScreenPoint(point, openGLPoint))
         return true;
-    if (!menuIsActive_ || state_ == FPHomeMenuStateLoading)
+    if (!menuIsActive_) {
+        // Nobody need wait for the opening: a tap skips to the choices (and chooses nothing yet).
+        activateMenu();
+        return true;
+    }
+    if (state_ == FPHomeMenuStateLoading)
         return false;
     AppManager& manager = AppManager::sharedInstance();
     if (state_ == FPHomeMenuStateHome) {
@@ -292,6 +323,7 @@ bool FPHomeMenuScene::singleTapOneFingerAtScreenPoint(CGPoint point, CGPoint ope
             SHDirector::sharedDirector().setNextDeltaTimeZero(true);
             manager.keyInput().showKeyboardAndLoadText(placeholder, true, true);
             repositionElementsAsNewWithAnimation(true);
+            showTypingField();
             topActionLabel_->premade_pulseSpriteFromCurrentScaleWithScaler(kPulseScaler, kLabelPulseDuration,
                                                                            KTPathFinishedActionRemove);
             return true;
@@ -383,9 +415,41 @@ void FPHomeMenuScene::userTextHasChanged(const std::string& text)
     } else if (state_ == FPHomeMenuStateNew) {
         setProjectNewNameLabelString(text);
     }
+    showTypingField();
 }
 
 void FPHomeMenuScene::returnKeyWasPressed() { keyboardEditingFinished(false); }
+
+void FPHomeMenuScene::keyboardWillDismiss()
+{
+    FPScene::keyboardWillDismiss();
+    textField_->hide();
+}
+
+std::optional<CGPoint> FPHomeMenuScene::typingFieldCentre() const
+{
+    if (state_ == FPHomeMenuStateNew) {
+        CGRect box = projectNewNameLabel_->boundingBox();
+        return CGPoint{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    }
+    auto central = projectSlider_ ? projectSlider_->centralProjectPreview() : nullptr;
+    if (state_ != FPHomeMenuStateEdit || !central || !central->nameLabel() || !central->nameLabel()->node()->parent())
+        return std::nullopt;
+    CGRect box = central->nameLabel()->boundingBox();
+    return central->nameLabel()->node()->parent()->convertToWorldSpace(
+        {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+}
+
+void FPHomeMenuScene::showTypingField()
+{
+    const KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
+    auto centre = typingFieldCentre();
+    if (!keyInput.isShowing() || !centre) {
+        textField_->hide();
+        return;
+    }
+    textField_->showText(keyInput.text(), keyInput.wholeTextSelected(), *centre);
+}
 
 void FPHomeMenuScene::windowResizeDetected()
 {
@@ -417,7 +481,12 @@ bool FPHomeMenuScene::keyDown(SHKey key, SHKeyModifiers modifiers)
         removeAboutNode();
         return true;
     }
-    if (!menuIsActive_ || state_ == FPHomeMenuStateLoading)
+    if (!menuIsActive_) {
+        // A key skips the opening, as a tap does; it acts on nothing yet.
+        activateMenu();
+        return true;
+    }
+    if (state_ == FPHomeMenuStateLoading)
         return false;
     if (key == SHKey::Escape && state_ != FPHomeMenuStateHome) {
         goBack();
@@ -567,8 +636,9 @@ void FPHomeMenuScene::renameButtonWasPressed()
         return;
     const std::string& name = central->project()->projectName();
     nameBeforeRename_ = name;
-    AppManager::sharedInstance().keyInput().showKeyboardAndLoadText(name, true,
-                                                                    name == FPUtilities::placeholderStringForProjectName());
+    // Whole selected, so the first key replaces the name, as a desktop rename does.
+    AppManager::sharedInstance().keyInput().showKeyboardAndLoadText(name, true, true);
+    showTypingField();
 }
 
 void FPHomeMenuScene::duplicateButtonWasPressed()
@@ -607,10 +677,16 @@ void FPHomeMenuScene::deleteButtonWasPressed()
         [weakSelf, project] {
             if (!project)
                 return;
-            FPStorage::deleteProjectAndAssociatedFiles(*project);
-            FPProjectPicture::removePictureOfProject(*project);
-            if (auto self = weakSelf.lock())
+            auto removal = FPStorage::deleteProjectAndAssociatedFiles(*project);
+            if (removal != KTDesktop::Removal::failed)
+                FPProjectPicture::removePictureOfProject(*project);
+            if (auto self = weakSelf.lock()) {
                 self->repositionElementsAsEditWithAnimation(true);
+                if (removal)
+                    FPNotice::show(*self->nodeManagerTop(), deletionNotice(project->projectName(), *removal),
+                                   {SHDirector::sharedDirector().winSize().width / 2,
+                                    self->deleteProjectLabel_->position().y});
+            }
         },
         nullptr);
 }

@@ -10,6 +10,7 @@
 
 class FPProjectPreview;
 class FPProjectSlider;
+class FPTextField;
 class KTLabelTTF;
 class KTNode;
 class KTPath;
@@ -44,6 +45,7 @@ public:
     void panEnded() override;
     void userTextHasChanged(const std::string& text) override;
     void returnKeyWasPressed() override;
+    void keyboardWillDismiss() override;
     void windowResizeDetected() override;
     bool keyDown(SHKey key, SHKeyModifiers modifiers) override;
     // The desktop's Escape and Delete, when they come as commands: as the keys above.
@@ -136,9 +138,15 @@ private:
     void openCentralProject();
     // Slides to the preview this many places from the central one (clamped to the row).
     void slideByPreviews(std::int64_t step);
+    // The opening is over (played out, or skipped by a tap or a key): the home screen's choices come.
+    void activateMenu();
+    // The field over the name being typed (a new project's or the centred one's), with its caret.
+    void showTypingField();
+    std::optional<CGPoint> typingFieldCentre() const;
 
     FPHomeMenuState state_ = FPHomeMenuStateHome;
     bool menuIsActive_ = false;
+    double menuActivationTime_ = 0;
     double timeToChangeScene_ = 0;
     bool changingScene_ = false;
     std::shared_ptr<SHColourLayer> whiteLayer_;
@@ -157,6 +165,7 @@ private:
     std::shared_ptr<KTLabelTTF> deleteProjectLabel_;
     std::shared_ptr<KTLabelTTF> noExistingProjectsLabel_;
     std::shared_ptr<FPProjectSlider> projectSlider_;
+    std::shared_ptr<FPTextField> textField_;
     std::optional<KTVector2> sliderBasePosition_;
     std::optional<KTVector2> sliderOffset_;
     std::optional<KTVector2> prePanSliderOffsetBackup_;

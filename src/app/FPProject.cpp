@@ -1,6 +1,7 @@
 #include "app/FPProject.hpp"
 
 #include "app/FPStorage.hpp"
+#include "library/base/KTLog.hpp"
 #include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "library/strings/KTStringUtilities.hpp"
@@ -9,7 +10,10 @@
 #include "plan/FPSketch.hpp"
 #include "rendering/SHImage.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -32,6 +36,50 @@ KTPlistDate dateOrEpoch(const KTPlistDictionary& dictionary, const char* key)
     return date ? *date : KTPlistDate{};
 }
 
+// The path of the picture of that name in the folder; none for a name that is not a plain file
+// name (a plan's names are outside input) or for anything there but a regular file.
+std::optional<std::string> pictureInFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || !KTStorage::isSafeFilename(name)) {
+        KTLog::print("WARNING: Refusing the picture name '" + name + "' - it must be a plain name inside its folder.\n");
+        return std::nullopt;
+    }
+    std::string path = folder + "/" + name;
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::regular)
+        return std::nullopt;
+    return path;
+}
+
+// Visits the picture name of every sketch of the plan as stored, building floors first, then the
+// land and the sketch floor; the visitor answers the name to keep, or none to leave the sketch
+// without a picture. Names are read from the dictionary itself: loading the plan would already have
+// replaced names of pictures that are not (yet) in the documents folder.
+void forEachSketchPictureName(KTPlistDictionary& plan,
+                              const std::function<std::optional<std::string>(const std::string&)>& visit)
+{
+    std::vector<KTPlistDictionary*> floors;
+    if (KTPlistArray* building = plan.array("BuildingFloors"))
+        for (KTPlistValue& floor : *building)
+            if (KTPlistDictionary* dictionary = floor.asDictionary())
+                floors.push_back(dictionary);
+    for (const char* key : {"LandFloor", "SketchFloor"})
+        if (KTPlistDictionary* floor = plan.dictionary(key))
+            floors.push_back(floor);
+    for (KTPlistDictionary* floor : floors)
+        if (KTPlistArray* sketches = floor->array("Sketches"))
+            for (KTPlistValue& value : *sketches) {
+                KTPlistDictionary* sketch = value.asDictionary();
+                const std::string* name = sketch ? sketch->string("TextureFilename") : nullptr;
+                if (!name)
+                    continue;
+                if (auto kept = visit(*name))
+                    sketch->set("TextureFilename", KTPlistValue(*kept));
+                else
+                    sketch->remove("TextureFilename");
+            }
+}
+
 } // namespace
 
 void FPProject::setClock(Clock clock) { currentClock = clock ? clock : systemNow; }
@@ -51,6 +99,14 @@ FPProject::FPProject(std::string projectID, const FPProject& projectToDuplicate)
     createAllAssociatedFilesByDuplicatingProject(projectToDuplicate);
 }
 
+FPProject::FPProject(std::string projectID, std::string projectName, const KTPlistDictionary& plan,
+                     const std::string& pictureFolder)
+    : projectID_(std::move(projectID)), projectName_(std::move(projectName)), createdDate_(now()),
+      modifiedDate_(createdDate_)
+{
+    createAllAssociatedFilesFromPlan(plan, pictureFolder);
+}
+
 FPProject::FPProject(const KTPlistDictionary& dictionary)
     : projectID_(projectIDFromProjectDictionary(dictionary).value_or("")),
       projectName_(KTStorage::loadStringFromDictionary(&dictionary, kProjectNameKey, "")),
@@ -60,6 +116,29 @@ FPProject::FPProject(const KTPlistDictionary& dictionary)
         for (const KTPlistValue& image : *images)
             if (const std::string* name = image.asString())
                 supportingImageFilenames_.push_back(*name);
+}
+
+FPProject FPProject::recordOfExistingFiles(const std::string& projectID, const std::string& projectName,
+                                           const KTPlistDictionary& plan)
+{
+    KTPlistDictionary record;
+    record.set(kProjectIDKey, KTPlistValue(projectID));
+    record.set(kProjectNameKey, KTPlistValue(projectName));
+    record.set(kCreatedDateKey, KTPlistValue(now()));
+    record.set(kModifiedDateKey, KTPlistValue(now()));
+    // Only the identifier's own pictures: deleting the project later must not take another's.
+    KTPlistArray images;
+    const std::string prefix = projectID + "_";
+    KTPlistDictionary names = plan;
+    forEachSketchPictureName(names, [&](const std::string& name) {
+        if (name.rfind(prefix, 0) == 0 && KTStorage::isSafeFilename(name) &&
+            KTStorage::fileExistsWithFilename(name, KTStorageDirectoryDocuments) &&
+            std::find(images.begin(), images.end(), KTPlistValue(name)) == images.end())
+            images.emplace_back(name);
+        return std::optional<std::string>(name);
+    });
+    record.set(kSupportingImageFilenamesKey, KTPlistValue(std::move(images)));
+    return FPProject(record);
 }
 
 KTPlistDictionary FPProject::dictionaryCopy() const
@@ -126,11 +205,19 @@ std::optional<std::string> FPProject::generateUniqueProjectImageNameAndCopySuppo
     return filename;
 }
 
-void FPProject::deleteAllAssociatedFiles()
+KTDesktop::Removal FPProject::deleteAllAssociatedFiles()
 {
-    KTStorage::removeFileWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments);
+    auto trash = [](const std::string& filename) {
+        auto path = KTStorage::pathOfFilename(filename, KTStorageDirectoryDocuments);
+        return path ? KTDesktop::moveToTrash(*path) : KTDesktop::Removal::failed;
+    };
+    const KTDesktop::Removal plan = trash(blockPlistFilename());
+    // A plan that stays keeps its pictures beside it.
+    if (plan == KTDesktop::Removal::failed)
+        return plan;
     for (const std::string& name : supportingImageFilenames_)
-        KTStorage::removeFileWithFilename(name, KTStorageDirectoryDocuments);
+        trash(name);
+    return plan;
 }
 
 void FPProject::createAllAssociatedFiles()
@@ -145,6 +232,16 @@ void FPProject::createAllAssociatedFilesByDuplicatingProject(const FPProject& pr
     KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
     if (copySketchImagesIntoDuplicatedPlan(planDictionary))
         KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
+}
+
+void FPProject::createAllAssociatedFilesFromPlan(KTPlistDictionary planDictionary, const std::string& pictureFolder)
+{
+    forEachSketchPictureName(planDictionary, [&](const std::string& name) -> std::optional<std::string> {
+        auto path = pictureInFolder(pictureFolder, name);
+        auto image = path ? SHImage::imageWithContentsOfFile(*path) : nullptr;
+        return image ? generateUniqueProjectImageNameAndCopySupportingImage(*image) : std::nullopt;
+    });
+    KTStorage::writePlistWithFilename(blockPlistFilename(), KTStorageDirectoryDocuments, planDictionary);
 }
 
 bool FPProject::copySketchImagesIntoDuplicatedPlan(KTPlistDictionary& planDictionary)

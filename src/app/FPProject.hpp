@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/device/KTDesktop.hpp"
 #include "library/image/KTImage.hpp"
 #include "library/storage/KTPlistValue.hpp"
 
@@ -16,10 +17,22 @@ public:
     // A copy of another project under a new identifier: the name by the trailing-number rule, the
     // plan copied, and the pictures of its sketches copied into images of the new project.
     FPProject(std::string projectID, const FPProject& projectToDuplicate);
+    // A new project holding a plan from outside the library: the plan written as its plan file, and
+    // the pictures its sketches name copied in from the folder. Only a plain file name of a regular
+    // file in that folder is read: a name that leads elsewhere, or a picture that cannot be read,
+    // leaves its sketch without one.
+    FPProject(std::string projectID, std::string projectName, const KTPlistDictionary& plan,
+              const std::string& pictureFolder);
     // A record read from the project list. A record edited by hand or by an older version may lack
     // keys or hold the wrong kinds: a missing name reads as "", missing images as none, a missing
     // date as the start of 1970. Records without an identifier are skipped by the list reader.
     explicit FPProject(const KTPlistDictionary& dictionary);
+
+    // The record of a plan file already in the documents folder under the identifier, adopted as a
+    // project without touching any file: both dates now, and as its images those its sketches name
+    // that are the identifier's own files there.
+    static FPProject recordOfExistingFiles(const std::string& projectID, const std::string& projectName,
+                                           const KTPlistDictionary& plan);
 
     KTPlistDictionary dictionaryCopy() const;
     static std::optional<std::string> projectIDFromProjectDictionary(const KTPlistDictionary& dictionary);
@@ -31,7 +44,9 @@ public:
     // Stores the image as the project's next free "<id>_image_<n>.png" and answers that name, or
     // none (changing nothing) when the image cannot be encoded or written.
     std::optional<std::string> generateUniqueProjectImageNameAndCopySupportingImage(const KTImage& image);
-    void deleteAllAssociatedFiles();
+    // Moves the plan file and then the images to the desktop's Trash (a plain delete where there is
+    // none) and answers what became of the plan file; the images go as well as they can.
+    KTDesktop::Removal deleteAllAssociatedFiles();
 
     const std::string& projectID() const { return projectID_; }
     const std::string& projectName() const { return projectName_; }
@@ -47,6 +62,9 @@ public:
 private:
     void createAllAssociatedFiles();
     void createAllAssociatedFilesByDuplicatingProject(const FPProject& projectToDuplicate);
+    // Writes the plan as this project's plan file, with the pictures of its sketches copied from the
+    // folder into this project and the sketches pointed at the copies.
+    void createAllAssociatedFilesFromPlan(KTPlistDictionary planDictionary, const std::string& pictureFolder);
     // Copies the pictures of the duplicated plan's sketches into this project and points the
     // sketches at the copies (a picture that cannot be copied leaves its sketch without one). The
     // caller shows the "Duplicating" busy box before the copy starts. Answers whether the plan changed: a plan without sketches

@@ -6,7 +6,9 @@
 #include "controls/KTSprite.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/KTScenicUtilities.hpp"
+#include "library/strings/KTStringUtilities.hpp"
 #include "rendering/SHImage.hpp"
+#include "rendering/SHLabel.hpp"
 #include "rendering/SHSprite.hpp"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <ctime>
 #include <locale>
 #include <sstream>
+#include <vector>
 #include <iomanip>
 
 namespace {
@@ -36,13 +39,13 @@ std::shared_ptr<KTLabelTTF> label(const std::string& text, double size, SHColour
 } // namespace
 
 FPProjectPreview::FPProjectPreview(std::shared_ptr<FPProject> project, const KTVector2& snappingOffset,
-                                   double pictureWidth, double pictureHeight)
-    : KTNodeManagerNode(std::make_shared<KTNodeManager>()), project_(std::move(project)), snappingOffset_(snappingOffset)
+                                   double pictureWidth, double pictureHeight, double nameWidth, double centredNameWidth)
+    : KTNodeManagerNode(std::make_shared<KTNodeManager>()), project_(std::move(project)), snappingOffset_(snappingOffset),
+      nameWidth_(nameWidth), centredNameWidth_(centredNameWidth), pictureRoom_{pictureWidth, pictureHeight}
 {
-    nameLabel_ = label(project_->projectName(), kNameTextSize, SHColour::black());
+    replaceNameLabel(false);
     createdDateLabel_ = label("Created " + shortDateAndTimeText(project_->createdDate()), kDateTextSize, kDateColour);
     modifiedDateLabel_ = label("Modified " + shortDateAndTimeText(project_->modifiedDate()), kDateTextSize, kDateColour);
-    ktNodeManager().addKTNode(nameLabel_);
     ktNodeManager().addKTNode(createdDateLabel_);
     ktNodeManager().addKTNode(modifiedDateLabel_);
     addPictureIfDrawn(pictureWidth, pictureHeight);
@@ -63,18 +66,81 @@ void FPProjectPreview::addPictureIfDrawn(double pictureWidth, double pictureHeig
         return;
     // Under its own key, replacing the texture of an earlier picture of the same project.
     pictureSprite_ = std::make_shared<KTSprite>(SHSprite::spriteWithImage(image, "project-picture:" + *path));
-    CGSize size = pictureSprite_->node()->contentSize();
-    pictureFullScale_ = std::min(pictureWidth / size.width, height / size.height);
+    fitPictureAboveName();
     pictureSprite_->setAnchorPoint({0.5, 0});
     ktNodeManager().addKTNode(pictureSprite_);
+}
+
+void FPProjectPreview::replaceNameLabel(bool whole)
+{
+    if (nameLabel_)
+        ktNodeManager().removeKTNode(nameLabel_.get());
+    nameShownWhole_ = whole;
+    const double size = FPUtilities::universalSizeFromiPadSize(kNameTextSize);
+    const std::string& name = project_->projectName();
+    if (nameWidth_ <= 0)
+        nameLabel_ = label(name, kNameTextSize, SHColour::black());
+    else if (whole)
+        nameLabel_ = label(name, kNameTextSize, SHColour::black());
+    else
+        nameLabel_ = label(textFittingWidth(name, size, nameWidth_), kNameTextSize, SHColour::black());
+    ktNodeManager().addKTNode(nameLabel_);
+    // The whole name stays on one line, made smaller where it would reach the neighbours.
+    const double width = nameLabel_->node()->contentSize().width;
+    const double room = std::max(nameWidth_, centredNameWidth_);
+    nameFitScale_ = whole && nameWidth_ > 0 && width > room ? room / width : 1;
+    fitPictureAboveName();
+}
+
+void FPProjectPreview::fitPictureAboveName()
+{
+    if (!pictureSprite_ || !nameLabel_)
+        return;
+    CGSize size = pictureSprite_->node()->contentSize();
+    double height = pictureRoom_.height - nameLabel_->node()->contentSize().height * nameFitScale_ - kPictureGap;
+    pictureFullScale_ = std::max(0.0, std::min(pictureRoom_.width / size.width, height / size.height));
+}
+
+std::string FPProjectPreview::textFittingWidth(const std::string& text, double fontSize, double width)
+{
+    auto widthOf = [&](const std::string& candidate) {
+        return SHLabel::sizeOfText(candidate, FPUtilities::TTFFontName(), fontSize,
+                                   {KTLabelTTF::kUnlimitedWrap, KTLabelTTF::kUnlimitedWrap})
+            .width;
+    };
+    if (widthOf(text) <= width)
+        return text;
+    const std::vector<std::string> characters = KTStringUtilities::charactersOfUTF8String(text);
+    auto cutAt = [&](std::size_t count) {
+        std::string cut;
+        for (std::size_t i = 0; i < count; ++i)
+            cut += characters[i];
+        // No space left hanging before the ellipsis.
+        while (!cut.empty() && cut.back() == ' ')
+            cut.pop_back();
+        return cut + "\u2026";
+    };
+    // The longest start that fits: widths grow with the count, so halve the range.
+    std::size_t low = 0, high = characters.size();
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (widthOf(cutAt(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cutAt(low);
 }
 
 void FPProjectPreview::redrawWithNormalisedSelectionValue(double value)
 {
     selectionValue_ = value;
+    // The centred preview shows its whole name, the others a name cut to their room.
+    if (nameWidth_ > 0 && (value >= 0.5) != nameShownWhole_)
+        replaceNameLabel(value >= 0.5);
     double nameValue = (value + 1) / 2;
     nameLabel_->setAlpha(nameValue);
-    nameLabel_->setScale(nameValue);
+    nameLabel_->setScale(nameValue * nameFitScale_);
     nameLabel_->setAnchorPoint({0.5, 0});
     nameLabel_->setPosition({0, 0});
     createdDateLabel_->setAlpha(value);
@@ -95,9 +161,7 @@ void FPProjectPreview::redrawWithNormalisedSelectionValue(double value)
 
 void FPProjectPreview::redrawNameLabelFromProjectName()
 {
-    ktNodeManager().removeKTNode(nameLabel_.get());
-    nameLabel_ = label(project_->projectName(), kNameTextSize, SHColour::black());
-    ktNodeManager().addKTNode(nameLabel_);
+    replaceNameLabel(true);
     redrawWithNormalisedSelectionValue(1);
 }
 

@@ -15,9 +15,12 @@ class KTSprite;
 // Everything grows and fades in as the preview nears the slider's centre.
 class FPProjectPreview : public KTNodeManagerNode {
 public:
-    // The picture's room above the name, in points at full size: pictureHeight 0 shows none.
+    // The picture's room above the name, in points at full size: pictureHeight 0 shows none. Names
+    // are kept to widths at full size (0: no limit): away from the centre cut to nameWidth on one
+    // line, ending in an ellipsis, so they never run into each other; centred, whole, on one line
+    // made smaller where it is wider than centredNameWidth.
     FPProjectPreview(std::shared_ptr<FPProject> project, const KTVector2& snappingOffset, double pictureWidth = 0,
-                     double pictureHeight = 0);
+                     double pictureHeight = 0, double nameWidth = 0, double centredNameWidth = 0);
 
     // v from 0 (a spacing or more away) to 1 (centred).
     void redrawWithNormalisedSelectionValue(double value);
@@ -36,9 +39,15 @@ public:
 
     // A date in the locale's short date and time styles.
     static std::string shortDateAndTimeText(std::chrono::system_clock::time_point date);
+    // The text cut to the longest start that, with an ellipsis after it, fits the width on one line
+    // (measured at the size in the names' font); the whole text when it fits.
+    static std::string textFittingWidth(const std::string& text, double fontSize, double width);
 
 private:
     void addPictureIfDrawn(double pictureWidth, double pictureHeight);
+    void replaceNameLabel(bool whole);
+    // The picture's scale at the centre: as large as fits its room above the name.
+    void fitPictureAboveName();
 
     std::shared_ptr<FPProject> project_;
     KTVector2 snappingOffset_;
@@ -49,4 +58,10 @@ private:
     // The picture's scale when the preview is centred.
     double pictureFullScale_ = 0;
     double selectionValue_ = 0;
+    double nameWidth_ = 0;
+    double centredNameWidth_ = 0;
+    CGSize pictureRoom_{};
+    bool nameShownWhole_ = false;
+    // The name label's scale at the centre.
+    double nameFitScale_ = 1;
 };

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr double kPreviewSpacing = 280;
+constexpr double kNameWidthInSpacings = 1;
+// Between the centred name and its neighbours', in tablet points.
+constexpr double kNameGap = 24;
 
 } // namespace
 
@@ -19,7 +22,12 @@ FPProjectSlider::FPProjectSlider(const std::vector<std::shared_ptr<FPProject>>& 
 {
     for (std::size_t i = 0; i < projects.size(); ++i) {
         double x = previewSpacing_ * static_cast<double>(i);
-        auto preview = std::make_shared<FPProjectPreview>(projects[i], KTVector2(-x, 0.0), pictureWidth, pictureHeight);
+        // Names away from the centre are cut to a spacing at full size: shown there at half size they
+        // reach a quarter spacing either side, which leaves the centred name the rest.
+        const double nameWidth = previewSpacing_ * kNameWidthInSpacings;
+        const double centredNameWidth = 2 * (previewSpacing_ - nameWidth / 4) - FPUtilities::universalSizeFromiPadSize(kNameGap);
+        auto preview = std::make_shared<FPProjectPreview>(projects[i], KTVector2(-x, 0.0), pictureWidth, pictureHeight,
+                                                          nameWidth, centredNameWidth);
         preview->setPosition({x, 0});
         ktNodeManager().addKTNode(preview);
         projectPreviews_.push_back(std::move(preview));

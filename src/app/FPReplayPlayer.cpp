@@ -100,6 +100,7 @@ SDL_Keycode keycodeForName(const std::string& name)
         {"backspace", SDLK_BACKSPACE}, {"tab", SDLK_TAB}, {"home", SDLK_HOME}, {"end", SDLK_END},
         {"left", SDLK_LEFT}, {"right", SDLK_RIGHT}, {"up", SDLK_UP}, {"down", SDLK_DOWN},
         {"plus", SDLK_KP_PLUS}, {"minus", SDLK_MINUS}, {"equals", SDLK_EQUALS}, {"space", SDLK_SPACE},
+        {"kp_enter", SDLK_KP_ENTER},
     };
     for (const Named& n : named)
         if (name == n.name)

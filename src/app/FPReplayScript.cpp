@@ -217,7 +217,7 @@ bool readArguments(const std::vector<Word>& a, FPReplayCommand& command, std::st
 bool FPReplayScript::isKnownKeyName(const std::string& name)
 {
     static const char* const named[] = {"return", "enter", "escape", "delete", "backspace", "tab", "home", "end", "left",
-                                        "right",  "up",    "down",   "plus",   "minus",     "equals", "space"};
+                                        "right",  "up",    "down",   "plus",   "minus",     "equals", "space", "kp_enter"};
     if (name.size() == 1)
         return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
     return std::find(std::begin(named), std::end(named), name) != std::end(named);

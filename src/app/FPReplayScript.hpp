@@ -47,7 +47,7 @@ struct FPReplayCommand {
 //
 // COMBO is a key name after any of "ctrl+", "shift+" and "alt+": a letter, a digit, return,
 // enter, escape, delete, backspace, tab, home, end, left, right, up, down, plus, minus, equals,
-// space.
+// space, kp_enter (the keypad's Enter).
 class FPReplayScript {
 public:
     static constexpr int kDefaultDragSteps = 10;

@@ -22,17 +22,35 @@ void FPSplashScene::update(double deltaSeconds)
     FPScene::update(deltaSeconds);
     if (timeInExistance() >= kStaticPeriod)
         staticPeriodOver_ = true;
-    if (timeInExistance() > kDynamicPeriod && !dynamicPeriodOver_) {
+    if ((timeInExistance() > kDynamicPeriod || skipRequested_) && !dynamicPeriodOver_) {
         dynamicPeriodOver_ = true;
         SHDirector& director = SHDirector::sharedDirector();
-        if (auto name = AppManager::sharedInstance().takeStartupProjectName()) {
-            AppManager::sharedInstance().goToEditDesignSceneWithProjectNamed(*name);
+        AppManager& manager = AppManager::sharedInstance();
+        auto project = manager.takeStartupProject();
+        auto name = project ? std::nullopt : manager.takeStartupProjectName();
+        if (project || name) {
+            if (project)
+                manager.goToEditDesignSceneWithProject(project);
+            else
+                manager.goToEditDesignSceneWithProjectNamed(*name);
             // Without the editor the home menu comes as usual.
             if (director.runningScene().get() != this)
                 return;
         }
         director.replaceScene(FPScene::create<FPHomeMenuScene>());
     }
+}
+
+bool FPSplashScene::singleTapOneFingerAtScreenPoint(CGPoint, CGPoint)
+{
+    skipRequested_ = true;
+    return true;
+}
+
+bool FPSplashScene::keyDown(SHKey, SHKeyModifiers)
+{
+    skipRequested_ = true;
+    return true;
 }
 
 void FPSplashScene::windowResizeDetected()

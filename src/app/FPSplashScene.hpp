@@ -14,6 +14,9 @@ public:
     // second the home menu replaces this scene at once, exactly once.
     void update(double deltaSeconds) override;
     void windowResizeDetected() override;
+    // A tap or a key ends the splash on the next frame.
+    bool singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint openGLPoint) override;
+    bool keyDown(SHKey key, SHKeyModifiers modifiers) override;
 
     bool staticPeriodOver() const { return staticPeriodOver_; }
     bool dynamicPeriodOver() const { return dynamicPeriodOver_; }
@@ -21,5 +24,6 @@ public:
 private:
     bool staticPeriodOver_ = false;
     bool dynamicPeriodOver_ = false;
+    bool skipRequested_ = false;
     std::shared_ptr<SHColourLayer> whiteLayer_;
 };

@@ -6,12 +6,19 @@
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPItemFactory.hpp"
 
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr const char* kProjectsFilename = "Projects.plist";
 constexpr const char* kUserDataFilename = "UserData.plist";
 constexpr const char* kAllProjectsKey = "AllProjects";
 constexpr const char* kAppIncrementerKey = "AppIncrementer";
+constexpr std::string_view kPlanFileSuffix = "_block.plist";
 
 // The list's records; a list file whose "AllProjects" is missing or is not an array holds none.
 KTPlistArray& recordsOf(KTPlistDictionary& list)
@@ -60,7 +67,7 @@ std::string FPStorage::generateNewUniqueProjectID()
 {
     while (true) {
         std::string projectID = "tessaly_id_" + std::to_string(readAndIncrementAppIncrementer());
-        if (!doesProjectIDExist(projectID))
+        if (!doesProjectIDExist(projectID) && !doProjectFilesExist(projectID))
             return projectID;
     }
 }
@@ -72,6 +79,19 @@ bool FPStorage::doesProjectIDExist(const std::string& projectID)
         return false;
     const KTPlistArray* records = list->array(kAllProjectsKey);
     return records && indexOfRecord(*records, projectID) >= 0;
+}
+
+bool FPStorage::doProjectFilesExist(const std::string& projectID)
+{
+    auto folder = KTStorage::pathOfDirectory(KTStorageDirectoryDocuments);
+    if (!folder)
+        return false;
+    const std::string prefix = projectID + "_";
+    std::error_code error;
+    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            return true;
+    return false;
 }
 
 std::vector<std::shared_ptr<FPProject>> FPStorage::readAndInitAllProjects()
@@ -115,6 +135,64 @@ std::shared_ptr<FPProject> FPStorage::createSaveNewProjectAsDuplicateOfProject(c
     return project;
 }
 
+std::vector<std::shared_ptr<FPProject>> FPStorage::adoptStrayPlanFiles()
+{
+    std::vector<std::shared_ptr<FPProject>> adopted;
+    auto folder = KTStorage::pathOfDirectory(KTStorageDirectoryDocuments);
+    auto list = readProjectList();
+    if (!folder || !list)
+        return adopted;
+    std::vector<std::string> planFiles;
+    std::error_code error;
+    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > kPlanFileSuffix.size() && name.ends_with(kPlanFileSuffix) && it->is_regular_file(error))
+            planFiles.push_back(name);
+    }
+    std::sort(planFiles.begin(), planFiles.end());
+    for (const std::string& name : planFiles) {
+        const std::string projectID = name.substr(0, name.size() - kPlanFileSuffix.size());
+        if (indexOfRecord(recordsOf(*list), projectID) >= 0)
+            continue;
+        auto plan = KTStorage::readPlistAtFilePath(*folder + "/" + name);
+        if (!plan)
+            continue;
+        const std::string title = planTitleOfPath(name);
+        auto project = std::make_shared<FPProject>(
+            FPProject::recordOfExistingFiles(projectID, title.empty() ? "Recovered Plan" : title, *plan));
+        insertRecordAtFront(*list, *project);
+        KTLog::print("Adopted the plan file " + name + " as the project '" + project->projectName() + "'.\n");
+        adopted.push_back(std::move(project));
+    }
+    if (!adopted.empty())
+        KTStorage::writePlistWithFilename(kProjectsFilename, KTStorageDirectoryDocuments, *list);
+    return adopted;
+}
+
+std::shared_ptr<FPProject> FPStorage::createSaveNewProjectFromPlanFileAtPath(const std::string& path)
+{
+    auto plan = KTStorage::readPlistAtFilePath(path);
+    if (!plan)
+        return nullptr;
+    const std::string title = planTitleOfPath(path);
+    auto project = std::make_shared<FPProject>(generateNewUniqueProjectID(), title.empty() ? "Imported Plan" : title,
+                                               *plan, fs::absolute(path).parent_path().string());
+    if (auto list = readProjectList()) {
+        insertRecordAtFront(*list, *project);
+        KTStorage::writePlistWithFilename(kProjectsFilename, KTStorageDirectoryDocuments, *list);
+    }
+    return project;
+}
+
+std::string FPStorage::planTitleOfPath(const std::string& path)
+{
+    std::string stem = fs::path(path).stem().string();
+    if (stem.ends_with("_block"))
+        stem.resize(stem.size() - 6);
+    // The library's own files are named by number, not by anyone: those have no title.
+    return stem.rfind("tessaly_id_", 0) == 0 ? std::string() : stem;
+}
+
 void FPStorage::writeProjectToFile(const FPProject& project)
 {
     auto list = readProjectList();
@@ -129,18 +207,21 @@ void FPStorage::writeProjectToFile(const FPProject& project)
     KTStorage::writePlistWithFilename(kProjectsFilename, KTStorageDirectoryDocuments, *list);
 }
 
-void FPStorage::deleteProjectAndAssociatedFiles(FPProject& project)
+std::optional<KTDesktop::Removal> FPStorage::deleteProjectAndAssociatedFiles(FPProject& project)
 {
     auto list = readProjectList();
     if (!list)
-        return;
+        return std::nullopt;
     KTPlistArray& records = recordsOf(*list);
     auto index = indexOfRecord(records, project.projectID());
     if (index < 0)
-        return;
-    project.deleteAllAssociatedFiles();
+        return std::nullopt;
+    const KTDesktop::Removal removal = project.deleteAllAssociatedFiles();
+    if (removal == KTDesktop::Removal::failed)
+        return removal;
     records.erase(records.begin() + index);
     KTStorage::writePlistWithFilename(kProjectsFilename, KTStorageDirectoryDocuments, *list);
+    return removal;
 }
 
 std::optional<KTPlistDictionary> FPStorage::loadMenuSelectedProjectBlockDictionary()

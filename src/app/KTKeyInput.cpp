@@ -66,6 +66,21 @@ void KTKeyInput::insertText(const std::string& typed)
 {
     if (!showing_ || typed.empty())
         return;
+    const bool hasLineBreak = typed.find_first_of("\r\n") != std::string::npos;
+    const bool onlyLineBreaks = typed.find_first_not_of("\r\n") == std::string::npos;
+    if (hideKeyboardWithReturnKey_ && hasLineBreak && !onlyLineBreaks) {
+        // Pasted lines into a one-line text: they join with spaces, and the typing goes on.
+        std::string joined;
+        std::size_t start = 0;
+        while (start < typed.size()) {
+            std::size_t end = std::min(typed.find_first_of("\r\n", start), typed.size());
+            if (end > start)
+                joined += (joined.empty() ? "" : " ") + typed.substr(start, end - start);
+            start = end + 1;
+        }
+        insertText(joined);
+        return;
+    }
     if (typed.find('\n') != std::string::npos || typed.find('\r') != std::string::npos) {
         if (hideKeyboardWithReturnKey_) {
             hideKeyboard();

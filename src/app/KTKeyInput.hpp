@@ -15,8 +15,10 @@ public:
 // The invisible text entry: while showing it takes the window's text input (SDL text events,
 // so input methods work) and keeps the text being typed. Rules:
 //   - Typed text containing a newline counts as the return key: the delegate hears
-//     keyboardReturnKeyWasPressed. With hideKeyboardWithReturnKey the keyboard hides first
-//     (keyboardWillDismiss with the text) and the typed text is dropped; without, it is added.
+//     keyboardReturnKeyWasPressed. With hideKeyboardWithReturnKey (a one-line text) the keyboard
+//     hides first (keyboardWillDismiss with the text) and the typed text is dropped; without, it
+//     is added. Into a one-line text, pasted text that holds more than line breaks is added with
+//     each line break as a space, so no line break ever reaches it.
 //   - Typed text with a character outside the legal characters is refused whole.
 //   - With clearPlaceholder, the first accepted key or delete empties the loaded text first.
 //   - Delete removes the last character.
@@ -41,6 +43,8 @@ public:
     void deleteBackward();
 
     bool isShowing() const { return showing_; }
+    // The loaded text is still whole selected: the first key or delete replaces it.
+    bool wholeTextSelected() const { return showing_ && clearPlaceholderPending_; }
     const std::string& text() const { return text_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "app/FPPlanRenderCommand.hpp"
 #include "app/FPReplayScript.hpp"
 #include "library/device/KTDevice.hpp"
+#include "library/storage/KTStorage.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHGLView.hpp"
 
@@ -29,13 +30,16 @@ constexpr double kDefaultScreenshotDelay = 2.0;
 void printUsage(std::FILE* to)
 {
     std::fprintf(to,
-                 "Usage: tessaly [options]\n"
+                 "Usage: tessaly [options] [PLAN.plist]\n"
                  "       tessaly info PLAN.plist [--json]\n"
                  "       tessaly render PLAN.plist -o OUT.png [--floor N|land|sketch] [--long-side PIXELS]\n"
                  "                      [--grid] [--sketches] [--no-scale-bar] [--units metric|imperial]\n"
                  "       tessaly export PLAN.plist -o DIR [--pdf] [--all-floors | --floor N|land] [--grid] [--sketches]\n"
                  "                      [--no-dimensions] [--no-scale-bar] [--low-res] [--units metric|imperial]\n"
                  "Design floor plans with touch, mouse or touchpad.\n"
+                 "\n"
+                 "A plan file given is copied into the library as a new project (with the pictures beside it)\n"
+                 "and opened in the editor.\n"
                  "\n"
                  "Options:\n"
                  "  --project NAME      open the project of that name in the editor, making it when there is none\n"
@@ -54,6 +58,7 @@ void printUsage(std::FILE* to)
 
 struct Options {
     std::optional<std::string> project;
+    std::optional<std::string> planPath;
     std::optional<std::string> replayPath;
     std::optional<std::string> screenshotPath;
     std::optional<double> after;
@@ -114,9 +119,15 @@ int run(int argc, char** argv)
             ++i;
             continue;
         }
+        if (arg[0] != '-' && arg[0] != '\0' && !options.planPath) {
+            options.planPath = arg;
+            continue;
+        }
         if (std::strcmp(arg, "--screenshot") == 0 || std::strcmp(arg, "--after") == 0 || std::strcmp(arg, "--project") == 0 ||
             std::strcmp(arg, "--replay") == 0)
             std::fprintf(stderr, "tessaly: %s needs a value\n", arg);
+        else if (arg[0] != '-')
+            std::fprintf(stderr, "tessaly: one plan file at a time ('%s' is a second)\n", arg);
         else
             std::fprintf(stderr, "tessaly: unknown option '%s'\n", arg);
         printUsage(stderr);
@@ -128,6 +139,15 @@ int run(int argc, char** argv)
     }
     if (options.replayPath && options.screenshotPath) {
         std::fprintf(stderr, "tessaly: --replay takes its screenshots in the script, not with --screenshot\n");
+        return 2;
+    }
+    if (options.planPath && options.project) {
+        std::fprintf(stderr, "tessaly: a plan file opens as a new project; it does not go with --project\n");
+        return 2;
+    }
+    // Checked before the window opens; it is copied into the library once the program has started.
+    if (options.planPath && !KTStorage::readPlistAtFilePath(*options.planPath)) {
+        std::fprintf(stderr, "tessaly: %s: not a readable plan file\n", options.planPath->c_str());
         return 2;
     }
     // The whole script is read before the window opens: a mistake in it costs no start.
@@ -153,6 +173,8 @@ int run(int argc, char** argv)
     delegate.setApplication(&application);
     if (options.project)
         delegate.setStartupProjectName(*options.project);
+    if (options.planPath)
+        delegate.setStartupPlanPath(*options.planPath);
     if (script)
         delegate.setReplayScript(std::move(*script));
     if (options.screenshotPath && options.afterHomeMenu)

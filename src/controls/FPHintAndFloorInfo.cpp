@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -104,7 +106,36 @@ void FPHintAndFloorInfo::updateHintUI()
 void FPHintAndFloorInfo::updateHintLabelText(const std::string& text)
 {
     CGSize wrap = FPUtilities::universalTextWrapSize();
-    hintLabel_->updateString(text, wrap.width, wrap.height);
+    hintLabel_->updateString(host_.lastPointerWasMouse() ? wordedForMouse(text) : text, wrap.width, wrap.height);
+}
+
+std::string FPHintAndFloorInfo::wordedForMouse(const std::string& hint)
+{
+    // Longest first: a phrase that takes a place is not looked at again.
+    static const std::pair<std::string_view, std::string_view> kPhrases[] = {
+        {"Tap once with two fingers simultaneously", "Tap once with two fingers simultaneously (or right-click)"},
+        {"double tap", "double tap (or double-click)"},
+        {"Drag & drop", "Drag & drop (or click and drag)"},
+        {"by pinching", "by pinching or scrolling"},
+        {"Tap ", "Tap or click "},
+        {"tap ", "tap or click "},
+    };
+    std::string worded;
+    std::size_t at = 0;
+    while (at < hint.size()) {
+        bool replaced = false;
+        for (const auto& [finger, mouse] : kPhrases)
+            if (hint.compare(at, finger.size(), finger) == 0 &&
+                (at == 0 || !std::isalpha(static_cast<unsigned char>(hint[at - 1])))) {
+                worded += mouse;
+                at += finger.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            worded += hint[at++];
+    }
+    return worded;
 }
 
 void FPHintAndFloorInfo::positionHintLabel()

@@ -28,6 +28,8 @@ public:
         virtual const FPBlock* hintBlock() const { return nullptr; }
         // A colour wheel or a width slider is open over the plan.
         virtual bool colourOrWidthSelectorIsShown() const { return false; }
+        // The last pointer input came from a mouse: hints name its actions beside the fingers'.
+        virtual bool lastPointerWasMouse() const { return false; }
     };
 
     static constexpr int kFloorInfoZ = 10000;
@@ -51,6 +53,9 @@ public:
     void updateHintConfigLazily(const std::optional<FPHintConfig>& config, bool animated);
     void updateHintUI();
     void updateHintLabelText(const std::string& text);
+    // The hint with the mouse's way beside each finger action ("Drag & drop (or click and drag)",
+    // "pinching or scrolling", "tap or click").
+    static std::string wordedForMouse(const std::string& hint);
     void positionHintLabel();
     void updateHintLabelPulseScaleAsShowing(bool showing);
 

@@ -59,8 +59,9 @@ std::int64_t FPPopup::indexOfActionAtPoint(CGPoint point) const
 
 std::int64_t FPPopup::indexOfDefaultAction() const
 {
+    // A destructive choice is never a key's default: a stray Return must not delete anything.
     for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i].style != FPPopupActionStyle::Cancel)
+        if (actions_[i].style == FPPopupActionStyle::Default)
             return std::int64_t(i);
     return indexOfCancelAction();
 }

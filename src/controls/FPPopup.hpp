@@ -60,8 +60,8 @@ public:
 
     // The index of the choice under the point, or -1.
     std::int64_t indexOfActionAtPoint(CGPoint point) const;
-    // The choice that Return answers: the first that is not the cancel choice (an alert's "OK", an
-    // action sheet's confirming choice), else the cancel choice; -1 when there are none.
+    // The choice that Return answers: the first plain choice (an alert's "OK"), else the cancel
+    // choice, never a destructive one (a delete sheet's Return cancels); -1 when there is none.
     std::int64_t indexOfDefaultAction() const;
     // The cancel choice, else -1.
     std::int64_t indexOfCancelAction() const;

@@ -46,8 +46,8 @@ public:
     // ---- Input while a popup shows (view points) ------------------------------------------
     // True while a popup shows: a tap on a choice answers it, any other tap is swallowed.
     static bool attemptToUseTapAtPoint(CGPoint point);
-    // Return answers the default choice, Escape the cancel choice (an alert without one: its
-    // default). True when a popup took the key.
+    // Return (and the keypad's Enter) answers the default choice, which is never destructive;
+    // Escape the cancel choice (an alert without one: its default). True when a popup took the key.
     static bool keyDown(SHKey key);
     // Answers the shown popup with its choice at the index: closes it, runs the choice's closure,
     // then shows the next waiting popup.

@@ -26,6 +26,9 @@ namespace {
 
 // Plan units per label point: labels are laid out in points and shown at this size in the plan.
 constexpr double kLabelScale = FPDesignSceneInterface::kZoomForScreenScaler;
+// The band over a wall to be shared: half its width in tablet points, and its opacity.
+constexpr double kSharedWallBandRadius = 5;
+constexpr double kSharedWallBandAlpha = 0.55;
 
 // The processor time of the calling thread.
 double threadSeconds()
@@ -258,6 +261,16 @@ void FPPlanRenderer::drawConstructionGuides()
         drawAt(block_.constructionVertsVertical(), x, 0);
     for (const QVVector2& centre : block_.constructionCircles())
         drawAt(block_.constructionCircleVerts(), centre.x, centre.y);
+    if (const auto& wall = block_.sharedWallHighlight()) {
+        // Broad and see-through, as wide as a wall drawn at a middle zoom: it marks the wall the
+        // two rooms will share, not a line to line things up with.
+        KTColourRGBA colour = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourSymbol);
+        colour.setAlpha(kSharedWallBandAlpha);
+        sharedWallBand_.generateLineWithStartPoint(wall->first, wall->second,
+                                                   FPUtilities::universalSizeFromiPadSize(kSharedWallBandRadius), true,
+                                                   true, 6, colour);
+        sharedWallBand_.drawVerts();
+    }
 }
 
 void FPPlanRenderer::drawStretchAnnotations(const FPStretchablePolygon& item,

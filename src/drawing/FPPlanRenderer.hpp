@@ -120,5 +120,7 @@ private:
     RecordingTime lastRecordingTime_;
     RecordingTime lastGatheringTime_;
     KTVerts groundMask_;
+    // The band over the wall a dragged room will share, made afresh while it shows.
+    KTVerts sharedWallBand_;
     bool hideRoomLabels_ = false;
 };

@@ -259,6 +259,12 @@ void FPBlock::clearAllConstructionLines()
 {
     constructionLocationsHorizontal_.clear();
     constructionLocationsVertical_.clear();
+    sharedWallHighlight_.reset();
+}
+
+void FPBlock::clearConstructionLines(bool horizontal)
+{
+    (horizontal ? constructionLocationsHorizontal_ : constructionLocationsVertical_).clear();
 }
 
 // Several aligned vertices give one guide: a place within the point tolerance of one already

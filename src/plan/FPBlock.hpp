@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FPDesignSceneInterface;
@@ -221,8 +223,15 @@ public:
     const std::vector<double>& constructionLocationsHorizontal() const { return constructionLocationsHorizontal_; }
     const std::vector<double>& constructionLocationsVertical() const { return constructionLocationsVertical_; }
     const std::vector<QVVector2>& constructionCircles() const { return constructionCircles_; }
+    // Also drops the shared-wall highlight.
     void clearAllConstructionLines();
+    // Only the guides of one direction: those a pull across them has made wrong.
+    void clearConstructionLines(bool horizontal);
     void addConstructionLine(double location, bool horizontal);
+    // The stretch of wall a dragged room will share with a neighbour, from one end to the other in
+    // viewport points (as the guides); drawn as a broad band until the guides are cleared.
+    const std::optional<std::pair<QVVector2, QVVector2>>& sharedWallHighlight() const { return sharedWallHighlight_; }
+    void setSharedWallHighlight(std::optional<std::pair<QVVector2, QVVector2>> ends) { sharedWallHighlight_ = ends; }
     void clearAllConstructionCircles() { constructionCircles_.clear(); }
     void addConstructionCircle(const QVVector2& centre);
 
@@ -274,6 +283,7 @@ private:
     std::vector<double> constructionLocationsHorizontal_;
     std::vector<double> constructionLocationsVertical_;
     std::vector<QVVector2> constructionCircles_;
+    std::optional<std::pair<QVVector2, QVVector2>> sharedWallHighlight_;
     FPDesignSceneInterface* parentDesignScene_ = nullptr;
     std::size_t numberOfItemsDroppedWhileLoading_ = 0;
     std::vector<std::string> descriptionsOfItemsDroppedWhileLoading_;

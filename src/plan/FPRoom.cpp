@@ -1,9 +1,11 @@
 #include "plan/FPRoom.hpp"
 
 #include "library/base/KTLog.hpp"
+#include "library/geometry/KTTolerance.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPButtonIDs.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPItemButtons.hpp"
 #include "plan/FPFitout.hpp"
 #include "plan/FPFloor.hpp"
@@ -670,6 +672,45 @@ void FPRoom::beginMove()
     FPFloor::removeAllRedundantPolygonVerticesFromGroup(self);
     floor->generateAllWallVertsWithSeperateRooms(self);
     setSnappingReferenceVertices(getAllReferenceVerticesInBlockForMeToSnapTo());
+    auto& edges = editState().neighbourEdges_;
+    edges.clear();
+    for (const auto& room : floor->rooms())
+        if (room.get() != this)
+            for (const FPFaceSnap::Edge& edge : FPFaceSnap::outwardEdgesOf(room->polygon()))
+                edges.push_back(edge);
+}
+
+void FPRoom::calculateMoveTranslationFromUserTranslation(const QVVector2& userTranslation)
+{
+    FPStretchablePolygon::calculateMoveTranslationFromUserTranslation(userTranslation);
+    if (!snapDuringMove() || !editState_ || editState_->neighbourEdges_.empty())
+        return;
+    FPDesignSceneInterface* scene = designScene();
+    const double tolerance = scene ? scene->constructionTolerance() : FPDesignSceneInterface::kConstructionTolerance;
+    FPBlock* block = parentBlock();
+    const double thickness = block ? block->externalWallThickness() : FPBlock::kDefaultExternalWallThickness;
+    KTPolygon moved = polygon();
+    moved.move(moveTranslation());
+    const auto snap = FPFaceSnap::faceToFaceSnap(FPFaceSnap::outwardEdgesOf(moved), editState_->neighbourEdges_,
+                                                 thickness + tolerance, tolerance);
+    if (!snap)
+        return;
+    setMoveTranslation(moveTranslation() + snap->offset);
+    if (!block)
+        return;
+    // A pull across the corners' guides leaves them pointing at the wrong place.
+    if (std::abs(snap->offset.x) >= kPointTolerance)
+        block->clearConstructionLines(false);
+    if (std::abs(snap->offset.y) >= kPointTolerance)
+        block->clearConstructionLines(true);
+    if (snap->offset.x != 0 || snap->offset.y != 0)
+        block->clearAllConstructionCircles();
+    if (scene) {
+        auto start = scene->viewportPointFromOpenGLPoint(snap->sharedStart);
+        auto end = scene->viewportPointFromOpenGLPoint(snap->sharedEnd);
+        if (start && end)
+            block->setSharedWallHighlight(std::make_pair(*start, *end));
+    }
 }
 
 std::vector<KTVector2> FPRoom::getAllReferenceVerticesInBlockForMeToSnapTo() const

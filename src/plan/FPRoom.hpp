@@ -2,6 +2,7 @@
 
 #include "library/geometry/KTVector2.hpp"
 #include "plan/FPRoomLabel.hpp"
+#include "plan/FPFaceSnap.hpp"
 #include "plan/FPStretchablePolygon.hpp"
 #include "plan/FPWall.hpp"
 
@@ -130,6 +131,10 @@ public:
     // and may not overlap another room by interior; touching along walls or at corners is allowed.
     void beginMove() override;
     std::vector<KTVector2> getAllReferenceVerticesInBlockForMeToSnapTo() const override;
+    // After the corners' snapping: an edge facing a neighbour's across less than the external wall
+    // thickness plus the snap distance is pulled onto it, so the two rooms share one wall; the
+    // stretch they will share is highlighted while the room is dragged.
+    void calculateMoveTranslationFromUserTranslation(const QVVector2& userTranslation) override;
     void calculateMoveValidity() override;
     // A move called off leaves the floor exactly as it was when the move began: every room's
     // outline, wall visibility and openings. A new room deleted on cancel edits no neighbour.
@@ -259,6 +264,8 @@ private:
         // and the stretched outline before its clean-up.
         std::vector<bool> stretchVisibilityBeforeTranslation_;
         std::unique_ptr<KTPolygon> polygonBeforeStretchCleanUp_;
+        // While a move runs: the other rooms' edges, gathered once at its begin, to join face to face.
+        std::vector<FPFaceSnap::Edge> neighbourEdges_;
     };
     // Made on first use.
     EditState& editState();

@@ -279,6 +279,7 @@ bool SHGLView::isMinimised() const { return (SDL_GetWindowFlags(handles_->window
 
 void SHGLView::startTextInput() { SDL_StartTextInput(); }
 void SHGLView::stopTextInput() { SDL_StopTextInput(); }
+bool SHGLView::hasScreenKeyboard() const { return SDL_HasScreenKeyboardSupport() == SDL_TRUE; }
 
 CGPoint SHGLView::windowPointFromViewPoint(CGPoint pointFromTopLeft) const
 {

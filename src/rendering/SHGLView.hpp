@@ -44,6 +44,9 @@ public:
     void warpPointerTo(CGPoint pointFromTopLeft);
     void startTextInput();
     void stopTextInput();
+    // Whether typing brings up a keyboard on the screen (a tablet without keys), which covers the
+    // lower part of the view while text is typed.
+    bool hasScreenKeyboard() const;
 
 private:
     SHGLView();

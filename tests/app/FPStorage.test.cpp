@@ -2,6 +2,7 @@
 
 #include "app/AppManager.hpp"
 #include "app/FPProject.hpp"
+#include "library/device/KTDesktop.hpp"
 #include "library/storage/KTPlistXML.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "app/KTActivityIndicator.hpp"
@@ -88,6 +89,93 @@ TEST_F(FPStorageTest, IdentifiersCountUpAndSkipThoseInUse)
     writeList("<dict><key>ProjectID</key><string>tessaly_id_1</string></dict>");
     EXPECT_EQ(FPStorage::generateNewUniqueProjectID(), "tessaly_id_2");
     EXPECT_EQ(appIncrementer(), 3);
+
+    // Files of a number on disk keep it from being given, listed or not; a longer number's do not.
+    writeText(documentsPath("tessaly_id_3_block.plist"), "a plan copied in by hand");
+    writeText(documentsPath("tessaly_id_4_image_0.png"), "a picture");
+    writeText(documentsPath("tessaly_id_50_block.plist"), "another");
+    EXPECT_EQ(FPStorage::generateNewUniqueProjectID(), "tessaly_id_5");
+    EXPECT_EQ(readText(documentsPath("tessaly_id_3_block.plist")), "a plan copied in by hand");
+}
+
+namespace {
+
+// A plan file's content with one sketch for each picture name, the names as written (a plan from
+// elsewhere names pictures that are not in the documents folder).
+KTPlistDictionary planWithSketchPictures(const std::vector<std::string>& names)
+{
+    FPBlock plan(nullptr);
+    FPFloor& sketches = *plan.sketchFloor();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        sketches.attemptToInsertSketchIntoFloor(std::make_shared<FPSketch>(CGRect{{0, 0}, {4, 3}}, &sketches, std::nullopt));
+    KTPlistDictionary dictionary = plan.dictionaryCopy();
+    KTPlistArray& stored = *dictionary.dictionary("SketchFloor")->array("Sketches");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        stored.at(i).asDictionary()->set("TextureFilename", KTPlistValue(names[i]));
+    return dictionary;
+}
+
+} // namespace
+
+TEST_F(FPStorageTest, StrayPlanFilesAreAdoptedAndNeverWrittenOver)
+{
+    auto kept = FPStorage::createSaveSelectNewProjectWithName("Kept");
+    ASSERT_EQ(kept->projectID(), "tessaly_id_0");
+    // A numbered plan with its own picture and a picture of another project; a plan named by hand;
+    // a file that is no plan.
+    KTStorage::writePlistWithFilename("tessaly_id_1_block.plist", KTStorageDirectoryDocuments,
+                                      planWithSketchPictures({"tessaly_id_1_image_0.png", "tessaly_id_9_image_0.png"}));
+    for (const char* picture : {"tessaly_id_1_image_0.png", "tessaly_id_9_image_0.png"})
+        writeText(documentsPath(picture), std::string(kOnePixelPNG.begin(), kOnePixelPNG.end()));
+    KTStorage::writePlistWithFilename("Beach House_block.plist", KTStorageDirectoryDocuments, KTPlistDictionary());
+    writeText(documentsPath("tessaly_id_2_block.plist"), "not a plist");
+    const std::string strayBytes = readText(documentsPath("tessaly_id_1_block.plist"));
+
+    std::vector<std::shared_ptr<FPProject>> adopted;
+    std::string out = captureStdout([&] { adopted = FPStorage::adoptStrayPlanFiles(); });
+    ASSERT_EQ(adopted.size(), 2u) << out;
+    EXPECT_EQ(adopted[0]->projectName(), "Beach House");
+    EXPECT_EQ(adopted[1]->projectName(), "Recovered Plan");
+    EXPECT_EQ(adopted[1]->projectID(), "tessaly_id_1");
+    EXPECT_EQ(adopted[1]->supportingImageFilenames(), std::vector<std::string>{"tessaly_id_1_image_0.png"});
+    EXPECT_EQ(listedIDs(), (std::vector<std::string>{"tessaly_id_1", "Beach House", "tessaly_id_0"}));
+    EXPECT_TRUE(FPStorage::adoptStrayPlanFiles().empty()) << "adopted once only";
+
+    // New projects pass by every file on disk, the unreadable one too.
+    auto fresh = FPStorage::createSaveSelectNewProjectWithName("Fresh");
+    EXPECT_EQ(fresh->projectID(), "tessaly_id_3");
+    EXPECT_EQ(readText(documentsPath("tessaly_id_1_block.plist")), strayBytes);
+    EXPECT_EQ(readText(documentsPath("tessaly_id_2_block.plist")), "not a plist");
+}
+
+TEST_F(FPStorageTest, APlanFileOpensAsANewProjectWithOnlyThePicturesBesideIt)
+{
+    const std::string outside = home() + "/Downloads";
+    const std::string picture(kOnePixelPNG.begin(), kOnePixelPNG.end());
+    writeText(outside + "/photo.png", picture);
+    writeText(home() + "/secret.png", picture);
+    fs::create_symlink(home() + "/secret.png", outside + "/link.png");
+    KTStorage::writePlistToFilePath(outside + "/Corner Flat.plist",
+                                    planWithSketchPictures({"photo.png", "../secret.png", "link.png", "missing.png",
+                                                            home() + "/secret.png"}));
+    writeText(outside + "/broken.plist", "<plist><dict>");
+
+    std::shared_ptr<FPProject> project;
+    captureStdout([&] { project = FPStorage::createSaveNewProjectFromPlanFileAtPath(outside + "/Corner Flat.plist"); });
+    ASSERT_TRUE(project);
+    const std::string id = project->projectID();
+    EXPECT_EQ(project->projectName(), "Corner Flat");
+    EXPECT_EQ(project->supportingImageFilenames(), std::vector<std::string>{id + "_image_0.png"});
+    EXPECT_EQ(listedIDs(), std::vector<std::string>{id});
+    FPBlock copied(*KTStorage::readPlistWithFilename(project->blockPlistFilename(), KTStorageDirectoryDocuments), nullptr);
+    std::vector<std::optional<std::string>> pictures;
+    for (const auto& sketch : copied.sketchFloor()->sketches())
+        pictures.push_back(sketch->textureFilename());
+    EXPECT_EQ(pictures, (std::vector<std::optional<std::string>>{id + "_image_0.png", std::nullopt, std::nullopt,
+                                                                 std::nullopt, std::nullopt}));
+
+    captureStdout([&] { EXPECT_FALSE(FPStorage::createSaveNewProjectFromPlanFileAtPath(outside + "/broken.plist")); });
+    EXPECT_EQ(listedIDs(), std::vector<std::string>{id});
 }
 
 TEST_F(FPStorageTest, NewestCreatedOrSavedComesFirst)
@@ -134,13 +222,22 @@ TEST_F(FPStorageTest, DeletingRemovesFilesOnlyOfAListedProject)
     FPStorage::writeProjectToFile(*project);
 
     FPProject stranger("tessaly_id_99", "Not listed");
-    FPStorage::deleteProjectAndAssociatedFiles(stranger);
+    EXPECT_EQ(FPStorage::deleteProjectAndAssociatedFiles(stranger), std::nullopt);
     EXPECT_TRUE(fs::exists(documentsPath(stranger.blockPlistFilename())));
     EXPECT_EQ(listedIDs().size(), 1u);
 
-    FPStorage::deleteProjectAndAssociatedFiles(*project);
-    EXPECT_FALSE(fs::exists(documentsPath(project->blockPlistFilename())));
-    EXPECT_FALSE(fs::exists(documentsPath(project->projectID() + "_image_0.png")));
+    // A plan file that cannot be removed keeps the project listed, pictures and all.
+    KTDesktop::setTrashHandler([](const std::string&) { return KTDesktop::Removal::failed; });
+    EXPECT_EQ(FPStorage::deleteProjectAndAssociatedFiles(*project), KTDesktop::Removal::failed);
+    EXPECT_EQ(listedIDs().size(), 1u);
+    std::vector<std::string> sent;
+    KTDesktop::setTrashHandler([&](const std::string& path) {
+        sent.push_back(fs::path(path).filename().string());
+        fs::remove(path);
+        return KTDesktop::Removal::trashed;
+    });
+    EXPECT_EQ(FPStorage::deleteProjectAndAssociatedFiles(*project), KTDesktop::Removal::trashed);
+    EXPECT_EQ(sent, (std::vector<std::string>{project->blockPlistFilename(), project->projectID() + "_image_0.png"}));
     EXPECT_TRUE(listedIDs().empty());
 }
 

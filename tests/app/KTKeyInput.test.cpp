@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRow{"illegalTextIsRefusedWhole", "1", false, false, std::string("0123456789."), {"2a", "3", "x"}, "changed:13 ", "13", true},
                       KeyRow{"refusedKeyLeavesThePlaceholder", "0", false, true, std::string("0123456789"), {"a", "5"}, "changed:5 ", "5", true},
                       KeyRow{"returnHidesAndDropsTheText", "Den", true, false, std::nullopt, {"\n"}, "dismiss:Den return ", "Den", false},
-                      KeyRow{"returnWithTextHidesAndDropsIt", "Den", true, false, std::nullopt, {"s\n"}, "dismiss:Den return ", "Den", false},
+                      KeyRow{"returnAloneInAPasteHides", "Den", true, false, std::nullopt, {"\r\n"}, "dismiss:Den return ", "Den", false},
+                      KeyRow{"pastedLinesJoinIntoOneLine", "Den", true, false, std::nullopt, {" s\nRoom\r\n\n2\n"}, "changed:Den s Room 2 ", "Den s Room 2", true},
                       KeyRow{"returnWithoutHidingAddsTheText", "Den", false, false, std::nullopt, {"\n"}, "return changed:Den\n ", "Den\n", true},
                       KeyRow{"typingAfterHidingChangesNothing", "Den", true, false, std::nullopt, {"\n", "x", "<"}, "dismiss:Den return ", "Den", false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -87,7 +87,7 @@ TEST_F(Popups, ADeleteSheetAnswersTapsOnItsChoicesReturnAndEscape)
          "delete"},
         {"tap cancel", [](FPPopup& p) { FPPopupManager::attemptToUseTapAtPoint(centreOf(p.frameOfActionAtIndex(1))); },
          "cancel"},
-        {"return", [](FPPopup&) { FPPopupManager::keyDown(SHKey::Return); }, "delete"},
+        {"return cancels, never deletes", [](FPPopup&) { FPPopupManager::keyDown(SHKey::Return); }, "cancel"},
         {"escape", [](FPPopup&) { FPPopupManager::keyDown(SHKey::Escape); }, "cancel"},
     };
     for (const Row& row : rows) {
@@ -130,7 +130,7 @@ TEST_F(Popups, PopupsAskedForMeanwhileWaitTheirTurn)
     EXPECT_EQ(FPPopupManager::numberOfWaitingPopups(), 1u);
     FPPopupManager::keyDown(SHKey::Escape); // an alert without a cancel choice: its OK
     EXPECT_EQ(FPPopupManager::presentedPopup()->title(), "Second");
-    FPPopupManager::keyDown(SHKey::Return);
+    FPPopupManager::answerWithActionAtIndex(0);
     ASSERT_TRUE(FPPopupManager::presentedPopup());
     EXPECT_EQ(FPPopupManager::presentedPopup()->title(), "Third");
     EXPECT_EQ(scene->children().size(), 1u);

@@ -2,6 +2,8 @@
 #include "MoveTestSupport.hpp"
 #include "MoveEndReference.hpp"
 #include "TestHome.hpp"
+#include "library/storage/KTStorage.hpp"
+#include "plan/FPDesignSceneInterface.hpp"
 #include "plan/FPFitout.hpp"
 #include "plan/FPFreedrawShapeCircle.hpp"
 #include "plan/FPFreedrawShapeBox.hpp"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -208,6 +212,64 @@ TEST_F(FPMovingTest, RoomDroppedEdgeToEdgeGainsAndGivesTJunctionsWithInternalWal
     EXPECT_TRUE(hasVertex(*small, {6, 6}));
     EXPECT_TRUE(hasVertex(*big, {6, 5}));
     EXPECT_FALSE(hasVertex(*big, {6, 1})) << "junctions left behind are cleaned up";
+}
+
+// The first two rooms of a fixture plan: the sizes rooms are drawn at.
+std::pair<KTBoundingRect, KTBoundingRect> firstTwoRoomsOf(const std::string& fixture)
+{
+    auto plan = KTStorage::readPlistAtFilePath(std::string(TESSALY_TEST_FIXTURES_DIR) + "/plans/" + fixture);
+    EXPECT_TRUE(plan) << fixture;
+    FPBlock block(plan ? *plan : KTPlistDictionary(), nullptr);
+    const auto& rooms = block.buildingFloors().at(0)->rooms();
+    return {*rooms.at(0)->polygon().boundingRect(), *rooms.at(1)->polygon().boundingRect()};
+}
+
+// Two rooms whose drawn walls touch face to face have outlines further apart than corners snap
+// (each external wall stands E - I/2 outside its room): the dragged room is pulled across so that
+// one internal wall stands between them.
+TEST_F(FPMovingTest, RoomsDroppedFaceToFaceShareOneInternalWall)
+{
+    const double faceToFace = 2 * block->externalWallThickness() - block->internalWallThickness();
+    const double reach = block->externalWallThickness() + FPDesignSceneInterface::kConstructionTolerance;
+    ASSERT_GT(faceToFace, FPDesignSceneInterface::kConstructionTolerance) << "corners alone would not join them";
+    for (const char* fixture : {"two-bedroom-flat.plist", "l-shaped-house.plist"}) {
+        const auto [first, second] = firstTwoRoomsOf(fixture);
+        struct Row {
+            const char* name;
+            double gap; // between the centre-lines when let go
+            bool joins;
+        };
+        for (const Row& row : {Row {"walls face to face", faceToFace, true}, Row {"slightly overlapping", -0.1, true},
+                               Row {"just within reach", reach - 0.01, true}, Row {"out of reach", reach + 0.01, false}}) {
+            SCOPED_TRACE(std::string(fixture) + ": " + row.name);
+            MoveFixture fixtureFloor;
+            auto still = fixtureFloor.addRect(0, 0, first.width(), first.height());
+            auto moving = fixtureFloor.addRect(first.width() + 10, 0, second.width(), second.height());
+            fixtureFloor.settle();
+            // Let go with its left edge the gap away from the first room's right edge, a little higher.
+            moving->beginMove();
+            moving->progressMoveWithUserTranslation({row.gap - 10, 0.3});
+            const auto band = fixtureFloor.block->sharedWallHighlight();
+            ASSERT_EQ(band.has_value(), row.joins);
+            moving->endMove();
+            const KTBoundingRect dropped = *moving->polygon().boundingRect();
+            if (!row.joins) {
+                EXPECT_NEAR(dropped.xMin(), first.width() + row.gap, 1e-9);
+                continue;
+            }
+            // The band lies along the stretch the rooms now share.
+            EXPECT_NEAR(dropped.xMin(), first.width(), 1e-9);
+            EXPECT_NEAR(band->first.x, first.width(), 1e-9);
+            EXPECT_NEAR(band->second.x, first.width(), 1e-9);
+            EXPECT_NEAR(std::abs(band->second.y - band->first.y),
+                        std::min(first.height(), dropped.yMax()) - std::max(0.0, dropped.yMin()), 1e-9);
+            int internal = 0;
+            for (const auto& room : {still, moving})
+                for (const auto& wall : room->walls())
+                    internal += wall->externalWall() ? 0 : 1;
+            EXPECT_EQ(internal, 2) << "one shared stretch, seen from each room";
+        }
+    }
 }
 
 TEST_F(FPMovingTest, CopyDroppedOnARoomIsDeletedAndItsNeighboursAreUntouched)

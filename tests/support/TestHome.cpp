@@ -1,5 +1,7 @@
 #include "TestHome.hpp"
 
+#include "library/device/KTDesktop.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,20 @@ void TestHome::SetUp()
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     home_ = pattern;
     environment_.set("TESSALY_HOME", home_);
+    // The desktop's Trash is the person's own: deleted files go to a Trash inside the test's home.
+    KTDesktop::setTrashHandler([trash = trashPath()](const std::string& path) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(path, ec)))
+            return KTDesktop::Removal::deleted;
+        fs::create_directories(trash, ec);
+        fs::rename(path, trash + "/" + fs::path(path).filename().string(), ec);
+        return ec ? KTDesktop::Removal::failed : KTDesktop::Removal::trashed;
+    });
 }
 
 void TestHome::TearDown()
 {
+    KTDesktop::setTrashHandler(nullptr);
     environment_.restore();
     std::error_code ec;
     fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -30,6 +42,8 @@ std::string TestHome::documentsPath(const std::string& filename) const
     std::string folder = home_ + "/Documents";
     return filename.empty() ? folder : folder + "/" + filename;
 }
+
+std::string TestHome::trashPath() const { return home_ + "/Trash"; }
 
 std::string TestHome::useFakeResources()
 {

@@ -9,7 +9,7 @@
 
 // Every test that touches storage runs in its own temporary home: TESSALY_HOME points at a fresh
 // folder for the test's lifetime, and the folder is removed afterwards. No test touches the real
-// home directory.
+// home directory, nor its Trash.
 class TestHome : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -17,6 +17,8 @@ protected:
 
     const std::string& home() const { return home_; }
     std::string documentsPath(const std::string& filename = "") const;
+    // Where files sent to the desktop's Trash go while the test runs (made on first use).
+    std::string trashPath() const;
     // A folder that stands in for the application's resources, for tests of the template rule.
     std::string useFakeResources();
 

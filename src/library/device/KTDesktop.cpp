@@ -12,6 +12,12 @@ KTDesktop::Handler& handler()
     return installed;
 }
 
+KTDesktop::TrashHandler& trashHandler()
+{
+    static KTDesktop::TrashHandler installed;
+    return installed;
+}
+
 std::string uriOfPath(const std::string& path)
 {
     std::string uri;
@@ -110,5 +116,30 @@ bool printFiles(const std::vector<std::string>& paths)
 }
 
 void setHandler(Handler installed) { handler() = std::move(installed); }
+
+Removal moveToTrash(const std::string& path)
+{
+    if (trashHandler())
+        return trashHandler()(path);
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing)))
+        return Removal::deleted;
+    GFile* file = g_file_new_for_path(path.c_str());
+    GError* error = nullptr;
+    const bool trashed = g_file_trash(file, nullptr, &error);
+    g_object_unref(file);
+    if (trashed)
+        return Removal::trashed;
+    // Only a disk without any Trash gets a plain delete; any other failure keeps the file.
+    const bool noTrash = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED);
+    if (error)
+        g_error_free(error);
+    if (!noTrash)
+        return Removal::failed;
+    std::error_code removeError;
+    return std::filesystem::remove(path, removeError) ? Removal::deleted : Removal::failed;
+}
+
+void setTrashHandler(TrashHandler installed) { trashHandler() = std::move(installed); }
 
 } // namespace KTDesktop

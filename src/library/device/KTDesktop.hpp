@@ -25,4 +25,17 @@ bool printFiles(const std::vector<std::string>& paths);
 using Handler = std::function<bool(Action action, const std::vector<std::string>& paths)>;
 void setHandler(Handler handler);
 
+// What became of a file sent to the Trash.
+enum class Removal {
+    trashed, // in the desktop's Trash, where the file manager can restore it
+    deleted, // removed for good: there is no Trash for it (or it was already gone)
+    failed,  // still in place
+};
+// Moves the file to the desktop's Trash (the home Trash under the data folder, XDG_DATA_HOME,
+// or its disk's own), deleting it plainly only where no Trash can take it.
+Removal moveToTrash(const std::string& path);
+// Tests replace the Trash (none restores the desktop's); the handler answers as moveToTrash does.
+using TrashHandler = std::function<Removal(const std::string& path)>;
+void setTrashHandler(TrashHandler handler);
+
 } // namespace KTDesktop
