@@ -463,7 +463,7 @@ std::optional<std::string> hintOfHintGroupButton(const FPButtonManager& manager,
     case FPButtonID::kFurnitureCatalogue:
         if (FPUtilities::viewPort().size.height < kMinimumViewHeightForFitoutHint)
             return std::nullopt;
-        return "HINT: Tap a room type along the top, then drag & drop an item to create it.";
+        return "HINT: Tap a room type along the top,\nthen drag & drop an item to create it.";
     case FPButtonID::kDrawCatalogue: return "HINT: Drag & drop to create a new freedraw item.";
     case FPButtonID::kLandCatalogue: return "HINT: Drag & drop to create land.";
     case FPButtonID::kSketchCatalogue: return "HINT: Tap to import a new sketch.";

@@ -67,7 +67,7 @@ const std::vector<HintRow>& hintRows()
         {"RoomsCatalogueOverTheMask", [](const HintSetup& s) { s.select({103}); }, true,
          "HINT: Drag & drop to create a new room."},
         {"FitoutCatalogue", [](const HintSetup& s) { s.select({104}); }, true,
-         "HINT: Tap a room type along the top, then drag & drop an item to create it."},
+         "HINT: Tap a room type along the top,\nthen drag & drop an item to create it."},
         {"DrawCatalogue", [](const HintSetup& s) { s.select({105}); }, true,
          "HINT: Drag & drop to create a new freedraw item."},
         {"LandCatalogue",
