@@ -147,9 +147,11 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     if (manager.menuSelectedProject())
         planDictionary = FPStorage::loadMenuSelectedProjectBlockDictionary();
     planUnreadable_ = manager.menuSelectedProject() && !planDictionary;
+    if (planDictionary && (planRefused_ = FPBlock::whyPlanCannotBeLoaded(*planDictionary)))
+        planDictionary.reset();
     block_ = planDictionary ? std::make_unique<FPBlock>(std::move(*planDictionary), this) : std::make_unique<FPBlock>(this);
     renderer_ = std::make_unique<FPPlanRenderer>(*block_);
-    if (const auto& project = manager.menuSelectedProject())
+    if (const auto& project = manager.menuSelectedProject(); project && !planRefused_)
         autosaver_ = std::make_unique<FPPlanAutosaver>(
             [filename = project->blockPlistFilename()](const KTPlistDictionary& plan) {
                 return KTStorage::writePlistWithFilename(filename, KTStorageDirectoryDocuments, plan);
@@ -201,6 +203,10 @@ void FPDesignScene::didFinishConstruction()
         FPPopupManager::showAlertWithTitle("Cannot Read Plan",
                                            "The plan of this project could not be read, so it opens empty. The file "
                                            "is kept beside it with the ending \".unreadable\".");
+    if (planRefused_)
+        FPPopupManager::showAlertWithTitle("Plan Too Large",
+                                           "This plan cannot be opened: " + *planRefused_ +
+                                               ". Its file is left as it is, and nothing drawn here is saved.");
 }
 
 void FPDesignScene::registerDesignSceneFactory()
@@ -1594,6 +1600,8 @@ void FPDesignScene::exitToMenu()
 
 bool FPDesignScene::saveCurrentBlockToFile()
 {
+    if (planRefused_)
+        return true;
     // The background writer finishes first, so that it never writes an older plan over this one.
     if (autosaver_)
         autosaver_->flush();

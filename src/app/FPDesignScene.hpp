@@ -284,6 +284,9 @@ private:
     KTVector2 currentPanTranslationScreen_;
     // The project's plan file could not be read: it is moved aside before anything is written.
     bool planUnreadable_ = false;
+    // Why the project's plan is too large to load, when it is: it opens empty and its file is
+    // never written.
+    std::optional<std::string> planRefused_;
     // Writes the plan after each changed edit, from the snapshot undo took; none without a project.
     std::unique_ptr<FPPlanAutosaver> autosaver_;
 };

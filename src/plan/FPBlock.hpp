@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ public:
     static constexpr double kDefaultCeilingHeight = 2.8;
     static constexpr double kDefaultGridOpacity = 0.3;
     static constexpr std::size_t kMaximumBuildingFloors = 5;
+    // A floor holding more rooms and items than this is not loaded: the whole plan is refused
+    // (whyPlanCannotBeLoaded) before anything is built, so that the editor, render and export never
+    // meet a floor they cannot make within bounded time and memory. The file cap alone lets a floor
+    // hold 140,000 small rooms, which made render run for minutes and the editor run out of memory.
+    // Measured with scripts/plan-memory.py (dense-60000, dense-140000): 60,000 small rooms render
+    // in 37 s of processor time and 2.4 GB in the sanitised debug build (a few times less in a
+    // release build), and 140,000 are refused in the time of reading the file.
+    static constexpr std::size_t kMaximumItemsPerFloor = 60000;
 
     // A floor of another block that can stand for the entry of a slot, or none to build the floor
     // from the entry. Undo uses it to keep the floors that an edit did not change, and the items
@@ -70,6 +79,11 @@ public:
     using FloorSource = std::function<TakenFloor(const KTPlistDictionary& floorDictionary, FPFloorSlot slot)>;
     // A floor's saved form, for dictionaryCopyWithFloors.
     using FloorDictionary = std::function<KTPlistValue(const FPFloor& floor)>;
+
+    // Why a plan read from a file must not be loaded ("FLOOR 1 holds 140000 rooms and items, more
+    // than the 60000 a floor can hold"), or none when it can be. Only the floors loading would
+    // keep are counted.
+    static std::optional<std::string> whyPlanCannotBeLoaded(const KTPlistDictionary& dictionary);
 
     explicit FPBlock(FPDesignSceneInterface* parentDesignScene);
     FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene);

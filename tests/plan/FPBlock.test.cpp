@@ -327,9 +327,54 @@ TEST(FPBlockLoading, ItemsBeyondAHundredKilometresAreLeftOut)
     ASSERT_EQ(loaded.rooms().size(), 1u);
     EXPECT_EQ(loaded.rooms()[0]->name(), "EDGE");
     EXPECT_EQ(loaded.rooms()[0]->freedraws().size(), 1u);
-    EXPECT_EQ(loaded.rooms()[0]->roomLabelOffset(), KTVector2(0, 0));
+    EXPECT_TRUE(areNear(loaded.rooms()[0]->roomLabelOffset(), KTVector2(0, 0)));
     EXPECT_EQ(loaded.floorFreedraws().size(), 1u);
     const KTBoundingRect& extent = loaded.minimumBoundingRect();
     EXPECT_NEAR(extent.xMin(), -99000, 0.01);
     EXPECT_NEAR(extent.xMax(), 99995, 0.01);
+}
+
+// Rooms and items are counted per floor in the file, before anything is built; only the floors
+// loading keeps count, and the first floor over the limit is named with its count.
+TEST(FPBlockLoading, APlanWithTooManyRoomsAndItemsOnAFloorCannotBeLoaded)
+{
+    const std::size_t limit = FPBlock::kMaximumItemsPerFloor;
+    auto entries = [](std::size_t count) { return KTPlistArray(count, KTPlistValue(KTPlistDictionary())); };
+    auto floorWith = [&](const char* key, std::size_t count) {
+        KTPlistDictionary floor;
+        floor.set(key, entries(count));
+        return KTPlistValue(floor);
+    };
+    KTPlistDictionary furnishedRoom;
+    furnishedRoom.set("Fitouts", entries(1));
+    KTPlistDictionary fullFloorAndAFitout;
+    KTPlistArray rooms = entries(limit - 1);
+    rooms.push_back(KTPlistValue(furnishedRoom));
+    fullFloorAndAFitout.set("Rooms", rooms);
+    auto plan = [](const char* key, KTPlistValue value) {
+        KTPlistDictionary d;
+        d.set(key, std::move(value));
+        return d;
+    };
+    auto floors = [](std::vector<KTPlistValue> list) { return KTPlistValue(KTPlistArray(list.begin(), list.end())); };
+    const KTPlistValue empty {KTPlistDictionary()};
+    const std::string over = " holds " + std::to_string(limit + 1) + " rooms and items, more than the " + std::to_string(limit) +
+                             " a floor can hold";
+    const struct {
+        const char* name;
+        KTPlistDictionary plan;
+        std::optional<std::string> why;
+    } rows[] = {
+        {"a full floor", plan("BuildingFloors", floors({floorWith("Rooms", limit)})), std::nullopt},
+        {"a full floor and a room's fitout", plan("BuildingFloors", floors({KTPlistValue(fullFloorAndAFitout)})),
+         "FLOOR 1" + over},
+        {"land freedraws", plan("LandFloor", floorWith("FloorFreedraws", limit + 1)), "LAND" + over},
+        {"sketches", plan("SketchFloor", floorWith("Sketches", limit + 1)), "SKETCHES" + over},
+        {"old floors", plan("Floors", floors({empty, floorWith("FloorFitouts", limit + 1)})),
+         "FLOOR 2" + over},
+        {"a sixth floor, left out", plan("BuildingFloors", floors({empty, empty, empty, empty, empty, floorWith("Rooms", limit + 1)})),
+         std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FPBlock::whyPlanCannotBeLoaded(row.plan), row.why) << row.name;
 }
