@@ -320,9 +320,11 @@ TEST(FPBlockLoading, ItemsBeyondAHundredKilometresAreLeftOut)
     file.set("BuildingFloors", KTPlistArray {KTPlistValue(floor)});
     std::unique_ptr<FPBlock> block;
     const std::string out = captureStdout([&] { block = std::make_unique<FPBlock>(file, nullptr); });
-    EXPECT_EQ(out, "WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - corners more than 100 km from the origin.\n"
-                   "WARNING: Dropped FPFreedrawText on FLOOR 1 while loading - corners more than 100 km from the origin.\n");
-    EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 2u);
+    // The text in the huge room is left out as its room loads, before the room itself.
+    const std::string far = " on FLOOR 1 while loading - corners more than 100 km from the origin.\n";
+    EXPECT_EQ(out, "WARNING: Dropped FPFreedrawText" + far + "WARNING: Dropped FPRoom 'HUGE'" + far +
+                       "WARNING: Dropped FPFreedrawText" + far);
+    EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 3u);
     const FPFloor& loaded = *block->buildingFloors()[0];
     ASSERT_EQ(loaded.rooms().size(), 1u);
     EXPECT_EQ(loaded.rooms()[0]->name(), "EDGE");
