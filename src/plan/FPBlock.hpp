@@ -58,13 +58,10 @@ public:
     static constexpr double kDefaultCeilingHeight = 2.8;
     static constexpr double kDefaultGridOpacity = 0.3;
     static constexpr std::size_t kMaximumBuildingFloors = 5;
-    // A floor holding more rooms and items than this is not loaded: the whole plan is refused
-    // (whyPlanCannotBeLoaded) before anything is built, so that the editor, render and export never
-    // meet a floor they cannot make within bounded time and memory. The file cap alone lets a floor
-    // hold 140,000 small rooms, which made render run for minutes and the editor run out of memory.
-    // Measured with scripts/plan-memory.py (dense-60000, dense-140000): 60,000 small rooms render
-    // in 37 s of processor time and 2.4 GB in the sanitised debug build (a few times less in a
-    // release build), and 140,000 are refused in the time of reading the file.
+    // More rooms and items than this on a floor and the plan is refused before anything is built
+    // (whyPlanCannotBeLoaded). Measured (scripts/plan-memory.py, sanitised debug build): 60,000 small
+    // rooms render in 37 s of processor time at 2.4 GB; the 140,000 that fit under the file cap ran
+    // render for minutes and the editor out of memory, and are now refused in the time of reading.
     static constexpr std::size_t kMaximumItemsPerFloor = 60000;
 
     // A floor of another block that can stand for the entry of a slot, or none to build the floor
