@@ -111,6 +111,10 @@ PLANS = [
     ("rooms-20000", lambda: plain_rooms(20000)),
     ("round-1000x1000", lambda: round_rooms_under_cap(1000)),
     ("furnished-cap", lambda: furnished_rooms(FILE_CAP * 0.95)),
+    # Plans of small rooms written without indentation, the densest a floor gets under the file cap
+    # (about 140,000 rooms), and at the limit of rooms and items a floor may hold.
+    ("dense-60000", lambda: plain_rooms(60000)),
+    ("dense-140000", lambda: plain_rooms(140000)),
 ]
 
 
@@ -122,8 +126,11 @@ def write_plans(folder, names):
             continue
         path = os.path.join(folder, name + ".plist")
         if not os.path.exists(path):
+            data = plistlib.dumps(make(), sort_keys=False)
+            if name.startswith("dense-"):
+                data = re.sub(rb"\n\t*", b"", data)
             with open(path, "wb") as f:
-                plistlib.dump(make(), f, sort_keys=False)
+                f.write(data)
         paths[name] = path
     return paths
 

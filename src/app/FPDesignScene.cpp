@@ -145,13 +145,16 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     if (manager.menuSelectedProject())
         planDictionary = FPStorage::loadMenuSelectedProjectBlockDictionary();
     const bool planUnreadable = manager.menuSelectedProject() && !planDictionary;
+    // A plan too large to hold is not built at all: the editor opens empty and never writes its file.
+    if (planDictionary && (planRefused_ = FPBlock::whyPlanCannotBeLoaded(*planDictionary)))
+        planDictionary.reset();
     block_ = planDictionary ? std::make_unique<FPBlock>(std::move(*planDictionary), this) : std::make_unique<FPBlock>(this);
     if (planUnreadable)
         keepPlanFileAsideBeforeTheFirstWrite(".unreadable");
     else if (manager.menuSelectedProject() && block_->numberOfItemsDroppedWhileLoading() > 0)
         keepPlanFileAsideBeforeTheFirstWrite(".original");
     renderer_ = std::make_unique<FPPlanRenderer>(*block_);
-    if (const auto& project = manager.menuSelectedProject())
+    if (const auto& project = manager.menuSelectedProject(); project && !planRefused_)
         autosaver_ = std::make_unique<FPPlanAutosaver>(
             [filename = project->blockPlistFilename()](const KTPlistDictionary& plan) {
                 return KTStorage::writePlistWithFilename(filename, KTStorageDirectoryDocuments, plan);
@@ -201,7 +204,10 @@ FPDesignScene::~FPDesignScene()
 void FPDesignScene::didFinishConstruction()
 {
     FPScene::didFinishConstruction();
-    if (planFileAsideEnding_ == ".unreadable") {
+    if (planRefused_) {
+        showAlertInThisScene("Plan Too Large", "This plan cannot be opened: " + *planRefused_ +
+                                                   ". Its file is left as it is, and nothing drawn here is saved.");
+    } else if (planFileAsideEnding_ == ".unreadable") {
         showAlertInThisScene("Cannot Read Plan", "The plan of this project could not be read, so it opens empty. " +
                                                      descriptionOfPlanFileAside());
     } else if (planFileAsideEnding_) {
@@ -1692,6 +1698,8 @@ void FPDesignScene::exitToMenu()
 
 bool FPDesignScene::saveCurrentBlockToFile()
 {
+    if (planRefused_)
+        return true;
     // The background writer finishes first, so that it never writes an older plan over this one.
     if (autosaver_)
         autosaver_->flush();

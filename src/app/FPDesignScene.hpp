@@ -329,6 +329,9 @@ private:
     // leaving a project writes nothing, so a file keeps whatever this version could not load.
     bool unsavedChanges_ = false;
     bool quitWithoutSaving_ = false;
+    // Why the project's plan is too large to load, when it is: it opens empty and its file is
+    // never written.
+    std::optional<std::string> planRefused_;
     // Writes the plan after each changed edit, from the snapshot undo took; none without a project.
     std::unique_ptr<FPPlanAutosaver> autosaver_;
 };

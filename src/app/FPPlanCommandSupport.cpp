@@ -34,6 +34,10 @@ std::optional<KTPlistValue> readPlan(const std::string& command, const std::stri
                      path.c_str());
         return std::nullopt;
     }
+    if (auto why = FPBlock::whyPlanCannotBeLoaded(*root->asDictionary())) {
+        std::fprintf(stderr, "tessaly %s: cannot load the plan '%s': %s\n", command.c_str(), path.c_str(), why->c_str());
+        return std::nullopt;
+    }
     return root;
 }
 

@@ -18,7 +18,8 @@ namespace FPPlanCommandSupport {
 // show for an unknown option (or one missing its value) and for a second plan; none when taken.
 std::optional<std::string> takePlanArgument(const std::string& argument, std::optional<std::string>& planPath);
 
-// The plan file's root, or none with one message on standard error (prefixed by the command).
+// The plan file's root, or none with one message on standard error (prefixed by the command):
+// also for a plan too large to load (FPBlock::whyPlanCannotBeLoaded).
 std::optional<KTPlistValue> readPlan(const std::string& command, const std::string& path);
 
 // Building floors count from 1; "land" names the land floor and, where allowed, "sketch" the

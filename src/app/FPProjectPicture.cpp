@@ -37,7 +37,8 @@ FPFloor* firstBuildingFloorWithRooms(const FPBlock& block)
 bool drawPicture(const std::string& planPath, const std::string& picturePath)
 {
     auto root = KTPlistXML::readFile(planPath);
-    if (!root || !root->asDictionary())
+    // A plan too large to load has no picture, as it has no editor.
+    if (!root || !root->asDictionary() || FPBlock::whyPlanCannotBeLoaded(*root->asDictionary()))
         return false;
     FPBlock block(std::move(*root->asDictionary()), nullptr);
     FPFloor* floor = firstBuildingFloorWithRooms(block);

@@ -51,6 +51,25 @@ FPBlock::FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* pa
     loadFromDictionary(dictionary, floorSource);
 }
 
+std::optional<std::string> FPBlock::whyPlanCannotBeLoaded(const KTPlistDictionary& dictionary)
+{
+    std::vector<std::pair<std::string, const KTPlistDictionary*>> floors = {{"LAND", dictionary.dictionary("LandFloor")},
+                                                                           {"SKETCHES", dictionary.dictionary("SketchFloor")}};
+    // Building floors past the fifth, new or old, are left out when loading: they do not count.
+    for (const char* key : {"BuildingFloors", "Floors"})
+        if (const KTPlistArray* list = dictionary.array(key))
+            for (const KTPlistValue& entry : *list)
+                if (const KTPlistDictionary* floor = entry.asDictionary(); floor && floors.size() < 2 + kMaximumBuildingFloors)
+                    floors.emplace_back("FLOOR " + std::to_string(floors.size() - 1), floor);
+    for (const auto& [name, floor] : floors) {
+        const std::size_t items = floor ? FPFloor::numberOfItemsInDictionary(*floor) : 0;
+        if (items > kMaximumItemsPerFloor)
+            return name + " holds " + std::to_string(items) + " rooms and items, more than the " +
+                   std::to_string(kMaximumItemsPerFloor) + " a floor can hold";
+    }
+    return std::nullopt;
+}
+
 template <typename Dictionary>
 void FPBlock::loadFromDictionary(Dictionary& dictionary, const FloorSource& floorSource)
 {

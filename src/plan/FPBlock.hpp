@@ -60,6 +60,11 @@ public:
     static constexpr double kDefaultCeilingHeight = 2.8;
     static constexpr double kDefaultGridOpacity = 0.3;
     static constexpr std::size_t kMaximumBuildingFloors = 5;
+    // More rooms and items than this on a floor and the plan is refused before anything is built
+    // (whyPlanCannotBeLoaded). Measured (scripts/plan-memory.py, sanitised debug build): 60,000 small
+    // rooms render in 37 s of processor time at 2.4 GB; the 140,000 that fit under the file cap ran
+    // render for minutes and the editor out of memory, and are now refused in the time of reading.
+    static constexpr std::size_t kMaximumItemsPerFloor = 60000;
 
     // A floor of another block that can stand for the entry of a slot, or none to build the floor
     // from the entry. Undo uses it to keep the floors that an edit did not change, and the items
@@ -73,6 +78,11 @@ public:
     using FloorSource = std::function<TakenFloor(const KTPlistDictionary& floorDictionary, FPFloorSlot slot)>;
     // A floor's saved form, for dictionaryCopyWithFloors.
     using FloorDictionary = std::function<KTPlistValue(const FPFloor& floor)>;
+
+    // Why a plan read from a file must not be loaded ("FLOOR 1 holds 140000 rooms and items, more
+    // than the 60000 a floor can hold"), or none when it can be. Only the floors loading would
+    // keep are counted.
+    static std::optional<std::string> whyPlanCannotBeLoaded(const KTPlistDictionary& dictionary);
 
     explicit FPBlock(FPDesignSceneInterface* parentDesignScene);
     FPBlock(const KTPlistDictionary& dictionary, FPDesignSceneInterface* parentDesignScene);

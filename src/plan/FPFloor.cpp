@@ -133,6 +133,22 @@ void FPFloor::noteItemDroppedWhileLoading(std::string kind, std::string reason)
 
 std::vector<FPFloor::DroppedItem> FPFloor::takeItemsDroppedWhileLoading() { return std::exchange(itemsDroppedWhileLoading_, {}); }
 
+std::size_t FPFloor::numberOfItemsInDictionary(const KTPlistDictionary& dictionary)
+{
+    auto sizeOf = [](const KTPlistDictionary* d, const char* key) {
+        const KTPlistArray* list = d ? d->array(key) : nullptr;
+        return list ? list->size() : 0;
+    };
+    std::size_t count = sizeOf(&dictionary, "FloorFitouts") + sizeOf(&dictionary, "FloorFreedraws") +
+                        sizeOf(&dictionary, "Sketches");
+    if (const KTPlistArray* rooms = dictionary.array("Rooms"))
+        for (const KTPlistValue& entry : *rooms) {
+            const KTPlistDictionary* room = entry.asDictionary();
+            count += 1 + sizeOf(room, "Fitouts") + sizeOf(room, "Openings") + sizeOf(room, "Freedraws");
+        }
+    return count;
+}
+
 FPFloor::FPFloor(const FPFloor& other)
     : floorBelowOpacity_(other.floorBelowOpacity_),
       floorWallColourHSLA_(other.floorWallColourHSLA_),

@@ -96,6 +96,9 @@ public:
     };
     void noteItemDroppedWhileLoading(std::string kind, std::string reason);
     std::vector<DroppedItem> takeItemsDroppedWhileLoading();
+    // The rooms and items a saved floor holds (its rooms, what they own, its own fitouts,
+    // freedraws and sketches), counted in the file before anything is built.
+    static std::size_t numberOfItemsInDictionary(const KTPlistDictionary& dictionary);
 
     // ---- Item lists -------------------------------------------------------------------------
     // Each room followed by the items it owns, then the floor's own items, each group when asked.

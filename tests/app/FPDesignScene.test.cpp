@@ -311,6 +311,39 @@ TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
     EXPECT_EQ(AppManager::sharedInstance().currentScene(), scene);
 }
 
+// A plan with more rooms and items on a floor than a floor can hold is refused before anything is
+// built: the editor says why, with the count, opens empty, and leaves the file exactly as it was,
+// whatever is drawn and however the editor is left. (A floor of empty entries shows the count.)
+TEST_F(DesignSceneEditing, APlanTooLargeToLoadIsRefusedAndItsFileLeftAsItWas)
+{
+    scene.reset();
+    const std::size_t rooms = FPBlock::kMaximumItemsPerFloor + 1;
+    std::string plan = "<plist><dict><key>BuildingFloors</key><array><dict/><dict><key>Rooms</key><array>";
+    for (std::size_t i = 0; i < rooms; ++i)
+        plan += "<dict/>";
+    plan += "</array></dict></array></dict></plist>";
+    std::ofstream(planFile(), std::ios::binary | std::ios::trunc) << plan;
+    scene = FPScene::create<FPDesignScene>();
+    FPPopup* alert = FPPopupManager::presentedPopup();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Plan Too Large");
+    EXPECT_NE(alert->message().find("FLOOR 2 holds " + std::to_string(rooms) + " rooms and items, more than the " +
+                                    std::to_string(FPBlock::kMaximumItemsPerFloor) + " a floor can hold"),
+              std::string::npos)
+        << alert->message();
+    EXPECT_TRUE(floor().rooms().empty());
+    FPPopupManager::answerWithActionAtIndex(0);
+
+    dragOut(103, 2003, {300, 300});
+    EXPECT_EQ(floor().rooms().size(), 1u);
+    EXPECT_TRUE(scene->saveCurrentBlockToFile());
+    scene->applicationWillResignActive();
+    scene->exitToMenu();
+    std::ifstream kept(planFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), plan);
+    EXPECT_FALSE(KTStorage::fileExistsAtPath(planFile() + ".unreadable"));
+}
+
 // ---- Dispatch order ------------------------------------------------------------------------------
 // Each row sets the editor up so that several steps of the dispatch could take the gesture; the
 // first that applies must decide. Every row starts from one room, "BED 1", selected.

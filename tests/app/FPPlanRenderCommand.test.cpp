@@ -1,4 +1,5 @@
 #include "AppTestSupport.hpp"
+#include "plan/FPBlock.hpp"
 #include "rendering/SHImage.hpp"
 
 #include <gtest/gtest.h>
@@ -424,6 +425,30 @@ TEST_F(PlanRenderTest, LeavesOutItemsFarBeyondAnyPlan)
             EXPECT_EQ(page.at(2, 1.5).r, 255) << "the small room's floor";
         }
     }
+}
+
+// A floor with more rooms and items than a floor can hold is refused before anything is built,
+// by every command that reads a plan, with the count; the plan file is only read.
+TEST_F(PlanRenderTest, RefusesAPlanTooLargeToLoad)
+{
+    const std::size_t rooms = FPBlock::kMaximumItemsPerFloor + 1;
+    std::string plan = "<plist><dict><key>BuildingFloors</key><array><dict><key>Rooms</key><array>";
+    for (std::size_t i = 0; i < rooms; ++i)
+        plan += "<dict/>";
+    plan += "</array></dict></array></dict></plist>";
+    const std::string planPath = home() + "/dense.plist", out = home() + "/dense.png";
+    writeText(planPath, plan);
+    const std::string why = "cannot load the plan '" + planPath + "': FLOOR 1 holds " + std::to_string(rooms) +
+                            " rooms and items, more than the " + std::to_string(FPBlock::kMaximumItemsPerFloor) +
+                            " a floor can hold";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"render", planPath, "-o", out}, std::vector<std::string>{"info", planPath}}) {
+        ProgramRun run = runTessaly(arguments, {}, 60);
+        EXPECT_EQ(run.exitStatus, 2) << arguments[0];
+        EXPECT_EQ(run.standardError, "tessaly " + arguments[0] + ": " + why + "\n") << arguments[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(readText(planPath), plan);
 }
 
 TEST_F(PlanRenderTest, RefusesBadInputAndWritesNothing)

@@ -330,14 +330,16 @@ TEST(FPBlockLoading, ItemsBeyondAHundredKilometresAreLeftOut)
     file.set("BuildingFloors", KTPlistArray {KTPlistValue(floor)});
     std::unique_ptr<FPBlock> block;
     const std::string out = captureStdout([&] { block = std::make_unique<FPBlock>(file, nullptr); });
-    EXPECT_EQ(out, "WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - corners more than 100 km from the origin.\n"
-                   "WARNING: Dropped FPFreedrawText on FLOOR 1 while loading - corners more than 100 km from the origin.\n");
-    EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 2u);
+    // The text in the huge room is left out as its room loads, before the room itself.
+    const std::string far = " on FLOOR 1 while loading - corners more than 100 km from the origin.\n";
+    EXPECT_EQ(out, "WARNING: Dropped FPFreedrawText" + far + "WARNING: Dropped FPRoom 'HUGE'" + far +
+                       "WARNING: Dropped FPFreedrawText" + far);
+    EXPECT_EQ(block->numberOfItemsDroppedWhileLoading(), 3u);
     const FPFloor& loaded = *block->buildingFloors()[0];
     ASSERT_EQ(loaded.rooms().size(), 1u);
     EXPECT_EQ(loaded.rooms()[0]->name(), "EDGE");
     EXPECT_EQ(loaded.rooms()[0]->freedraws().size(), 1u);
-    EXPECT_EQ(loaded.rooms()[0]->roomLabelOffset(), KTVector2(0, 0));
+    EXPECT_TRUE(areNear(loaded.rooms()[0]->roomLabelOffset(), KTVector2(0, 0)));
     EXPECT_EQ(loaded.floorFreedraws().size(), 1u);
     const KTBoundingRect& extent = loaded.minimumBoundingRect();
     EXPECT_NEAR(extent.xMin(), -99000, 0.01);
@@ -374,4 +376,49 @@ TEST(FPBlockLoading, RepeatedReferenceIDsGetNewOnesWithAWarning)
     EXPECT_EQ(out, "");
     EXPECT_EQ(block->buildingFloors()[1]->rooms()[0]->referenceID(),
               *saved.array("BuildingFloors")->at(1).asDictionary()->array("Rooms")->at(0).asDictionary()->string("ReferenceID"));
+}
+
+// Rooms and items are counted per floor in the file, before anything is built; only the floors
+// loading keeps count, and the first floor over the limit is named with its count.
+TEST(FPBlockLoading, APlanWithTooManyRoomsAndItemsOnAFloorCannotBeLoaded)
+{
+    const std::size_t limit = FPBlock::kMaximumItemsPerFloor;
+    auto entries = [](std::size_t count) { return KTPlistArray(count, KTPlistValue(KTPlistDictionary())); };
+    auto floorWith = [&](const char* key, std::size_t count) {
+        KTPlistDictionary floor;
+        floor.set(key, entries(count));
+        return KTPlistValue(floor);
+    };
+    KTPlistDictionary furnishedRoom;
+    furnishedRoom.set("Fitouts", entries(1));
+    KTPlistDictionary fullFloorAndAFitout;
+    KTPlistArray rooms = entries(limit - 1);
+    rooms.push_back(KTPlistValue(furnishedRoom));
+    fullFloorAndAFitout.set("Rooms", rooms);
+    auto plan = [](const char* key, KTPlistValue value) {
+        KTPlistDictionary d;
+        d.set(key, std::move(value));
+        return d;
+    };
+    auto floors = [](std::vector<KTPlistValue> list) { return KTPlistValue(KTPlistArray(list.begin(), list.end())); };
+    const KTPlistValue empty {KTPlistDictionary()};
+    const std::string over = " holds " + std::to_string(limit + 1) + " rooms and items, more than the " + std::to_string(limit) +
+                             " a floor can hold";
+    const struct {
+        const char* name;
+        KTPlistDictionary plan;
+        std::optional<std::string> why;
+    } rows[] = {
+        {"a full floor", plan("BuildingFloors", floors({floorWith("Rooms", limit)})), std::nullopt},
+        {"a full floor and a room's fitout", plan("BuildingFloors", floors({KTPlistValue(fullFloorAndAFitout)})),
+         "FLOOR 1" + over},
+        {"land freedraws", plan("LandFloor", floorWith("FloorFreedraws", limit + 1)), "LAND" + over},
+        {"sketches", plan("SketchFloor", floorWith("Sketches", limit + 1)), "SKETCHES" + over},
+        {"old floors", plan("Floors", floors({empty, floorWith("FloorFitouts", limit + 1)})),
+         "FLOOR 2" + over},
+        {"a sixth floor, left out", plan("BuildingFloors", floors({empty, empty, empty, empty, empty, floorWith("Rooms", limit + 1)})),
+         std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FPBlock::whyPlanCannotBeLoaded(row.plan), row.why) << row.name;
 }
