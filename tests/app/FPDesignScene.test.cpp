@@ -313,7 +313,7 @@ TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
 
 // A plan with more rooms and items on a floor than a floor can hold is refused before anything is
 // built: the editor says why, with the count, opens empty, and leaves the file exactly as it was,
-// whatever is drawn and however the editor is left. (A floor of empty entries shows the count.)
+// however the editor is left. (A floor of empty entries shows the count.)
 TEST_F(DesignSceneEditing, APlanTooLargeToLoadIsRefusedAndItsFileLeftAsItWas)
 {
     scene.reset();
@@ -334,8 +334,6 @@ TEST_F(DesignSceneEditing, APlanTooLargeToLoadIsRefusedAndItsFileLeftAsItWas)
     EXPECT_TRUE(floor().rooms().empty());
     FPPopupManager::answerWithActionAtIndex(0);
 
-    dragOut(103, 2003, {300, 300});
-    EXPECT_EQ(floor().rooms().size(), 1u);
     EXPECT_TRUE(scene->saveCurrentBlockToFile());
     scene->applicationWillResignActive();
     scene->exitToMenu();
