@@ -213,10 +213,12 @@ TEST_F(HintAndFloorInfo, FloorInformationShowsForASelectedBuildingFloorWithoutAn
     texts->updateFloorInfoUI();
     step(0.3);
     EXPECT_NEAR(texts->floorInfoLabel().alpha(), 1, kTolerance);
-    // On the right edge of the padded safe area, half way up.
+    // At the right, ending left of the undo column (so undo never covers it), half way up.
     CGRect padded = FPUtilities::viewPortSafeAreaPadded();
     CGRect box = texts->floorInfoLabel().boundingBox();
-    EXPECT_NEAR(box.origin.x + box.size.width, padded.origin.x + padded.size.width, kTolerance);
+    const FPButton* undo = manager->getButtonWithID(1500);
+    EXPECT_NEAR(box.origin.x + box.size.width,
+                undo->displayPositionUnselected().x - undo->scaledWidth() / 2 - FPUtilities::devicePadding(), kTolerance);
     EXPECT_NEAR(box.origin.y + box.size.height / 2, padded.origin.y + padded.size.height / 2, 0.5);
 
     host.selector = true;
