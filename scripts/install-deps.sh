@@ -11,7 +11,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-crosextra-carlito
-  desktop-file-utils appstream
+  desktop-file-utils appstream python3
 )
 
 missing=()
