@@ -304,6 +304,8 @@ TEST_F(DesignSceneEditing, LeavingWithAPlanThatCannotBeWrittenStaysInTheEditor)
     // A folder with something in it where the plan file goes: the write cannot replace it.
     ASSERT_TRUE(KTStorage::removeItemAtPath(planFile()));
     ASSERT_TRUE(KTStorage::createDirectoryAtPath(planFile() + "/blocked"));
+    // Something to write: leaving with nothing changed writes nothing, and needs nothing.
+    dragOut(103, 2003, {600, 300});
     scene->exitToMenu();
     FPPopup* alert = FPPopupManager::presentedPopup();
     ASSERT_NE(alert, nullptr);
