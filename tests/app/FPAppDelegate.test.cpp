@@ -242,15 +242,16 @@ TEST_F(FPAppDelegateTest, AConfirmationOnScreenTakesEveryTapAndAnswersReturnAndE
     EXPECT_EQ(answers, "");
     delegate.applicationKeyDown(SHKey::Escape, {});
     EXPECT_EQ(answers, "cancel ");
+    // Return never answers a destructive choice: only a tap on it does.
     ask();
     delegate.applicationKeyDown(SHKey::Return, {});
-    EXPECT_EQ(answers, "cancel delete ");
+    EXPECT_EQ(answers, "cancel cancel ");
     ask();
     FPPopup* popup = FPPopupManager::presentedPopup();
-    CGRect cancel = popup->frameOfActionAtIndex(1);
-    CGPoint middle{cancel.origin.x + cancel.size.width / 2, cancel.origin.y + cancel.size.height / 2};
+    CGRect destroy = popup->frameOfActionAtIndex(0);
+    CGPoint middle{destroy.origin.x + destroy.size.width / 2, destroy.origin.y + destroy.size.height / 2};
     EXPECT_TRUE(scene->singleTapOneFingerAtScreenPoint(middle, middle));
-    EXPECT_EQ(answers, "cancel delete cancel ");
+    EXPECT_EQ(answers, "cancel cancel delete ");
     // Answered: taps reach the scene again.
     EXPECT_FALSE(FPPopupManager::popupIsShowing());
     EXPECT_FALSE(scene->singleTapOneFingerAtScreenPoint({1, 1}, {1, 1}));

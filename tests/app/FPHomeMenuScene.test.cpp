@@ -227,16 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
-TEST_F(HomeMenuTest, TapsAreNotUsedDuringTheIntroNorWhileAProjectLoads)
+TEST_F(HomeMenuTest, TapsDuringTheIntroOnlySkipItAndNoneIsUsedWhileAProjectLoads)
 {
     createProjects({"Cottage"});
     scene = FPScene::create<FPHomeMenuScene>();
     SHDirector::sharedDirector().runWithScene(scene);
-    run(2.1);
+    run(1.0);
     EXPECT_FALSE(scene->menuIsActive());
-    EXPECT_FALSE(tap(*scene->bottomActionLabel()));
-    run(0.2);
-    ASSERT_TRUE(scene->menuIsActive());
+    // Nobody waits for the opening: a tap ends it, and chooses nothing yet.
+    EXPECT_TRUE(tap(*scene->bottomActionLabel()));
+    EXPECT_TRUE(scene->menuIsActive());
+    EXPECT_EQ(scene->state(), FPHomeMenuStateHome);
     run(1.0);
 
     openEditScreen();
@@ -396,7 +397,8 @@ TEST_F(HomeMenuTest, ARenameShowsWithEveryKeyAndIsWrittenWhenEditingEnds)
     run(0.5);
     ASSERT_TRUE(tap(*scene->renameProjectLabel()));
     EXPECT_EQ(keys().text(), "Shed");
-    keys().insertText("s");
+    EXPECT_TRUE(keys().wholeTextSelected()) << "the first key replaces the name, as a desktop rename";
+    keys().insertText("Sheds");
     keys().insertText("\n");
     EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"Sheds", "Loft"}));
     EXPECT_EQ(namesOnSlider(*scene), (std::vector<std::string>{"Loft", "Sheds"}));
@@ -409,7 +411,7 @@ TEST_F(HomeMenuTest, ARenameLeftWithBackIsGivenUpOnScreenAndInTheLibrary)
     openEditScreen();
     auto preview = central();
     ASSERT_TRUE(tap(*scene->renameProjectLabel()));
-    keys().insertText(" ruin");
+    keys().insertText("Cottage ruin");
     EXPECT_EQ(preview->nameLabel()->hostLabel().string(), "Cottage ruin");
     ASSERT_TRUE(tap(*scene->backLabel()));
     EXPECT_FALSE(keys().isShowing());
@@ -513,7 +515,7 @@ TEST_F(HomeMenuTest, ARoundTripThroughTheRealEditor)
     openEditScreen();
     ASSERT_EQ(namesOnSlider(*scene), std::vector<std::string>{"Barn"});
     ASSERT_TRUE(tap(*scene->renameProjectLabel()));
-    keys().insertText("s");
+    keys().insertText("Barns");
     keys().insertText("\n");
     ASSERT_TRUE(tap(*scene->duplicateProjectLabel()));
     run(1.0);
@@ -567,7 +569,7 @@ TEST_F(HomeMenuTest, KeysAndTheWheelDriveTheMenuThroughTheApplication)
     // F2 renames (Return then ends the rename, it does not open the project); Delete asks.
     press(SHKey::F2);
     ASSERT_TRUE(keys().isShowing());
-    delegate.applicationTextInput("x");
+    delegate.applicationTextInput("Bx");
     press(SHKey::Return);
     EXPECT_FALSE(keys().isShowing());
     EXPECT_EQ(namesOnDisk().front(), "Bx");
