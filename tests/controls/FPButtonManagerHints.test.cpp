@@ -239,7 +239,9 @@ TEST_P(Hints, TheButtonStateChoosesTheHint)
             std::replace(text.begin(), text.end(), '\n', ' ');
             shown.insert(text);
         }
-    static const std::regex quoted("'([^']+)'");
+    // A button's text starts with a capital or a digit and holds no line break; an apostrophe
+    // ("the room's size") starts no name.
+    static const std::regex quoted("'([A-Z0-9][^'\\n]*)'");
     for (auto it = std::sregex_iterator(row.text->begin(), row.text->end(), quoted); it != std::sregex_iterator(); ++it)
         if ((*it)[1] != "L") // the shape, not a button
             EXPECT_TRUE(shown.count((*it)[1])) << "no button shows " << (*it)[0];
