@@ -84,9 +84,10 @@ TEST_F(PlanInfoTest, RefusesWhatIsNotAPlan)
     }
 }
 
-// Output is always JSON: a room too large for single precision has null measures, and the rooms
-// that could not be loaded are counted (each with its own warning on standard error).
-TEST_F(PlanInfoTest, JSONStaysValidForRoomsBeyondMeasureAndCountsDroppedItems)
+// Output is always JSON: a room beyond any plan's reach (1e30 m across, whose measures single
+// precision cannot hold) is left out at load, and every item that could not be loaded is counted
+// (each with its own warning on standard error).
+TEST_F(PlanInfoTest, JSONStaysValidAndCountsEveryDroppedItem)
 {
     FPBlock block(nullptr);
     FPFloor& floor = *block.floorBeingEdited();
@@ -100,10 +101,13 @@ TEST_F(PlanInfoTest, JSONStaysValidForRoomsBeyondMeasureAndCountsDroppedItems)
 
     ProgramRun run = runTessaly({"info", home() + "/huge.plist", "--json"}, {}, 60);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_NE(run.standardOutput.find("{\"name\": \"HUGE\", \"area_m2\": null, \"width_m\": 1e+30"), std::string::npos)
-        << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.find("HUGE"), std::string::npos) << run.standardOutput;
     EXPECT_EQ(run.standardOutput.find("inf"), std::string::npos) << run.standardOutput;
-    EXPECT_NE(run.standardOutput.find("], \"dropped_items\": 1}\n"), std::string::npos) << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("], \"dropped_items\": 2}\n"), std::string::npos) << run.standardOutput;
+    EXPECT_NE(run.standardError.find("WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - corners more than 100 km "
+                                     "from the origin.\n"),
+              std::string::npos)
+        << run.standardError;
     EXPECT_NE(run.standardError.find("WARNING: Dropped FPRoom 'HUGE' on FLOOR 1 while loading - 2 corners, fewer than 3.\n"),
               std::string::npos)
         << run.standardError;
