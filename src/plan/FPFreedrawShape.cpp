@@ -3,6 +3,7 @@
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
+#include "plan/FPItemButtons.hpp"
 
 namespace {
 
@@ -57,4 +58,13 @@ void FPFreedrawShape::openglDrawPrimaryVertsRaw()
 {
     if (filled_)
         FPFreedraw::openglDrawPrimaryVertsRaw();
+}
+
+void FPFreedrawShape::showStateInMenu(FPItemButtons& buttons, const MenuButtonIDs& ids)
+{
+    buttons.showAlternateTextOfButtonWithID(ids.snap, !snapDuringMove());
+    // An unfilled shape offers "FILL" and has no fill colour to choose.
+    buttons.showAlternateTextOfButtonWithID(ids.fill, !filled());
+    buttons.setActivatedOfButtonWithID(ids.fillColour, filled());
+    buttons.distributeChildrenOfButtonWithID(ids.menu);
 }

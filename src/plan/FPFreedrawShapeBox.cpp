@@ -2,7 +2,6 @@
 
 #include "library/geometry/KTSpline.hpp"
 #include "plan/FPButtonIDs.hpp"
-#include "plan/FPItemButtons.hpp"
 #include "rendering/KTVertGroup.hpp"
 
 FPFreedrawShapeBox::FPFreedrawShapeBox(const KTPolygon& polygon, bool filled, FPFloor* parentFloor)
@@ -57,9 +56,5 @@ void FPFreedrawShapeBox::generateSecondaryVerts()
 void FPFreedrawShapeBox::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
 {
     FPFreedrawShape::updateRelevantButtonsWithButtonManger(buttons);
-    buttons.showAlternateTextOfButtonWithID(FPButtonID::kBoxSnap, !snapDuringMove());
-    // An unfilled box offers "FILL" and has no fill colour to choose.
-    buttons.showAlternateTextOfButtonWithID(FPButtonID::kBoxFill, !filled());
-    buttons.setActivatedOfButtonWithID(FPButtonID::kBoxFillColour, filled());
-    buttons.distributeChildrenOfButtonWithID(FPButtonID::kBoxMenu);
+    showStateInMenu(buttons, {FPButtonID::kBoxMenu, FPButtonID::kBoxSnap, FPButtonID::kBoxFill, FPButtonID::kBoxFillColour});
 }

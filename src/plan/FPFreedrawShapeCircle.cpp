@@ -1,7 +1,6 @@
 #include "plan/FPFreedrawShapeCircle.hpp"
 
 #include "plan/FPButtonIDs.hpp"
-#include "plan/FPItemButtons.hpp"
 #include "rendering/KTVertGroup.hpp"
 
 FPFreedrawShapeCircle::FPFreedrawShapeCircle(const CGRect& rect, bool filled, FPFloor* parentFloor)
@@ -115,8 +114,6 @@ void FPFreedrawShapeCircle::updateStretchPointsInArray(std::vector<FPStretchPoin
 void FPFreedrawShapeCircle::updateRelevantButtonsWithButtonManger(FPItemButtons& buttons)
 {
     FPFreedrawShape::updateRelevantButtonsWithButtonManger(buttons);
-    buttons.showAlternateTextOfButtonWithID(FPButtonID::kCircleSnap, !snapDuringMove());
-    buttons.showAlternateTextOfButtonWithID(FPButtonID::kCircleFill, !filled());
-    buttons.setActivatedOfButtonWithID(FPButtonID::kCircleFillColour, filled());
-    buttons.distributeChildrenOfButtonWithID(FPButtonID::kCircleMenu);
+    showStateInMenu(buttons,
+                    {FPButtonID::kCircleMenu, FPButtonID::kCircleSnap, FPButtonID::kCircleFill, FPButtonID::kCircleFillColour});
 }
