@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -195,14 +196,24 @@ void FPAppDelegate::setScreenshotRequest(std::string path, double afterSeconds, 
 void FPAppDelegate::setReplayScript(FPReplayScript script)
 {
     FPReplayPlayer::Host host;
-    host.takeScreenshot = [this](const std::string& path) {
+    // A script names the files it writes; their folders are made as needed, so that a script runs
+    // as it stands from any working folder.
+    auto makeParentFolder = [](const std::string& path) {
+        std::error_code ec;
+        std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty())
+            std::filesystem::create_directories(parent, ec);
+    };
+    host.takeScreenshot = [this, makeParentFolder](const std::string& path) {
+        makeParentFolder(path);
         screenshotPath_ = path;
         screenshotAfter_ = 0;
         screenshotWhenHomeMenuShows_ = false;
         quitAfterScreenshot_ = false;
     };
     host.screenshotPending = [this] { return screenshotPath_.has_value(); };
-    host.writeButtons = [](const std::string& path) {
+    host.writeButtons = [makeParentFolder](const std::string& path) {
+        makeParentFolder(path);
         std::shared_ptr<FPScene> scene = AppManager::sharedInstance().currentScene();
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << (scene ? scene->shownButtonsDescription() : std::string());

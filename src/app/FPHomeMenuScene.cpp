@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -227,9 +228,12 @@ FPHomeMenuScene::FPHomeMenuScene(ConstructionKey key) : FPScene(key)
     KTActivityIndicator::shared().hideActivityIndictor();
     if (manager.hasUserRecentlySavedAndClosedProject())
         KTRatingPrompt::shared().userDidSignificantEvent(true);
+    // The flag stays up until the editor replaces this scene, so that a replay script waits for
+    // the editor rather than tapping the home menu in between.
     if (opensNewProjectWhenShown_) {
-        opensNewProjectWhenShown_ = false;
         FPCodeUtils::runOnMainThreadAfterDelay(0, [] {
+            if (!std::exchange(opensNewProjectWhenShown_, false))
+                return;
             AppManager::sharedInstance().createAndLoadNewProjectWithName(FPUtilities::placeholderStringForProjectName());
         });
     }

@@ -91,6 +91,8 @@ public:
     // The next home menu to be shown opens the editor on a new project at once ("My Project"), as
     // the desktop entry's "New Project" action asks.
     static void openNewProjectWhenNextShown() { opensNewProjectWhenShown_ = true; }
+    // True from the request until the new project's editor has been asked for.
+    static bool willOpenNewProject() { return opensNewProjectWhenShown_; }
 
     // The home menu shows the status bar on every device.
     bool hidesStatusBar() const override { return false; }

@@ -1,5 +1,6 @@
 #include "app/FPReplayPlayer.hpp"
 
+#include "app/FPHomeMenuScene.hpp"
 #include "app/FPSplashScene.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHGLView.hpp"
@@ -162,7 +163,8 @@ FPReplayPlayer::FPReplayPlayer(FPReplayScript script, Host host) : script_(std::
 bool FPReplayPlayer::mayStart() const
 {
     SHDirector& director = SHDirector::sharedDirector();
-    return director.runningScene() && !dynamic_cast<FPSplashScene*>(director.runningScene().get()) && !director.isInTransition();
+    return director.runningScene() && !dynamic_cast<FPSplashScene*>(director.runningScene().get()) && !director.isInTransition() &&
+           !FPHomeMenuScene::willOpenNewProject();
 }
 
 void FPReplayPlayer::step(double now)

@@ -274,9 +274,11 @@ class EditorMenus : public EditorEndToEnd, public ::testing::WithParamInterface<
 TEST_P(EditorMenus, ATogglesTextAndOfferFollowTheItemAndItsUndo)
 {
     const MenuDevice& device = GetParam();
-    std::string script = "wait 1\n";
+    // No wait first: the script starts once the new project's editor is up. The files go to a
+    // folder that the script makes.
+    std::string script;
     for (const MenuRow& row : device.rows) {
-        const std::string shots = std::string("SHOTS/") + row.name;
+        const std::string shots = std::string("SHOTS/menus/") + row.name;
         script += std::string(row.make) + "wait 0.6\nbuttons " + shots + "-before.txt\n";
         script += std::string("tap ") + row.tap + "\nwait 0.6\nbuttons " + shots + "-after.txt\nscreenshot " + shots + ".png\n";
         script += std::string("tap ") + device.undo + "\nwait 0.6\nbuttons " + shots + "-undone.txt\n";
@@ -291,7 +293,7 @@ TEST_P(EditorMenus, ATogglesTextAndOfferFollowTheItemAndItsUndo)
 
     for (const MenuRow& row : device.rows) {
         SCOPED_TRACE(row.name);
-        const std::string shots = home() + "/" + row.name;
+        const std::string shots = home() + "/menus/" + row.name;
         auto before = shownButtons(shots + "-before.txt"), after = shownButtons(shots + "-after.txt"),
              undone = shownButtons(shots + "-undone.txt");
         ASSERT_TRUE(before.count(row.toggle) && after.count(row.toggle) && undone.count(row.toggle));
