@@ -10,6 +10,7 @@
 #include "plan/FPFloor.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/KTScenicUtilities.hpp"
+#include "rendering/SHLabel.hpp"
 #include "rendering/SHRenderTarget.hpp"
 #include "rendering/SHSprite.hpp"
 
@@ -21,6 +22,12 @@ namespace {
 
 // With nothing on the floors, a page shows this many metres around the origin.
 constexpr double kEmptyPlanSize = 10;
+// Pages shorter than this on their long side are drawn at twice or four times their size and
+// averaged down.
+constexpr int kDetailedLongSide = 2048;
+constexpr int kMostHalvings = 2;
+// Text lower than this on the page, in its pixels, would come out as broken letters.
+constexpr double kSmallestReadableText = 6;
 // The plan's rectangle is padded by this share of its larger side, twice: once for the ground
 // around the plan, once for the band that holds the title block and the footer.
 constexpr double kPaddingShare = 0.12;
@@ -131,6 +138,26 @@ std::unique_ptr<SHRenderTarget> FPExportPage::exportToRenderTexture(FPBlock& blo
                                                                     const FPExportPageLayout& layout,
                                                                     const FPExportOptions& options,
                                                                     const std::string& titleName, std::int64_t units)
+{
+    int halvings = 0;
+    while (halvings < kMostHalvings && std::max(layout.pixelsWide, layout.pixelsHigh) << halvings < kDetailedLongSide)
+        ++halvings;
+    FPExportPageLayout drawn = layout;
+    drawn.pixelsWide <<= halvings;
+    drawn.pixelsHigh <<= halvings;
+    drawn.pointsToPixelsScale *= 1 << halvings;
+    const double smallestText = SHLabel::smallestHeightInPixels();
+    SHLabel::setSmallestHeightInPixels(kSmallestReadableText * (1 << halvings));
+    std::unique_ptr<SHRenderTarget> target = drawPage(block, baseFloor, floors, drawn, options, titleName, units);
+    SHLabel::setSmallestHeightInPixels(smallestText);
+    for (int i = 0; i < halvings && target; ++i)
+        target = target->halved();
+    return target;
+}
+
+std::unique_ptr<SHRenderTarget> FPExportPage::drawPage(FPBlock& block, FPFloor& baseFloor, const std::vector<FPFloor*>& floors,
+                                                       const FPExportPageLayout& layout, const FPExportOptions& options,
+                                                       const std::string& titleName, std::int64_t units)
 {
     auto target = std::make_unique<SHRenderTarget>(layout.pixelsWide, layout.pixelsHigh, layout.pointsToPixelsScale);
     if (!target->isValid())

@@ -85,11 +85,18 @@ public:
                                                                     const std::string& titleName, std::int64_t units);
 
     // The composed page, drawn offscreen (needs a GL context), or none when the picture cannot be
-    // made. The plan's labels and scale bar follow the
-    // units set for the whole application.
+    // made. The plan's labels and scale bar follow the units set for the whole application. A
+    // small page is drawn two or four times larger and averaged down, so that lines thinner than
+    // its pixels still show; text too small to read on it is left out whole.
     static std::unique_ptr<SHRenderTarget> exportToRenderTexture(FPBlock& block, FPFloor& baseFloor,
                                                                  const std::vector<FPFloor*>& floors,
                                                                  const FPExportPageLayout& layout,
                                                                  const FPExportOptions& options,
                                                                  const std::string& titleName, std::int64_t units);
+
+private:
+    // The page at exactly the layout's pixels.
+    static std::unique_ptr<SHRenderTarget> drawPage(FPBlock& block, FPFloor& baseFloor, const std::vector<FPFloor*>& floors,
+                                                    const FPExportPageLayout& layout, const FPExportOptions& options,
+                                                    const std::string& titleName, std::int64_t units);
 };

@@ -140,6 +140,8 @@ void SHLabel::setColour(SHColour colour)
 
 namespace {
 
+double smallestHeightInPixels_ = 1;
+
 // How many pixels of the drawing surface the label's height covers under the current matrices.
 double heightInPixels(double height)
 {
@@ -232,11 +234,18 @@ std::shared_ptr<SHTexture> SHLabel::makeTexture(double scale) const
     return texture;
 }
 
+double SHLabel::smallestHeightInPixels() { return smallestHeightInPixels_; }
+
+void SHLabel::setSmallestHeightInPixels(double pixels)
+{
+    smallestHeightInPixels_ = std::isfinite(pixels) && pixels >= 1 ? pixels : 1;
+}
+
 void SHLabel::draw()
 {
     // Text less than a pixel high shows nothing; its picture would only cost time and memory (a
     // page of thousands of rooms drawn far out).
-    if (!SHGLContext::isCurrent() || heightInPixels(contentSize().height) < 1)
+    if (!SHGLContext::isCurrent() || heightInPixels(contentSize().height) < smallestHeightInPixels_)
         return;
     double scale = SHDirector::sharedDirector().contentScaleFactor();
     if (!textureIsCurrent_ || renderedScale_ != scale) {

@@ -138,6 +138,30 @@ std::shared_ptr<SHImage> SHRenderTarget::readPixelsOfBoundFramebuffer(int pixels
     return std::make_shared<SHImage>(pixelsWide, pixelsHigh, std::move(topDown), scale);
 }
 
+std::unique_ptr<SHRenderTarget> SHRenderTarget::halved()
+{
+    if (!isValid() || drawing_ || pixelsWide_ % 2 != 0 || pixelsHigh_ % 2 != 0)
+        return nullptr;
+    auto half = std::make_unique<SHRenderTarget>(pixelsWide_ / 2, pixelsHigh_ / 2, scale_ / 2);
+    if (!half->isValid())
+        return nullptr;
+    texture_->setTexParameters(SHTextureFilter::Linear, SHTextureFilter::Linear, texture_->wrapS(), texture_->wrapT());
+    // Copied as they are, alpha and all: nothing below to blend with.
+    const SHBlendFunc blend = sprite_->blendFunc();
+    const CGPoint anchor = sprite_->anchorPoint();
+    const CGPoint position = sprite_->position();
+    sprite_->setBlendFunc({SHBlendFactor::One, SHBlendFactor::Zero});
+    sprite_->setAnchorPoint({0, 0});
+    sprite_->setPosition({0, 0});
+    half->beginWithClear({0, 0, 0, 0});
+    half->visit(*sprite_);
+    half->end();
+    sprite_->setBlendFunc(blend);
+    sprite_->setAnchorPoint(anchor);
+    sprite_->setPosition(position);
+    return half;
+}
+
 std::shared_ptr<SHImage> SHRenderTarget::newImage()
 {
     if (!isValid() || !SHGLContext::isCurrent()) {

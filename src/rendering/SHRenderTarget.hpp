@@ -40,6 +40,10 @@ public:
 
     // A sprite showing the target, blending as its blend function says (settable on the sprite).
     const std::shared_ptr<SHSprite>& sprite() const { return sprite_; }
+    // A target of half the pixels on each side and the same size in points, each of its pixels
+    // the average of the four it covers (drawn with linear filtering, sampled at their shared
+    // corner); none when a side is odd or the target cannot be read.
+    std::unique_ptr<SHRenderTarget> halved();
     // The target's pixels, rows from the top, or none.
     std::shared_ptr<SHImage> newImage();
     // Writes the picture as a PNG file at the full path; false, with a warning, on failure.

@@ -306,6 +306,22 @@ TEST_F(PlanRenderTest, DrawsTheHousesGarageAndItsSite)
         EXPECT_GT(site.share(label.box, ink).second, 20) << label.name;
 }
 
+TEST_F(PlanRenderTest, KeepsThinLinesOnSmallPages)
+{
+    // At 600 pixels the site is 17 pixels a metre: the driveway's 2 cm sides and the 5 cm
+    // boundary are a fraction of a pixel wide, and still show all along.
+    Rendered small = renderFixture(houseFixture(), home() + "/small.png", {"--floor", "1"}, 600);
+    ASSERT_NE(small.image, nullptr) << small.problems;
+    Page page(small.image, kSite);
+    auto faint = [](const SHPixel& p) { return p.r < 236; };
+    for (double y : {16.0, 17.5, 19.0, 20.0}) {
+        EXPECT_TRUE(page.near(0.6, y, 1, faint)) << "driveway's west side at " << y;
+        EXPECT_TRUE(page.near(5.4, y, 1, faint)) << "driveway's east side at " << y;
+        EXPECT_TRUE(page.near(-4, y, 1, faint)) << "site's west boundary at " << y;
+    }
+    EXPECT_FALSE(page.near(3, 17.0, 1, faint) && page.near(3, 16.0, 1, faint)) << "the ground between stays plain";
+}
+
 TEST_F(PlanRenderTest, DrawsTheGridOnTheGroundWhenAsked)
 {
     Rendered plain = renderFixture(flatFixture(), home() + "/plain.png", {});

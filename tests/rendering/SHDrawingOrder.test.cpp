@@ -248,6 +248,57 @@ TEST_F(SceneDrawing, RenderTargetSpriteShowsWhatWasDrawnUpright)
     EXPECT_TRUE(pixelNear(pixelAtPoint(*image, 10, 5), kWhite)) << "the cleared half is transparent";
 }
 
+TEST_F(SceneDrawing, HalvedTargetAveragesEachSquareOfFourPixels)
+{
+    // A one-pixel black line on white, on an odd column: halved, it becomes a half-grey column
+    // rather than vanishing or staying black; the white stays white.
+    SHRenderTarget target(8, 8, 2.0);
+    ASSERT_TRUE(target.isValid());
+    target.beginWithClear(SHColour::white());
+    // Pixel column 1 (half a point at two pixels a point), from the bottom up to half way.
+    auto line = layer(kBlack, {0.5, 2});
+    line->setPosition({0.5, 0});
+    target.visit(*line);
+    target.end();
+    auto half = target.halved();
+    ASSERT_TRUE(half && half->isValid());
+    EXPECT_EQ(half->pixelsWide(), 4);
+    EXPECT_DOUBLE_EQ(half->size().width, target.size().width) << "the same size in points";
+    auto image = half->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->pixelAt(0, 3).r, 128, 2);
+    EXPECT_NEAR(image->pixelAt(0, 2).r, 128, 2);
+    EXPECT_EQ(image->pixelAt(1, 3), kWhite);
+    EXPECT_EQ(image->pixelAt(0, 0), kWhite) << "rows run from the top: the line ends half way up";
+
+    SHRenderTarget odd(7, 8, 1.0);
+    EXPECT_EQ(odd.halved(), nullptr);
+}
+
+TEST_F(SceneDrawing, TextBelowTheSmallestHeightIsLeftOutWhole)
+{
+    auto label = SHLabel::labelWithString("WAY", "ArialNarrow", 12);
+    label->setColour({0, 0, 0, 1});
+    label->setAnchorPoint({0, 0});
+    label->setPosition({2, 2});
+    auto inkedPixels = [&] {
+        auto image = renderNode(*label, 60, 30);
+        int count = 0;
+        for (int y = 0; image && y < image->pixelsHigh(); ++y)
+            for (int x = 0; x < image->pixelsWide(); ++x)
+                count += image->pixelAt(x, y).r < 128 ? 1 : 0;
+        return count;
+    };
+    const double height = label->contentSize().height;
+    EXPECT_GT(inkedPixels(), 10) << "a pixel is the least by default";
+    SHLabel::setSmallestHeightInPixels(height + 1);
+    EXPECT_EQ(inkedPixels(), 0);
+    SHLabel::setSmallestHeightInPixels(height - 1);
+    EXPECT_GT(inkedPixels(), 10);
+    SHLabel::setSmallestHeightInPixels(0);
+    EXPECT_EQ(SHLabel::smallestHeightInPixels(), 1) << "never less than a pixel";
+}
+
 class RenderTargetFiles : public TestHome {
 protected:
     void SetUp() override
