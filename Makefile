@@ -6,6 +6,10 @@ TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 BENCH_DIR := build/release
 CMAKE_GEN := -G Ninja
+# ccache, when installed, makes rebuilds of a fresh checkout or another build folder quick.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+CMAKE_GEN += -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+endif
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
