@@ -10,12 +10,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <fstream>
 #include <sstream>
 #include <map>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -89,10 +92,12 @@ ProgramRun runTessaly(const std::vector<std::string>& arguments, const std::vect
         argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    char outTemplate[] = "/tmp/tessaly-run-out-XXXXXX";
-    char errTemplate[] = "/tmp/tessaly-run-err-XXXXXX";
-    int outFd = mkstemp(outTemplate);
-    int errFd = mkstemp(errTemplate);
+    // In the temporary folder the environment names (TMPDIR), like every file of the tests.
+    const std::string temporary = std::filesystem::temp_directory_path().string();
+    std::string outTemplate = temporary + "/tessaly-run-out-XXXXXX";
+    std::string errTemplate = temporary + "/tessaly-run-err-XXXXXX";
+    int outFd = mkstemp(outTemplate.data());
+    int errFd = mkstemp(errTemplate.data());
     ProgramRun run;
     pid_t pid = fork();
     if (pid == 0) {
@@ -103,26 +108,27 @@ ProgramRun runTessaly(const std::vector<std::string>& arguments, const std::vect
     }
     if (whileRunning && pid > 0)
         whileRunning(pid);
-    auto start = std::chrono::steady_clock::now();
+    // The process's descriptor becomes readable when it ends: waited on, not polled.
     int status = 0;
-    while (true) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            break;
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > timeoutSeconds) {
-            run.timedOut = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int processFd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+    pollfd ended {processFd, POLLIN, 0};
+    int ready = 0;
+    do
+        ready = processFd >= 0 ? ::poll(&ended, 1, static_cast<int>(timeoutSeconds * 1000)) : -1;
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+        run.timedOut = true;
+        kill(pid, SIGKILL);
     }
+    if (processFd >= 0)
+        close(processFd);
+    waitpid(pid, &status, 0);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.standardOutput = contentsOf(outTemplate);
-    run.standardError = contentsOf(errTemplate);
+    run.standardOutput = contentsOf(outTemplate.c_str());
+    run.standardError = contentsOf(errTemplate.c_str());
     close(outFd);
     close(errFd);
-    unlink(outTemplate);
-    unlink(errTemplate);
+    unlink(outTemplate.c_str());
+    unlink(errTemplate.c_str());
     return run;
 }

@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,10 +24,11 @@ namespace {
 
 constexpr const char* kEditEnded = "Block edit did end (changed 1).";
 
-// What the watcher saw of one run: when each changed edit ended, and when the program was killed
-// (seconds since the watch began).
+// One run: the program is killed a moment after it reports the N-th changed edit. The watcher
+// stamps each changed edit as the program prints it (seconds since the watch began).
 struct Watch {
-    double killAfter = 0;
+    std::size_t killAtEdit = 1;
+    double thenWait = 0;
     std::vector<double> editsEnded;
     double killedAt = 0;
 };
@@ -38,15 +41,17 @@ bool runsTessaly(int pid)
     return !error && running == std::filesystem::canonical(TESSALY_EXECUTABLE, error);
 }
 
-// Follows the program's standard error (where its debug lines go) through /proc, stamps each changed edit as it is printed,
-// and kills the program without warning at the chosen moment.
+// Follows the program's standard error (where its debug lines go), waking on each write to it,
+// stamps each changed edit as it is printed, and kills the program without warning the chosen
+// moment after the chosen edit. A run that never reaches that edit is killed at its limit.
 void followAndKill(int pid)
 {
+    constexpr double kLimit = 45;
     const auto start = std::chrono::steady_clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    const std::string output = "/proc/" + std::to_string(pid) + "/fd/2";
     std::string seen;
     int fd = -1;
+    const int changes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     // Reads what is new and stamps each changed edit found in it with the time given.
     auto readNew = [&](double stamp) {
         char buffer[4096];
@@ -60,18 +65,37 @@ void followAndKill(int pid)
         while (watch.editsEnded.size() < count)
             watch.editsEnded.push_back(stamp);
     };
-    while (seconds() < watch.killAfter) {
+    // Sleeps until the program writes to its standard error, or for at most the time given.
+    auto waitForOutput = [&](double most) {
+        char events[4096];
+        while (changes >= 0 && ::read(changes, events, sizeof events) > 0) {
+        }
+        pollfd written {changes, POLLIN, 0};
+        ::poll(&written, changes >= 0 ? 1 : 0, static_cast<int>(std::clamp(most, 0.0, 1.0) * 1000) + 1);
+    };
+    double killAt = kLimit;
+    while (seconds() < killAt) {
         // Only once the program runs: right after the fork its standard error is still the test's.
         if (fd < 0) {
+            const std::string output = "/proc/" + std::to_string(pid) + "/fd/2";
             fd = ::open(output.c_str(), O_RDONLY | O_NONBLOCK);
             struct stat file {};
             if (fd >= 0 && (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || !runsTessaly(pid))) {
                 ::close(fd);
                 fd = -1;
             }
+            if (fd >= 0 && changes >= 0) {
+                std::error_code error;
+                const auto target = std::filesystem::read_symlink(output, error);
+                if (!error)
+                    ::inotify_add_watch(changes, target.c_str(), IN_MODIFY);
+            }
         }
         readNew(seconds());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (killAt == kLimit && watch.editsEnded.size() >= watch.killAtEdit)
+            killAt = watch.editsEnded[watch.killAtEdit - 1] + watch.thenWait;
+        // Until the program runs there is nothing to wake on: a short nap then.
+        waitForOutput(fd < 0 ? 0.01 : killAt - seconds());
     }
     ::kill(pid, SIGKILL);
     watch.killedAt = seconds();
@@ -79,12 +103,15 @@ void followAndKill(int pid)
     readNew(watch.killedAt);
     if (fd >= 0)
         ::close(fd);
+    if (changes >= 0)
+        ::close(changes);
 }
 
 class EditorCrashSafety : public TestHome {};
 
-// Rooms dropped one after another, the program killed at 50 moments chosen with a fixed seed.
-TEST_F(EditorCrashSafety, AKilledEditorLeavesAReadablePlanWithEveryEditOlderThanASecond)
+// Rooms dropped one after another; each run killed a moment (up to a second and a half) after the
+// N-th edit the program reports, N and the moment chosen with a fixed seed.
+TEST_F(EditorCrashSafety, AKilledEditorLeavesAReadablePlanWithEveryEditOlderThanTheWriterInterval)
 {
     // Small rooms (the WC of the rooms menu) in rows, clear of each other and of the buttons.
     std::ostringstream script;
@@ -94,23 +121,25 @@ TEST_F(EditorCrashSafety, AKilledEditorLeavesAReadablePlanWithEveryEditOlderThan
     const std::string scriptPath = home() + "/rooms.txt";
     writeText(scriptPath, script.str());
 
-    std::mt19937 random(20261216);
-    std::uniform_real_distribution<double> moment(1.0, 9.0);
-    // What the writer may still be holding back: its second, and a margin for a loaded machine.
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<std::size_t> edit(1, 6);
+    std::uniform_real_distribution<double> after(0.0, 1.5);
+    // The writer holds an edit back for at most its interval (a second); the rest is a margin for
+    // its thread on a loaded machine.
     constexpr double kAllowedLoss = 2.0;
-    int runsWithEdits = 0;
-    for (int run = 0; run < 50; ++run) {
+    for (int run = 0; run < 25; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const std::string runHome = home() + "/run" + std::to_string(run);
-        watch = Watch {moment(random)};
+        watch = Watch {};
+        watch.killAtEdit = edit(random);
+        watch.thenWait = after(random);
         ProgramRun result = runTessaly({"--project", "Crash", "--replay", scriptPath},
                                        {"SDL_VIDEODRIVER=offscreen", "TESSALY_HOME=" + runHome, "TESSALY_LOG=debug"}, 60,
                                        followAndKill);
         ASSERT_EQ(result.exitStatus, 128 + SIGKILL) << result.standardError;
+        ASSERT_GE(watch.editsEnded.size(), watch.killAtEdit) << "the program reported its edits";
 
         const std::string planPath = runHome + "/Documents/tessaly_id_0_block.plist";
-        if (!KTStorage::fileExistsAtPath(planPath))
-            continue; // killed before the project was made
         auto plan = KTStorage::readPlistAtFilePath(planPath);
         ASSERT_TRUE(plan) << "the plan file must always be whole";
         // A new project's file is an empty plan until its first edit is written.
@@ -122,10 +151,7 @@ TEST_F(EditorCrashSafety, AKilledEditorLeavesAReadablePlanWithEveryEditOlderThan
             mustHave += ended < watch.killedAt - kAllowedLoss ? 1 : 0;
         EXPECT_GE(rooms, mustHave) << "edits ended: " << watch.editsEnded.size() << ", killed at " << watch.killedAt;
         EXPECT_LE(rooms, watch.editsEnded.size());
-        runsWithEdits += mustHave > 0 ? 1 : 0;
     }
-    // The moments reach into the editing (a loaded machine edits more slowly, so the bar is low).
-    EXPECT_GE(runsWithEdits, 5);
 }
 
 } // namespace

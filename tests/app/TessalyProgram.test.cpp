@@ -225,8 +225,10 @@ TEST_F(TessalyProgram, ABadScriptStopsBeforeTheWindowNamingTheLine)
 
 TEST_F(TessalyProgram, AScreenshotThatCannotBeSavedFailsTheRun)
 {
+    // A script's missing folders are made; a file standing where a folder should be cannot be.
     std::string script = home() + "/unsaved.txt";
-    writeText(script, "screenshot " + home() + "/no/such/folder/shot.png\nquit\n");
+    writeText(home() + "/taken", "a file\n");
+    writeText(script, "screenshot " + home() + "/taken/shot.png\nquit\n");
     ProgramRun run = runTessaly({"--replay", script}, offscreen(), 60);
     ASSERT_FALSE(run.timedOut);
     EXPECT_NE(run.exitStatus, 0);

@@ -48,8 +48,7 @@ class FPSelectorPicturesTest : public TestHome {};
 
 TEST_F(FPSelectorPicturesTest, TheWheelAndTheSliderShowTheirPartsAtTabletAndPhoneSizes)
 {
-    if (!ensureOffscreenGL())
-        GTEST_SKIP() << "no offscreen GL";
+    TESSALY_NEED_OFFSCREEN_GL();
     struct Row {
         const char* name;
         const char* device;

@@ -30,8 +30,7 @@ protected:
 
     void SetUp() override
     {
-        if (!ensureOffscreenGL())
-            GTEST_SKIP() << "no offscreen GL";
+        TESSALY_NEED_OFFSCREEN_GL();
         resetSceneHost();
         plan = std::make_unique<FPBlock>(nullptr);
         FPBlock& block = *plan;

@@ -27,8 +27,7 @@ TEST(FPSymbols, ArraysAreBuiltOnceAtTheirSizes)
 
 TEST(FPSymbols, SymbolsScaleWithTheZoomAndTheItemsScaler)
 {
-    if (!ensureOffscreenGL())
-        GTEST_SKIP() << "no offscreen GL";
+    TESSALY_NEED_OFFSCREEN_GL();
     resetSceneHost();
     double zoom = 1.0;
     FPSymbols symbols([&] { return zoom; });

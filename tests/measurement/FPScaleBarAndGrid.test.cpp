@@ -140,8 +140,7 @@ TEST(FPGrid, ImperialIntervalsAreYards)
 
 TEST(FPScaleBarAndGridDrawing, StripesTicksAndGridLinesReachTheScreen)
 {
-    if (!ensureOffscreenGL())
-        GTEST_SKIP() << "no offscreen GL";
+    TESSALY_NEED_OFFSCREEN_GL();
     resetSceneHost();
     UnitsScope metric(FPUnitsMetric);
     FPBlock block(nullptr);
@@ -180,8 +179,7 @@ TEST(FPScaleBarAndGridDrawing, StripesTicksAndGridLinesReachTheScreen)
 // a step of the interval does not move) draw no endless run of lines: the first no grid at all.
 TEST(FPScaleBarAndGridDrawing, ViewsBeyondAnyPlanDrawInBoundedTime)
 {
-    if (!ensureOffscreenGL())
-        GTEST_SKIP() << "no offscreen GL";
+    TESSALY_NEED_OFFSCREEN_GL();
     resetSceneHost();
     UnitsScope metric(FPUnitsMetric);
     FPBlock block(nullptr);

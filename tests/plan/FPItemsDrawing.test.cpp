@@ -26,8 +26,7 @@ class FPItemsDrawingTest : public TestHome {};
 
 TEST_F(FPItemsDrawingTest, OpeningsBlankTheirWallAndItemsShowTheirLines)
 {
-    if (!ensureOffscreenGL())
-        GTEST_SKIP() << "no offscreen GL";
+    TESSALY_NEED_OFFSCREEN_GL();
     resetSceneHost();
     PlanFixture plan;
     auto room = plan.addRect(1, 1, 6, 4.5);

@@ -214,8 +214,7 @@ class KTVertsDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ensureOffscreenGL())
-            GTEST_SKIP() << "no offscreen GL";
+        TESSALY_NEED_OFFSCREEN_GL();
         resetSceneHost();
     }
 };

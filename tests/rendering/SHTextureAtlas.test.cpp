@@ -29,8 +29,7 @@ bool samePlace(const SHTextureAtlas::Placement& a, const SHTextureAtlas::Placeme
 
 TEST(SHTextureAtlasTest, APlaceIsGivenBackOnlyWhenEveryTextureOfItsPictureIsGone)
 {
-    if (!ensureOffscreenGL())
-        GTEST_SKIP() << "no offscreen GL";
+    TESSALY_NEED_OFFSCREEN_GL();
     SHTextureAtlas& atlas = SHTextureAtlas::shared();
     atlas.forgetLostContext();
     ASSERT_LT(atlas.pageCount(), static_cast<std::size_t>(SHTextureAtlas::kMaxPages - 3)) << "room for this test";

@@ -7,7 +7,9 @@
 #include "rendering/SHRenderTarget.hpp"
 #include "rendering/SHScheduler.hpp"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 bool ensureOffscreenGL()
 {
@@ -16,10 +18,16 @@ bool ensureOffscreenGL()
         std::string error;
         auto opened = SHGLView::open("tessaly tests", {320, 240}, error);
         if (!opened)
-            ADD_FAILURE() << "no offscreen GL context: " << error;
+            std::fprintf(stderr, "no offscreen GL context: %s\n", error.c_str());
         return opened;
     }();
     return view != nullptr;
+}
+
+bool offscreenGLIsRequired()
+{
+    const char* ci = std::getenv("CI");
+    return ci && *ci && std::strcmp(ci, "0") != 0 && std::strcmp(ci, "false") != 0;
 }
 
 std::shared_ptr<SHImage> renderNode(SHNode& node, int width, int height, SHColour clear)

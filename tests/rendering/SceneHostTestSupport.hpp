@@ -21,6 +21,21 @@ public:
 // set unless the environment chose a driver). Answers whether the context is there.
 bool ensureOffscreenGL();
 
+// Whether a test without the offscreen context fails rather than skips: in continuous integration
+// (the setting CI), where every drawing test turning into a skip would otherwise pass unseen.
+bool offscreenGLIsRequired();
+
+// Starts a drawing test (or its fixture's SetUp): without the offscreen context it skips on a
+// developer's machine and fails in continuous integration.
+#define TESSALY_NEED_OFFSCREEN_GL()                                                                                    \
+    do {                                                                                                               \
+        if (!ensureOffscreenGL()) {                                                                                    \
+            if (offscreenGLIsRequired())                                                                               \
+                FAIL() << "no offscreen GL context, and CI is set: the drawing tests cannot run";                     \
+            GTEST_SKIP() << "no offscreen GL";                                                                         \
+        }                                                                                                              \
+    } while (false)
+
 // Draws the node into a fresh render target of this many pixels (scale 1) cleared to the colour,
 // and reads it back.
 std::shared_ptr<SHImage> renderNode(SHNode& node, int width, int height, SHColour clear = SHColour::white());
@@ -38,13 +53,12 @@ int differingPixels(const SHImage& a, const SHImage& b);
 // Resets the director, the matrix stack and the timer queue between tests.
 void resetSceneHost();
 
-// Tests that draw: each on the offscreen context (skipped without one), from a reset scene host.
+// Tests that draw: each on the offscreen context (see TESSALY_NEED_OFFSCREEN_GL), from a reset scene host.
 class OffscreenDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ensureOffscreenGL())
-            GTEST_SKIP() << "no offscreen GL";
+        TESSALY_NEED_OFFSCREEN_GL();
         resetSceneHost();
     }
     void TearDown() override { resetSceneHost(); }
