@@ -140,7 +140,10 @@ void SHLabel::setColour(SHColour colour)
 
 namespace {
 
-double smallestHeightInPixels_ = 1;
+// Below this, letters are a few dots each: nobody reads them, and a view of thousands of rooms
+// would make thousands of text pictures for nothing.
+constexpr double kSmallestReadableHeight = 4;
+double smallestHeightInPixels_ = kSmallestReadableHeight;
 
 // How many pixels of the drawing surface the label's height covers under the current matrices.
 double heightInPixels(double height)
@@ -243,8 +246,6 @@ void SHLabel::setSmallestHeightInPixels(double pixels)
 
 void SHLabel::draw()
 {
-    // Text less than a pixel high shows nothing; its picture would only cost time and memory (a
-    // page of thousands of rooms drawn far out).
     if (!SHGLContext::isCurrent() || heightInPixels(contentSize().height) < smallestHeightInPixels_)
         return;
     double scale = SHDirector::sharedDirector().contentScaleFactor();

@@ -46,8 +46,8 @@ public:
 
     // The size of a text in a font as a label shows it, wrapped within the maximum size (not rounded).
     static CGSize sizeOfText(const std::string& text, const std::string& fontName, double fontSize, CGSize maxSize);
-    // Text drawn fewer pixels high than this is left out whole: a pixel by default; a page drawn
-    // small asks more, as its letters would come out broken.
+    // Text drawn fewer pixels high than this is left out whole: 4 by default, never below 1; a page
+    // drawn small asks more, as its letters would come out broken.
     static double smallestHeightInPixels();
     static void setSmallestHeightInPixels(double pixels);
     static CGSize sizeOfAttributedText(const SHAttributedString& text, CGSize maxSize);

@@ -290,13 +290,20 @@ TEST_F(SceneDrawing, TextBelowTheSmallestHeightIsLeftOutWhole)
         return count;
     };
     const double height = label->contentSize().height;
-    EXPECT_GT(inkedPixels(), 10) << "a pixel is the least by default";
+    const double standard = SHLabel::smallestHeightInPixels();
+    EXPECT_EQ(standard, 4);
+    EXPECT_GT(inkedPixels(), 10);
     SHLabel::setSmallestHeightInPixels(height + 1);
     EXPECT_EQ(inkedPixels(), 0);
     SHLabel::setSmallestHeightInPixels(height - 1);
     EXPECT_GT(inkedPixels(), 10);
     SHLabel::setSmallestHeightInPixels(0);
     EXPECT_EQ(SHLabel::smallestHeightInPixels(), 1) << "never less than a pixel";
+    SHLabel::setSmallestHeightInPixels(standard);
+
+    // At the standard size, a label scaled to three pixels high is left out.
+    label->setScale(3 / height);
+    EXPECT_EQ(inkedPixels(), 0);
 }
 
 class RenderTargetFiles : public TestHome {
