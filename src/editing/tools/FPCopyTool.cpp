@@ -14,10 +14,10 @@ bool FPCopyTool::began(const FPPanStart& start)
     if (!movable)
         return false;
     const FPButtonGroup& copyTools = host_.buttonManager()->buttonGroupCOPY();
-    edit_.emplace(host_.openEdit(FPEditJobs::ofTool(copyTools, selected)));
+    openEdit(FPEditJobs::ofTool(copyTools, selected));
     std::shared_ptr<FPMoveablePolygon> copy = host_.editorState().beginMoveOfCopyOfItem(*movable);
     if (!copy) {
-        edit_.reset();
+        callOffEdit();
         return false;
     }
     copyTools.unselectAnySelectedButtonInGroup();

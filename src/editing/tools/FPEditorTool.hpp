@@ -1,11 +1,15 @@
 #pragma once
 
+#include "editing/FPEditScope.hpp"
 #include "library/base/CGTypes.hpp"
 #include "library/geometry/KTVector2.hpp"
 #include "library/geometry/QVVector2.hpp"
 
+#include <optional>
+
 class FPEditorHost;
 class FPFloor;
+class FPUndoRedoJob;
 
 // Where a pan began: the view point (origin at the bottom left) and the plan point under it.
 struct FPPanStart {
@@ -40,8 +44,17 @@ public:
     virtual bool tapped(const QVVector2& point) { return false; }
 
 protected:
+    // The undo step of the tool's edit: opened as the tool takes the pan, closed as it ends (one
+    // step when the plan changed), dropped when it is called off or when the tool goes.
+    void openEdit(const FPUndoRedoJob& job);
+    void commitEdit(bool changed);
+    void callOffEdit() { edit_.reset(); }
+
     FPFloor* floorBeingEdited() const;
     void regenerateWallsOfFloorBeingEdited() const;
 
     FPEditorHost& host_;
+
+private:
+    std::optional<FPEditScope> edit_;
 };

@@ -10,7 +10,7 @@ bool FPFloorMoveTool::began(const FPPanStart& start)
     FPFloor* floor = floorBeingEdited();
     if (!floor)
         return false;
-    edit_.emplace(host_.openEdit(FPEditJobs::ofButton(FPButtonID::kMoveFloor, floor)));
+    openEdit(FPEditJobs::ofButton(FPButtonID::kMoveFloor, floor));
     floor->beginFloorMove();
     return true;
 }
@@ -33,13 +33,12 @@ void FPFloorMoveTool::ended()
     if (!floor)
         return;
     floor->endFloorMove();
-    if (edit_)
-        edit_->commit(true);
+    commitEdit(true);
 }
 
 void FPFloorMoveTool::cancelled()
 {
     if (FPFloor* floor = movingFloor())
         floor->cancelFloorMove();
-    edit_.reset();
+    callOffEdit();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "editing/FPEditScope.hpp"
 #include "editing/tools/FPEditorTool.hpp"
-
-#include <optional>
 
 // The floor-move tool: a pan anywhere moves everything on the floor being edited; the view stays.
 // One undo step.
@@ -19,6 +16,4 @@ public:
 private:
     // The floor being edited while it is moving, or none.
     FPFloor* movingFloor() const;
-
-    std::optional<FPEditScope> edit_;
 };

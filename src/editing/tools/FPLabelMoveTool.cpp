@@ -22,7 +22,7 @@ bool FPLabelMoveTool::began(const FPPanStart& start)
     auto* room = dynamic_cast<FPRoom*>(selected.get());
     if (!room)
         return false;
-    edit_.emplace(host_.openEdit(FPEditJobs::ofTool(host_.buttonManager()->buttonGroupROOMLABELMOVE(), nullptr)));
+    openEdit(FPEditJobs::ofTool(host_.buttonManager()->buttonGroupROOMLABELMOVE(), nullptr));
     room->beginMoveOfRoomLabel();
     return true;
 }
@@ -40,13 +40,12 @@ void FPLabelMoveTool::ended()
         return;
     room->endMoveOfRoomLabel();
     host_.buttonManager()->buttonGroupROOMLABELMOVE().unselectAnySelectedButtonInGroup();
-    if (edit_)
-        edit_->commit(true);
+    commitEdit(true);
 }
 
 void FPLabelMoveTool::cancelled()
 {
     if (FPRoom* room = movingLabel(host_.selectedObject()))
         room->cancelMoveOfRoomLabel();
-    edit_.reset();
+    callOffEdit();
 }

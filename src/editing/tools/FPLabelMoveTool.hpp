@@ -1,9 +1,6 @@
 #pragma once
 
-#include "editing/FPEditScope.hpp"
 #include "editing/tools/FPEditorTool.hpp"
-
-#include <optional>
 
 // The label tool: a pan anywhere moves the selected room's label (its name and size) and nothing
 // else; the tool's button lets go at the end. One undo step.
@@ -15,7 +12,4 @@ public:
     void moved(const KTVector2& translationScreen, const QVVector2& translationOpenGL) override;
     void ended() override;
     void cancelled() override;
-
-private:
-    std::optional<FPEditScope> edit_;
 };

@@ -18,7 +18,7 @@ bool FPMoveTool::began(const FPPanStart& start)
     if (!movable)
         return false;
     host_.hideKeyboard();
-    edit_.emplace(host_.openEdit(FPEditJobs::named(FPButtonRoles::kMoveUndoAction, item)));
+    openEdit(FPEditJobs::named(FPButtonRoles::kMoveUndoAction, item));
     if (item != host_.selectedObject()) {
         if (FPFloor* edited = floorBeingEdited())
             edited->unselectEverythingInFloor();
@@ -58,8 +58,7 @@ void FPMoveTool::ended()
         host_.updateSplitPoints();
     if (buttons.buttonGroupSTRETCH().anyButtonIsSelected())
         host_.updateStretchPoints();
-    if (edit_)
-        edit_->commit(anyValid);
+    commitEdit(anyValid);
 }
 
 void FPMoveTool::cancelled()
@@ -71,7 +70,7 @@ void FPMoveTool::cancelled()
                 movable->cancelMove();
         regenerateWallsOfFloorBeingEdited();
     }
-    edit_.reset();
+    callOffEdit();
 }
 
 // A refused drop takes the item away (a new one) or puts it back: the reason shows where it was let go.

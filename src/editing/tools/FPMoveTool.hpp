@@ -1,9 +1,6 @@
 #pragma once
 
-#include "editing/FPEditScope.hpp"
 #include "editing/tools/FPEditorTool.hpp"
-
-#include <optional>
 
 class FPMoveablePolygon;
 
@@ -18,9 +15,6 @@ public:
     void moved(const KTVector2& translationScreen, const QVVector2& translationOpenGL) override;
     void ended() override;
     void cancelled() override;
-
-protected:
-    std::optional<FPEditScope> edit_;
 
 private:
     void sayWhyTheDropWasRefused(const FPMoveablePolygon& item);

@@ -14,7 +14,7 @@ bool FPNewItemTool::began(const FPPanStart& start)
     std::shared_ptr<FPMoveablePolygon> item = buttons.newItemFromButtonID(buttonID_);
     if (!item || !floor)
         return false;
-    edit_.emplace(host_.openEdit(FPEditJobs::ofButton(buttonID_, item)));
+    openEdit(FPEditJobs::ofButton(buttonID_, item));
     item->setDeleteOnMoveCancel(true);
     if (auto room = std::dynamic_pointer_cast<FPRoom>(item))
         floor->rooms().push_back(room);

@@ -27,7 +27,7 @@ bool FPRotateTool::began(const FPPanStart& start)
     if (!rotatable)
         return false;
     start_ = start.openGLPoint;
-    edit_.emplace(host_.openEdit(FPEditJobs::ofTool(host_.buttonManager()->buttonGroupROTATE(), selected)));
+    openEdit(FPEditJobs::ofTool(host_.buttonManager()->buttonGroupROTATE(), selected));
     rotatable->beginRotation();
     return true;
 }
@@ -60,8 +60,7 @@ void FPRotateTool::ended()
     rotatable->endRotation();
     if (dynamic_cast<FPRoom*>(selected.get()))
         regenerateWallsOfFloorBeingEdited();
-    if (edit_)
-        edit_->commit(valid);
+    commitEdit(valid);
 }
 
 void FPRotateTool::cancelled()
@@ -71,5 +70,5 @@ void FPRotateTool::cancelled()
         rotatable->cancelRotation();
         regenerateWallsOfFloorBeingEdited();
     }
-    edit_.reset();
+    callOffEdit();
 }

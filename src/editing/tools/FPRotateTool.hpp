@@ -1,9 +1,6 @@
 #pragma once
 
-#include "editing/FPEditScope.hpp"
 #include "editing/tools/FPEditorTool.hpp"
-
-#include <optional>
 
 // The rotate tool: a pan anywhere turns the selected item about its centre by the angle the finger
 // sweeps around it. A valid turn is one undo step, and the tool's button lets go.
@@ -17,6 +14,5 @@ public:
     void cancelled() override;
 
 private:
-    std::optional<FPEditScope> edit_;
     QVVector2 start_;
 };

@@ -38,7 +38,7 @@ bool FPStretchTool::began(const FPPanStart& start)
     // Taken before the step opens: opening it may end typing, which refreshes the markers.
     const KTVector2 at = nearest->polygonPosition();
     const auto type = nearest->stretchType();
-    edit_.emplace(host_.openEdit(FPEditJobs::ofTool(host_.buttonManager()->buttonGroupSTRETCH(), selected)));
+    openEdit(FPEditJobs::ofTool(host_.buttonManager()->buttonGroupSTRETCH(), selected));
     // Rooms that share the grabbed corner or edge are stretched along with the room.
     FPStretchablePolygon::StretchCandidates neighbours;
     if (auto* room = dynamic_cast<FPRoom*>(selected.get()))
@@ -72,8 +72,7 @@ void FPStretchTool::ended()
     stretchable->endStretch();
     host_.updateStretchPoints();
     regenerateWallsOfFloorBeingEdited();
-    if (edit_)
-        edit_->commit(valid);
+    commitEdit(valid);
 }
 
 void FPStretchTool::cancelled()
@@ -84,5 +83,5 @@ void FPStretchTool::cancelled()
         host_.updateStretchPoints();
         regenerateWallsOfFloorBeingEdited();
     }
-    edit_.reset();
+    callOffEdit();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "editing/FPEditScope.hpp"
 #include "editing/tools/FPEditorTool.hpp"
-
-#include <optional>
 
 // The stretch tool: a pan that starts near one of the selected item's stretch markers drags that
 // corner or edge (rooms sharing it follow); one far from every marker is not taken. A valid
@@ -16,7 +13,4 @@ public:
     void moved(const KTVector2& translationScreen, const QVVector2& translationOpenGL) override;
     void ended() override;
     void cancelled() override;
-
-private:
-    std::optional<FPEditScope> edit_;
 };
