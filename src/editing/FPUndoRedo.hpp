@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
+class FPEditScope;
 class FPFloor;
 class FPPolygon;
-class FPEditScope;
 class FPUndoRedoScene;
 
 // What an edit was done to, for the noun of its job: a text, an item, a floor, or nothing.

@@ -164,6 +164,11 @@ public:
     void SetUp() override
     {
         ButtonTest::SetUp();
+        startWithOneSelectedRoom();
+    }
+    void startWithOneSelectedRoom()
+    {
+        host.reset();
         host = std::make_unique<ToolHost>();
         auto bed = std::make_shared<FPRoom>(CGRect {{-2, -1.5}, {4, 3}}, &host->floor(), "BED 1");
         host->floor().rooms().push_back(bed);
@@ -354,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PanDispatch, ::testing::ValuesIn(kPanRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A pan called off halfway (a second finger, Escape) puts everything back, files nothing and
-// leaves no step open; the rest of the pan moves the view.
+// leaves no step open.
 TEST_F(EditorTools, EveryToolCalledOffMidwayPutsThePlanBackAndLeavesNoStep)
 {
     const struct {
@@ -370,7 +375,7 @@ TEST_F(EditorTools, EveryToolCalledOffMidwayPutsThePlanBackAndLeavesNoStep)
         {"move", 0, [](EditorTools& t) { return t.roomCentre(); }},
     };
     for (const auto& row : rows) {
-        SetUp();
+        startWithOneSelectedRoom();
         if (row.tool)
             choose(row.tool);
         host->updateStretchPoints();
@@ -387,9 +392,7 @@ TEST_F(EditorTools, EveryToolCalledOffMidwayPutsThePlanBackAndLeavesNoStep)
         EXPECT_EQ(host->floor().rooms().size(), 1u) << row.name;
         EXPECT_FALSE(host->undoRedo().stepIsOpen()) << row.name;
         EXPECT_EQ(undoSteps(), 0u) << row.name;
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(EditorTools, TapsAddAndTakeAwayCornersHideWallsAndSelect)
