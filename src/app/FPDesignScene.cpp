@@ -21,6 +21,11 @@
 #include "drawing/FPDistanceAnnotation.hpp"
 #include "drawing/FPPlanRenderer.hpp"
 #include "drawing/FPSymbols.hpp"
+#include "editing/FPEditJobs.hpp"
+#include "editing/tools/FPSelectionTool.hpp"
+#include "editing/tools/FPSplitTool.hpp"
+#include "editing/tools/FPToolDispatch.hpp"
+#include "editing/tools/FPWallVisibilityTool.hpp"
 #include "export/FPExportPage.hpp"
 #include "plan/FPExportOptions.hpp"
 #include "library/base/KTLog.hpp"
@@ -101,34 +106,19 @@ KTVector2 vector(CGPoint point) { return KTVector2(point.x, point.y); }
 template <typename Body>
 void FPDesignScene::edit(const FPUndoRedoJob& undoJob, Body body)
 {
-    undoRedo_.blockEditWillBeginWithJob(undoJob);
-    const bool changed = body();
-    if (FPFloor* floor = block_->floorBeingEdited())
-        floor->sourceBoundingRectsHaveChanged();
-    undoRedo_.blockEditDidEndWithBlockChanged(changed);
+    runEdit(undoJob, body);
     setNeedsRedraw();
 }
 
-FPUndoRedoJob FPDesignScene::job(std::string_view action, const FPEditItem& item) const
+// Typing is a step of its own: an edit that starts while the keyboard is up (a drag with a tool)
+// ends the typing first.
+FPEditScope FPDesignScene::openEdit(const FPUndoRedoJob& job)
 {
-    return FPUndoRedo::undoJobWithAction(std::string(action), item);
-}
-
-FPUndoRedoJob FPDesignScene::job(const FPButtonRole& role, const FPEditItem& item, bool turningOn) const
-{
-    const std::string_view action = role.undoActionTurning(turningOn);
-    return role.undoObject.empty() ? job(action, item) : job(action, std::string(role.undoObject));
-}
-
-FPUndoRedoJob FPDesignScene::buttonJob(std::int64_t buttonID, const FPEditItem& item) const
-{
-    const FPButtonRole* role = FPButtonRoles::roleOfButtonID(buttonID);
-    return role ? job(*role, item) : job(std::string_view {}, item);
-}
-
-FPUndoRedoJob FPDesignScene::toolJob(const FPButtonGroup& tools, const FPEditItem& item) const
-{
-    return buttonJob(tools.firstSelectedButtonID(), item);
+    if (textEdit_) {
+        hideKeyboard();
+        textEdit_.reset();
+    }
+    return FPEditScope(undoRedo_, job);
 }
 
 // ---- Making the editor ----------------------------------------------------------------------------
@@ -301,29 +291,14 @@ bool FPDesignScene::singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint
         return true;
     }
     const QVVector2 point(openGLPoint.x, openGLPoint.y);
-    if (buttonManager_->buttonGroupSPLIT().anyButtonIsSelected() && splitUsedSingleTapAtOpenGLPoint(point)) {
+    if (buttonManager_->buttonGroupSPLIT().anyButtonIsSelected() && FPSplitTool(*this).tapped(point)) {
         updateSplitPoints();
         return true;
     }
-    if (buttonManager_->buttonGroupVISIBILITY().anyButtonIsSelected() && toggleWallVisibilityNearOpenGLPoint(point))
+    if (buttonManager_->buttonGroupVISIBILITY().anyButtonIsSelected() && FPWallVisibilityTool(*this).tapped(point))
         return true;
-
-    FPFloor* floor = block_->floorBeingEdited();
-    std::shared_ptr<FPPolygon> item = floor ? floor->selectablePolygonThatBoundsOpenGLPoint(point) : nullptr;
-    if (auto* selectable = dynamic_cast<FPSelectablePolygon*>(item.get())) {
-        const bool wasSelected = selectable->selected();
-        floor->unselectEverythingInFloor();
-        if (wasSelected) {
-            setSelectedObject(nullptr);
-        } else {
-            selectable->selectObject();
-            setSelectedObject(item);
-        }
-    } else {
-        unselectEverything();
-    }
     // Selecting counts towards a double tap.
-    return false;
+    return FPSelectionTool(*this).tapped(point);
 }
 
 void FPDesignScene::actOnTappedButton(FPButton& button, bool keyboardWasShowing)
@@ -356,7 +331,7 @@ bool FPDesignScene::actOnButtonRole(const FPButtonRole& role, FPButton& button, 
         break;
     case A::ImportSketch: showImagePicker(); break;
     case A::CopyFloor:
-        edit(job(role, floor), [&] {
+        edit(FPEditJobs::ofRole(role, floor), [&] {
             const bool copied = block_->attemptToCopyFloor(floor);
             if (copied) {
                 updateFloorButtons();
@@ -371,7 +346,7 @@ bool FPDesignScene::actOnButtonRole(const FPButtonRole& role, FPButton& button, 
     case A::MirrorFloorVertical:
     case A::MirrorFloorHorizontal: {
         const double angle = role.action == A::MirrorFloorVertical ? std::numbers::pi / 2 : 0.0;
-        edit(job(role, floor), [&] {
+        edit(FPEditJobs::ofRole(role, floor), [&] {
             const bool mirrored = floor && floor->mirrorFloorThroughCentreWithLineAngle(angle);
             button.unselectIfSelected();
             updateFloorButtons();
@@ -403,7 +378,7 @@ bool FPDesignScene::actOnButtonRole(const FPButtonRole& role, FPButton& button, 
         break;
     case A::ToggleSnap:
         if (movable)
-            edit(job(role, nullptr, !movable->snapDuringMove()), [&] {
+            edit(FPEditJobs::ofRole(role, nullptr, !movable->snapDuringMove()), [&] {
                 movable->toggleSnap();
                 button.unselectIfSelected();
                 return true;
@@ -412,7 +387,7 @@ bool FPDesignScene::actOnButtonRole(const FPButtonRole& role, FPButton& button, 
     case A::FlipHorizontal:
     case A::FlipVertical:
         if (movable)
-            edit(job(role, selected), [&] {
+            edit(FPEditJobs::ofRole(role, selected), [&] {
                 movable->flipPolygonAboutCentroidWithAngle(role.action == A::FlipHorizontal ? std::numbers::pi / 2 : 0.0);
                 button.unselectIfSelected();
                 return true;
@@ -492,7 +467,7 @@ void FPDesignScene::actOnSelectedItemButton(const FPButtonRole& role, FPButton& 
     if (!selected)
         return;
     auto itemEdit = [&](bool turningOn, auto change) {
-        edit(job(role, selected, turningOn), [&] {
+        edit(FPEditJobs::ofRole(role, selected, turningOn), [&] {
             change();
             button.setState(FPButtonStateEnabled);
             return true;
@@ -519,58 +494,6 @@ void FPDesignScene::actOnSelectedItemButton(const FPButtonRole& role, FPButton& 
         else if (role.action == A::ToggleArrowheadBack)
             itemEdit(!line->arrowheadBack(), [&] { line->toggleArrowheadBack(); });
     }
-}
-
-bool FPDesignScene::splitUsedSingleTapAtOpenGLPoint(const QVVector2& point)
-{
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    auto* item = as<FPStretchablePolygon>(selected);
-    if (!item)
-        return false;
-    if (splitPoints_.empty())
-        return true;
-    const FPSplitPoint* nearest = nullptr;
-    double nearestDistance = 0;
-    for (const FPSplitPoint& marker : splitPoints_) {
-        const double distance = marker.position().distanceSquaredToPoint(point);
-        if (!nearest || distance < nearestDistance) {
-            nearest = &marker;
-            nearestDistance = distance;
-        }
-    }
-    const double touchRadius = item->splitPointTouchRadiusScaled();
-    if (nearestDistance < touchRadius * touchRadius) {
-        if (nearest->removable()) {
-            const QVVector2 position = nearest->position().vector2();
-            edit(job(FPButtonRoles::kRemoveSplitUndoAction, nullptr),
-                 [&] { return item->userWantsToRemoveSplitVertex(position); });
-        }
-        return true;
-    }
-    const QVVector2 projected = item->polygon().projectPointOntoNearestPolygonEdge(point).vector2();
-    const double maxError = item->splitTouchMaxErrorDistanceScaled();
-    if (KTVector2(projected).distanceSquaredToPoint(point) >= maxError * maxError)
-        return false;
-    edit(toolJob(buttonManager_->buttonGroupSPLIT(), selected), [&] { return item->userWantsToInsertSplitVertex(projected); });
-    return true;
-}
-
-bool FPDesignScene::toggleWallVisibilityNearOpenGLPoint(const QVVector2& point)
-{
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    auto* room = as<FPRoom>(selected);
-    if (!room)
-        return false;
-    const QVVector2 projected = room->polygon().projectPointOntoNearestPolygonEdge(point).vector2();
-    const double reach = kTouchReachScreenPoints / oneMeterOpenGLInScreenPoints();
-    if (KTVector2(projected).distanceSquaredToPoint(point) >= reach * reach)
-        return false;
-    edit(toolJob(buttonManager_->buttonGroupVISIBILITY(), selected), [&] {
-        room->toggleVisibilityOfWallThatContainsPoint(projected);
-        regenerateWallsOfFloorBeingEdited();
-        return true;
-    });
-    return true;
 }
 
 // ---- Double tap, two-finger tap, pinch ---------------------------------------------------------------
@@ -610,30 +533,11 @@ void FPDesignScene::pinchBegan()
 void FPDesignScene::cancelAllEdits()
 {
     setNeedsRedraw();
-    if (FPUserSelector* selector = currentUserSelector(); selector && selector->panInProgress()) {
-        selector->cancelPan();
+    if (!currentTool_)
         return;
-    }
-    if (FPFloor* floor = block_->floorBeingEdited(); floor && floor->floorMoveInProgress())
-        floor->cancelFloorMove();
-    if (objectsAreInTransit()) {
-        for (const auto& item : objectsInTransit())
-            if (auto* movable = dynamic_cast<FPMoveablePolygon*>(item.get()))
-                movable->cancelMove();
-        regenerateWallsOfFloorBeingEdited();
-    }
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    if (auto* room = as<FPRoom>(selected); room && room->moveRoomLabelInProgress())
-        room->cancelMoveOfRoomLabel();
-    if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && rotatable->rotationInProgress()) {
-        rotatable->cancelRotation();
-        regenerateWallsOfFloorBeingEdited();
-    }
-    if (auto* stretchable = as<FPStretchablePolygon>(selected); stretchable && stretchable->stretchInProgress()) {
-        stretchable->cancelStretch();
-        updateStretchPoints();
-        regenerateWallsOfFloorBeingEdited();
-    }
+    currentTool_->cancelled();
+    // The rest of the pan moves the view.
+    currentTool_ = FPToolDispatch::cameraForPan(*this, {mostRecentTouchPoint_, panStartOpenGL_});
 }
 
 // ---- Pans ------------------------------------------------------------------------------------------------
@@ -646,164 +550,22 @@ void FPDesignScene::panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLP
     mostRecentTouchPoint_ = screenPoint;
     panStartOpenGL_ = QVVector2(openGLPoint.x, openGLPoint.y);
     currentPanTranslationScreen_ = KTVector2(0, 0);
+    // A pan that never ended gives way (its edit is called off) before the next tool begins.
+    currentTool_.reset();
+    const FPPanStart start {screenPoint, panStartOpenGL_};
     // The export page hides the plan: nothing under it may be dragged unseen.
     if (pinchActive() || exportNodeIsShowing())
-        return;
-    FPButtonManager& buttons = *buttonManager_;
-    FPFloor* floor = block_->floorBeingEdited();
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-
-    if (FPButton* button = buttons.attemptToUsePanAtPoint(screenPoint)) {
-        startNewItemFromButton(*button);
-        return;
-    }
-    if (FPUserSelector* selector = currentUserSelector(); selector && selector->attemptToUsePanAtPoint(vector(screenPoint)))
-        return;
-    if (buttons.buttonIsSelectedWithID(FPButtonID::kMoveFloor)) {
-        if (floor) {
-            undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kMoveFloor, floor));
-            floor->beginFloorMove();
-        }
-        return;
-    }
-    if (buttons.maskIsEnabled()) {
-        unselectEverything();
-        return;
-    }
-    if (auto* room = as<FPRoom>(selected); room && buttons.buttonGroupROOMLABELMOVE().anyButtonIsSelected()) {
-        undoRedo_.blockEditWillBeginWithJob(toolJob(buttons.buttonGroupROOMLABELMOVE(), nullptr));
-        room->beginMoveOfRoomLabel();
-        return;
-    }
-    if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && buttons.buttonGroupROTATE().anyButtonIsSelected()) {
-        undoRedo_.blockEditWillBeginWithJob(toolJob(buttons.buttonGroupROTATE(), selected));
-        rotatable->beginRotation();
-        return;
-    }
-    if (as<FPStretchablePolygon>(selected) && buttons.buttonGroupSTRETCH().anyButtonIsSelected()) {
-        grabStretchPointNearOpenGLPoint(panStartOpenGL_);
-        return;
-    }
-    if (auto* movable = as<FPMoveablePolygon>(selected); movable && buttons.buttonGroupCOPY().anyButtonIsSelected()) {
-        undoRedo_.blockEditWillBeginWithJob(toolJob(buttons.buttonGroupCOPY(), selected));
-        if (std::shared_ptr<FPMoveablePolygon> copy = beginMoveOfCopyOfItem(*movable)) {
-            buttons.buttonGroupCOPY().unselectAnySelectedButtonInGroup();
-            setSelectedObject(copy);
-        }
-        return;
-    }
-    std::shared_ptr<FPPolygon> item = floor ? floor->selectablePolygonThatBoundsOpenGLPoint(panStartOpenGL_) : nullptr;
-    if (as<FPMoveablePolygon>(item))
-        beginMoveOfSelection(item);
-}
-
-bool FPDesignScene::startNewItemFromButton(FPButton& button)
-{
-    FPFloor* floor = block_->floorBeingEdited();
-    std::shared_ptr<FPMoveablePolygon> item = buttonManager_->newItemFromButtonID(button.buttonID());
-    if (!item || !floor)
-        return false;
-    undoRedo_.blockEditWillBeginWithJob(buttonJob(button.buttonID(), item));
-    item->setDeleteOnMoveCancel(true);
-    if (auto room = std::dynamic_pointer_cast<FPRoom>(item))
-        floor->rooms().push_back(room);
-    floor->unselectEverythingInFloor();
-    item->selectObject();
-    setSelectedObject(item);
-    item->beginMove();
-    for (const auto& secondary : buttonManager_->newSecondaryItemsFromButtonID(button.buttonID(), item.get())) {
-        secondary->setDeleteOnMoveCancel(true);
-        secondary->beginMove();
-    }
-    return true;
-}
-
-void FPDesignScene::beginMoveOfSelection(const std::shared_ptr<FPPolygon>& item)
-{
-    auto* movable = as<FPMoveablePolygon>(item);
-    hideKeyboard();
-    undoRedo_.blockEditWillBeginWithJob(job(FPButtonRoles::kMoveUndoAction, item));
-    if (item != selectedObject()) {
-        if (FPFloor* floor = block_->floorBeingEdited())
-            floor->unselectEverythingInFloor();
-        movable->selectObject();
-        setSelectedObject(item);
-    }
-    movable->beginMove();
-}
-
-bool FPDesignScene::grabStretchPointNearOpenGLPoint(const QVVector2& point)
-{
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    auto* item = as<FPStretchablePolygon>(selected);
-    if (!item || stretchPoints_.empty())
-        return false;
-    const FPStretchPoint* nearest = nullptr;
-    double nearestDistance = 0;
-    for (const FPStretchPoint& marker : stretchPoints_) {
-        const double distance = marker.displayPosition().distanceToPoint(point);
-        if (!nearest || distance < nearestDistance) {
-            nearest = &marker;
-            nearestDistance = distance;
-        }
-    }
-    if (nearestDistance >= kTouchReachScreenPoints / oneMeterOpenGLInScreenPoints())
-        return false;
-    undoRedo_.blockEditWillBeginWithJob(toolJob(buttonManager_->buttonGroupSTRETCH(), selected));
-    // Rooms that share the grabbed corner or edge are stretched along with the room.
-    FPStretchablePolygon::StretchCandidates neighbours;
-    if (auto* room = as<FPRoom>(selected))
-        neighbours = room->roomsOfFloorAsStretchCandidates();
-    const FPStretchablePolygon::StretchCandidates* candidates = neighbours.empty() ? nullptr : &neighbours;
-    const KTVector2 at = nearest->polygonPosition();
-    if (nearest->stretchType() == FPStretchPoint::kLockedAspectCorner)
-        item->beginStretchLockedAspectOfVertexNearestToPoint(at);
-    else if (nearest->stretchType() == FPStretchPoint::kEdge)
-        item->beginStretchOfEdgeThatContainsPoint(at, *item, candidates);
+        currentTool_ = FPToolDispatch::cameraForPan(*this, start);
     else
-        item->beginStretchOfVertexNearestToPoint(at, *item, candidates);
-    return true;
+        currentTool_ = FPToolDispatch::toolForPan(*this, start);
 }
 
 void FPDesignScene::setPanTranslationScreen(const KTVector2& panTranslationScreen, const KTVector2& panTranslationOpenGL)
 {
     setNeedsRedraw();
     currentPanTranslationScreen_ = panTranslationScreen;
-    const QVVector2 translation = panTranslationOpenGL.vector2();
-    FPFloor* floor = block_->floorBeingEdited();
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    if (FPUserSelector* selector = currentUserSelector(); selector && selector->panInProgress()) {
-        selector->progressPanWithUserTranslation(panTranslationScreen);
-    } else if (floor && floor->floorMoveInProgress()) {
-        floor->progressFloorMoveWithUserTranslation(translation);
-    } else if (objectsAreInTransit()) {
-        for (const auto& item : objectsInTransit())
-            if (auto* movable = dynamic_cast<FPMoveablePolygon*>(item.get()))
-                movable->progressMoveWithUserTranslation(translation);
-    } else if (auto* room = as<FPRoom>(selected); room && room->moveRoomLabelInProgress()) {
-        room->progressMoveOfRoomLabelWithUserTranslation(translation);
-    } else if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && rotatable->rotationInProgress()) {
-        // Each arc tangent in single precision, as the rotation's steps are measured.
-        const QVVector2 centre = rotatable->coordsOfCentreOpenGL();
-        const QVVector2 start = panStartOpenGL_;
-        const float now = std::atan2(static_cast<float>(start.y + translation.y - centre.y),
-                                     static_cast<float>(start.x + translation.x - centre.x));
-        const float before = std::atan2(static_cast<float>(start.y - centre.y), static_cast<float>(start.x - centre.x));
-        userRotation_ = static_cast<double>(now) - static_cast<double>(before);
-        rotatable->progressRotationWithUserRotation(userRotation_);
-    } else if (auto* stretchable = as<FPStretchablePolygon>(selected); stretchable && stretchable->stretchInProgress()) {
-        stretchable->progressStretchWithUserTranslation(translation);
-        updateStretchPoints();
-    } else {
-        // The plan follows the finger: the plan point where the pan began stays under it. Measured
-        // on the screen, so a zoom during the pan and a change of fingers keep it there.
-        const CGSize view = screenCamera_->viewportSize();
-        const KTVector2 finger(mostRecentTouchPoint_.x + panTranslationScreen.x(),
-                               mostRecentTouchPoint_.y + panTranslationScreen.y());
-        const double zoom = screenCamera_->zoom();
-        screenCamera_->setCameraPosition(KTVector2(panStartOpenGL_.x - (finger.x() - view.width / 2) / zoom,
-                                                   panStartOpenGL_.y - (finger.y() - view.height / 2) / zoom));
-    }
+    if (currentTool_)
+        currentTool_->moved(panTranslationScreen, panTranslationOpenGL.vector2());
 }
 
 void FPDesignScene::panEnded()
@@ -812,76 +574,16 @@ void FPDesignScene::panEnded()
     setNeedsRedraw();
     if (pinchActive())
         return;
-    FPFloor* floor = block_->floorBeingEdited();
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    if (FPUserSelector* selector = currentUserSelector(); selector && selector->panInProgress()) {
-        selector->endPan();
-    } else if (floor && floor->floorMoveInProgress()) {
-        floor->endFloorMove();
-        undoRedo_.blockEditDidEndWithBlockChanged(true);
-    } else if (objectsAreInTransit()) {
-        endMoveOfObjectsInTransit();
-    } else if (auto* room = as<FPRoom>(selected); room && room->moveRoomLabelInProgress()) {
-        room->endMoveOfRoomLabel();
-        buttonManager_->buttonGroupROOMLABELMOVE().unselectAnySelectedButtonInGroup();
-        undoRedo_.blockEditDidEndWithBlockChanged(true);
-    } else if (auto* rotatable = as<FPRotatablePolygon>(selected); rotatable && rotatable->rotationInProgress()) {
-        const bool valid = rotatable->validRotation();
-        if (valid)
-            buttonManager_->buttonGroupROTATE().unselectAnySelectedButtonInGroup();
-        rotatable->endRotation();
-        if (as<FPRoom>(selected))
-            regenerateWallsOfFloorBeingEdited();
-        undoRedo_.blockEditDidEndWithBlockChanged(valid);
-    } else if (auto* stretchable = as<FPStretchablePolygon>(selected); stretchable && stretchable->stretchInProgress()) {
-        const bool valid = stretchable->validStretch();
-        stretchable->endStretch();
-        updateStretchPoints();
-        regenerateWallsOfFloorBeingEdited();
-        undoRedo_.blockEditDidEndWithBlockChanged(valid);
-    }
+    if (std::unique_ptr<FPEditorTool> tool = std::move(currentTool_))
+        tool->ended();
     evaluateButtonLogic();
 }
 
-void FPDesignScene::endMoveOfObjectsInTransit()
+void FPDesignScene::showNoticeAtPlanPoint(const std::string& text, const QVVector2& point)
 {
-    bool anyValid = false;
-    // Over a copy: each end takes its item out of the list.
-    for (const auto& item : objectsInTransit()) {
-        auto* movable = dynamic_cast<FPMoveablePolygon*>(item.get());
-        if (!movable)
-            continue;
-        anyValid = movable->validMove() || anyValid;
-        if (!movable->validMove())
-            sayWhyTheDropWasRefused(*movable);
-        movable->endMove();
-    }
-    regenerateWallsOfFloorBeingEdited();
-    if (buttonManager_->buttonGroupSPLIT().anyButtonIsSelected())
-        updateSplitPoints();
-    if (buttonManager_->buttonGroupSTRETCH().anyButtonIsSelected())
-        updateStretchPoints();
-    undoRedo_.blockEditDidEndWithBlockChanged(anyValid);
-}
-
-// A refused drop takes the item away (a new one) or puts it back: the reason shows where it was let go.
-void FPDesignScene::sayWhyTheDropWasRefused(const FPMoveablePolygon& item)
-{
-    std::string reason = "It cannot go here";
-    if (dynamic_cast<const FPRoom*>(&item))
-        reason = "Rooms cannot overlap";
-    else if (dynamic_cast<const FPOpening*>(&item))
-        reason = "Drop doors and windows onto a room's wall";
-    const auto point = screenPointFromOpenGLPoint(item.polygonCurrentDisplayPosition().centroid());
+    const auto at = screenPointFromOpenGLPoint(point);
     const CGSize view = screenCamera_->viewportSize();
-    FPNotice::show(*nodeManagerExcludedFromExport_, reason,
-                   point ? CGPoint{point->x, point->y} : CGPoint{view.width / 2, view.height / 2});
-}
-
-void FPDesignScene::regenerateWallsOfFloorBeingEdited()
-{
-    if (FPFloor* floor = block_->floorBeingEdited())
-        floor->generateAllWallVertsWithSeperateRooms({});
+    FPNotice::show(*nodeManagerExcludedFromExport_, text, at ? CGPoint{at->x, at->y} : CGPoint{view.width / 2, view.height / 2});
 }
 
 // ---- Drag hint ---------------------------------------------------------------------------------------------
@@ -987,15 +689,7 @@ void FPDesignScene::askToDeleteSelection()
 // Escape: the gesture in progress, else an open selector, else an open menu, else the selection.
 void FPDesignScene::escapeCommand()
 {
-    std::shared_ptr<FPPolygon> selected = selectedObject();
-    auto* stretchable = as<FPStretchablePolygon>(selected);
-    auto* room = as<FPRoom>(selected);
-    FPFloor* floor = block_->floorBeingEdited();
-    const bool editing = objectsAreInTransit() || (floor && floor->floorMoveInProgress()) ||
-                         (room && room->moveRoomLabelInProgress()) ||
-                         (stretchable && (stretchable->rotationInProgress() || stretchable->stretchInProgress())) ||
-                         (currentUserSelector() && currentUserSelector()->panInProgress());
-    if (editing) {
+    if (currentTool_ && currentTool_->editing()) {
         cancelAllEdits();
     } else if (currentUserSelector()) {
         buttonManager_->buttonGroupCOLOUR().unselectAnySelectedButtonInGroup();
@@ -1227,7 +921,7 @@ void FPDesignScene::deleteItem(FPPolygon* item)
         FPEditorState::deleteItem(item);
         return;
     }
-    undoRedo_.blockEditWillBeginWithJob(job(FPButtonRoles::kDeleteUndoAction, keepAlive));
+    FPEditScope scope = openEdit(FPEditJobs::named(FPButtonRoles::kDeleteUndoAction, keepAlive));
     FPFloor* floor = block_->floorBeingEdited();
     bool changed = false;
     if (auto* room = dynamic_cast<FPRoom*>(item)) {
@@ -1252,7 +946,7 @@ void FPDesignScene::deleteItem(FPPolygon* item)
         FPEditorState::deleteItem(item);
     if (floor)
         floor->sourceBoundingRectsHaveChanged();
-    undoRedo_.blockEditDidEndWithBlockChanged(changed);
+    scope.commit(changed);
 }
 
 void FPDesignScene::deleteFloor(FPFloor* floor)
@@ -1260,14 +954,14 @@ void FPDesignScene::deleteFloor(FPFloor* floor)
     if (!floor)
         return;
     setNeedsRedraw();
-    undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kDeleteFloor, floor));
+    FPEditScope scope = openEdit(FPEditJobs::ofButton(FPButtonID::kDeleteFloor, floor));
     const bool deleted = block_->attemptToDeleteFloor(floor);
     if (!deleted)
         KTLog::print("WARNING: Could not delete floor.\n");
     updateFloorButtons();
     if (FPFloor* edited = block_->floorBeingEdited())
         edited->sourceBoundingRectsHaveChanged();
-    undoRedo_.blockEditDidEndWithBlockChanged(deleted);
+    scope.commit(deleted);
 }
 
 // ---- Text editing ---------------------------------------------------------------------------------------------------
@@ -1279,13 +973,13 @@ void FPDesignScene::textButtonWasTapped(FPButton& button)
     KTKeyInput& keyInput = AppManager::sharedInstance().keyInput();
     // The text starts whole selected, so the first key replaces it, as a desktop rename does.
     if (auto* room = as<FPRoom>(selected); room && button.buttonID() == FPButtonID::kRoomRename) {
-        undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kRoomRename, selected));
+        textEdit_.emplace(openEdit(FPEditJobs::ofButton(FPButtonID::kRoomRename, selected)));
         makeRoomForTypingOver(*selected);
         // A room's name is one line: Return finishes it as Escape does.
         keyInput.showKeyboardAndLoadText(room->name(), true, true);
         showTypingField();
     } else if (auto* text = as<FPFreedrawText>(selected); text && button.buttonID() == FPButtonID::kTextEdit) {
-        undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kTextEdit, selected));
+        textEdit_.emplace(openEdit(FPEditJobs::ofButton(FPButtonID::kTextEdit, selected)));
         makeRoomForTypingOver(*selected);
         keyInput.showKeyboardAndLoadText(text->text(), false, true);
         showTypingField();
@@ -1351,7 +1045,8 @@ void FPDesignScene::keyboardWillDismiss()
         undoRedo_.setPendingUndoTextHasChanged(true);
     }
     buttonManager_->buttonGroupTEXT().unselectAnySelectedButtonInGroup();
-    undoRedo_.blockEditDidEndWithBlockChanged(undoRedo_.pendingUndoTextHasChanged());
+    if (std::optional<FPEditScope> typing = std::exchange(textEdit_, std::nullopt))
+        typing->commit(undoRedo_.pendingUndoTextHasChanged());
     evaluateButtonLogic();
     textField_->hide();
     if (auto before = std::exchange(cameraBeforeTyping_, std::nullopt))
@@ -1625,10 +1320,10 @@ std::shared_ptr<FPSketch> FPDesignScene::insertNewSketchWithFilename(const std::
     if (!size)
         return nullptr;
     auto sketch = std::make_shared<FPSketch>(CGRect{{position.x, position.y}, *size}, sketchFloor, filename);
-    undoRedo_.blockEditWillBeginWithJob(buttonJob(FPButtonID::kImportSketch, sketch.get()));
+    FPEditScope scope = openEdit(FPEditJobs::ofButton(FPButtonID::kImportSketch, sketch.get()));
     const bool inserted = sketchFloor->attemptToInsertSketchIntoFloor(sketch);
     sketchFloor->sourceBoundingRectsHaveChanged();
-    undoRedo_.blockEditDidEndWithBlockChanged(inserted);
+    scope.commit(inserted);
     setNeedsRedraw();
     return inserted ? sketch : nullptr;
 }
@@ -1664,7 +1359,7 @@ void FPDesignScene::floorSelectionButtonWasTapped(FPButton& button)
         block_->setFloorBeingEditedAsSlot(slot);
     else if (id == FPButtonID::kNewFloor)
         // One undo step, like every other change of the plan.
-        edit(buttonJob(id, block_->floorBeingEdited()),
+        edit(FPEditJobs::ofButton(id, block_->floorBeingEdited()),
              [&] { return block_->createNewBuildingFloorIfPossibleAndSetAsFloorBeingEdited(true); });
     updateFloorButtons();
     if (FPButton* floorEdit = buttonManager_->masterFloorEditButton(); floorEdit && floorEdit->anyChildrenAreSelected())
@@ -1949,14 +1644,17 @@ std::optional<QVVector2> FPDesignScene::screenPointFromOpenGLPoint(const QVVecto
     return screenCamera_->cartesianViewportPointFromOpenGLPoint(KTVector2(point)).vector2();
 }
 
+// A begin whose end never came (its target went meanwhile) is called off by the next one.
 void FPDesignScene::blockEditWillBeginWithAction(const std::string& action)
 {
-    undoRedo_.blockEditWillBeginWithJob(FPUndoRedo::undoJobWithAction(action, nullptr));
+    modelEdit_.reset();
+    modelEdit_.emplace(openEdit(FPEditJobs::named(action, nullptr)));
 }
 
 void FPDesignScene::blockEditDidEndWithBlockChanged(bool changed)
 {
-    undoRedo_.blockEditDidEndWithBlockChanged(changed);
+    if (std::optional<FPEditScope> edit = std::exchange(modelEdit_, std::nullopt))
+        edit->commit(changed);
     setNeedsRedraw();
 }
 

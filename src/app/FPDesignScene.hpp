@@ -3,10 +3,12 @@
 #include "app/FPScene.hpp"
 #include "controls/FPButtonSceneInterface.hpp"
 #include "controls/FPHintAndFloorInfo.hpp"
+#include "editing/FPEditScope.hpp"
 #include "editing/FPEditorState.hpp"
 #include "editing/FPSplitPoint.hpp"
 #include "editing/FPUndoRedo.hpp"
 #include "editing/FPUndoRedoScene.hpp"
+#include "editing/tools/FPEditorHost.hpp"
 #include "export/FPExportNode.hpp"
 #include "plan/FPStretchPoint.hpp"
 #include "rendering/KTPath.hpp"
@@ -22,11 +24,10 @@
 class FPBlock;
 class FPButton;
 struct FPButtonRole;
-class FPButtonGroup;
 class FPButtonManager;
 class FPDistanceAnnotation;
+class FPEditorTool;
 class FPFloor;
-class FPMoveablePolygon;
 class FPPlanAutosaver;
 class FPPlanRenderer;
 class FPPolygon;
@@ -41,9 +42,10 @@ class SHRenderTarget;
 // The plan editor. It owns the plan (the block) and everything that edits it: the screen camera,
 // the undo history, the buttons, the symbols drawn on the selected item, the colour wheel and
 // width slider targets, and the hint. Every gesture arrives here from the gesture recognisers as a
-// tap, a double tap, a two-finger tap, a pan or a pinch, and is dispatched by the state of the
-// editor: the button under the finger, an open selector, the selected tool, the selected item and
-// the items being dragged (see singleTapOneFingerAtScreenPoint and panStartedAtScreenPoint).
+// tap, a double tap, a two-finger tap, a pan or a pinch. Taps on buttons are acted on here; a tap
+// on the plan goes to the split, wall or selection tool. A pan goes to the tool that takes it at
+// its start (FPToolDispatch, in the editing layer), which the editor keeps and forwards every step
+// of the pan to until it ends or is called off; the editor hosts the tools (FPEditorHost).
 //
 // Ownership: the block is replaced whole by undo and redo, so nothing here keeps a plain pointer to
 // a block, a floor or an item across an edit: the selection is a weak reference, and everything
@@ -56,10 +58,9 @@ class FPDesignScene : public FPScene,
                       public FPUndoRedoScene,
                       public FPButtonSceneInterface,
                       public FPHintAndFloorInfo::Host,
-                      public FPExportNodeDelegate {
+                      public FPExportNodeDelegate,
+                      public FPEditorHost {
 public:
-    // Screen points: how near a stretch marker or a wall a touch must be to take it.
-    static constexpr double kTouchReachScreenPoints = 70;
     // Plan metres: a plan narrower or lower than this is not zoomed to when the editor opens.
     static constexpr double kMinimumPlanSizeToFlyTo = 2;
     static constexpr double kCameraPathDuration = 0.3;
@@ -96,14 +97,13 @@ public:
     // ---- Selection -----------------------------------------------------------------------------
     std::shared_ptr<FPPolygon> selectedObject() override { return selectedObject_.lock(); }
     void setSelectedObject(std::shared_ptr<FPPolygon> item) override;
-    void unselectEverything();
-    FPUserSelector* currentUserSelector() const;
+    void unselectEverything() override;
+    FPUserSelector* currentUserSelector() const override;
     void setCurrentUserSelector(const std::shared_ptr<FPUserSelector>& selector);
     void updateColourSelector();
     void updateWidthSelector();
-    void updateStretchPoints();
-    void updateSplitPoints();
-    bool splitUsedSingleTapAtOpenGLPoint(const QVVector2& point);
+    void updateStretchPoints() override;
+    void updateSplitPoints() override;
 
     // ---- Deleting -------------------------------------------------------------------------------
     // Asks first (an action sheet); the item, a floor (the floor argument), or nothing.
@@ -176,7 +176,7 @@ public:
     // quit without saving, or stay.
     bool applicationShouldTerminate(std::function<void()> quit) override;
     bool objectsAreInTransit() const override { return FPEditorState::objectsAreInTransit(); }
-    double oneMeterOpenGLInScreenPoints() const;
+    double oneMeterOpenGLInScreenPoints() const override;
 
     // ---- Camera ------------------------------------------------------------------------------------
     double zoomForScreen() const;
@@ -188,12 +188,19 @@ public:
     void windowResizeDetected() override;
 
     // ---- What the plan model asks of the editor ------------------------------------------------------
-    FPButtonManager* buttonManager() { return buttonManager_.get(); }
+    FPButtonManager* buttonManager() override { return buttonManager_.get(); }
     FPItemButtons* itemButtons() override;
     double zoomForScreenScaler() const override { return zoomForScreenScaler_; }
     std::optional<QVVector2> screenPointFromOpenGLPoint(const QVVector2& point) const override;
     void blockEditWillBeginWithAction(const std::string& action) override;
     void blockEditDidEndWithBlockChanged(bool changed) override;
+
+    // ---- What the tools ask of the editor ------------------------------------------------------------
+    FPEditScope openEdit(const FPUndoRedoJob& job) override;
+    FPEditorState& editorState() override { return *this; }
+    void setUserRotation(double rotation) override { userRotation_ = rotation; }
+    void showNoticeAtPlanPoint(const std::string& text, const QVVector2& point) override;
+    void hideKeyboard() override;
 
     // ---- What undo asks of the editor ----------------------------------------------------------------
     FPBlock* block() override { return block_.get(); }
@@ -226,8 +233,8 @@ public:
     bool buttonlessViewMode() const { return buttonlessViewMode_; }
     FPUndoRedo& undoRedo() { return undoRedo_; }
     double userRotation() const { return userRotation_; }
-    const std::vector<FPSplitPoint>& splitPoints() const { return splitPoints_; }
-    const std::vector<FPStretchPoint>& stretchPoints() const { return stretchPoints_; }
+    const std::vector<FPSplitPoint>& splitPoints() const override { return splitPoints_; }
+    const std::vector<FPStretchPoint>& stretchPoints() const override { return stretchPoints_; }
     CGPoint mostRecentTouchPoint() const { return mostRecentTouchPoint_; }
     const std::shared_ptr<KTNodeManager>& nodeManagerExcludedFromExport() const
     {
@@ -242,29 +249,14 @@ private:
     void actOnTappedButton(FPButton& button, bool keyboardWasShowing);
     bool actOnButtonRole(const FPButtonRole& role, FPButton& button, bool keyboardWasShowing);
     void actOnSelectedItemButton(const FPButtonRole& role, FPButton& button);
-    bool startNewItemFromButton(FPButton& button);
-    void beginMoveOfSelection(const std::shared_ptr<FPPolygon>& item);
-    bool grabStretchPointNearOpenGLPoint(const QVVector2& point);
-    bool toggleWallVisibilityNearOpenGLPoint(const QVVector2& point);
-    void endMoveOfObjectsInTransit();
-    void sayWhyTheDropWasRefused(const FPMoveablePolygon& item);
     // The part of the view (view points) where the whole plan is shown: between the columns of
     // buttons at its sides, a margin inside.
     CGRect viewClearOfButtonColumns() const;
-    void regenerateWallsOfFloorBeingEdited();
     // Runs one whole undoable edit: the body answers whether the plan changed.
     template <typename Body>
     void edit(const FPUndoRedoJob& job, Body body);
-    FPUndoRedoJob job(std::string_view action, const FPEditItem& item) const;
-    // The job of the button's edit: its role's action (for a toggle, as it turns the setting on or
-    // off) and its object, else the item.
-    FPUndoRedoJob job(const FPButtonRole& role, const FPEditItem& item, bool turningOn = true) const;
-    FPUndoRedoJob buttonJob(std::int64_t buttonID, const FPEditItem& item) const;
-    // The job of a drag with a tool: the first selected button of its group names it.
-    FPUndoRedoJob toolJob(const FPButtonGroup& tools, const FPEditItem& item) const;
     void askBeforeDeleting(const std::string& question, const std::string& title,
                            std::function<void(FPDesignScene&)> destroy);
-    void hideKeyboard();
     // Typing: an on-screen keyboard covers the lower half of the view, so an item there is flown
     // above it (and back after); with keys the view stays as the person left it.
     void makeRoomForTypingOver(const FPPolygon& item);
@@ -320,6 +312,12 @@ private:
     // pan's translation on the screen so far.
     QVVector2 panStartOpenGL_;
     KTVector2 currentPanTranslationScreen_;
+    // The tool that took the current pan; none between pans.
+    std::unique_ptr<FPEditorTool> currentTool_;
+    // The undo step of the text being typed (from the text button to the keyboard going), and that
+    // of an edit the plan model brackets itself (a colour wheel or width slider change).
+    std::optional<FPEditScope> textEdit_;
+    std::optional<FPEditScope> modelEdit_;
     // The project's plan file could not be read, or items of it were left out: it is moved aside
     // (to planFileAsidePath_, with this ending) before anything is written over it.
     std::optional<std::string> planFileAsideEnding_;

@@ -12,6 +12,7 @@
 #include "plan/FPRoom.hpp"
 #include "plan/FPSketch.hpp"
 
+#include <cassert>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,6 +62,7 @@ FPUndoRedo::BlockDictionary FPUndoRedo::snapshotOfBlock()
 
 void FPUndoRedo::blockEditWillBeginWithJob(const FPUndoRedoJob& job)
 {
+    assert(!stepOpen_ && "undo steps never nest");
     KTLog::debug("Block edit will begin: '" + job.jobName() + "'.\n");
     pendingUndoBlockDictCopy_ = snapshotOfBlock();
     pendingUndoJob_ = job;
@@ -68,6 +70,7 @@ void FPUndoRedo::blockEditWillBeginWithJob(const FPUndoRedoJob& job)
 
 void FPUndoRedo::blockEditDidEndWithBlockChanged(bool changed)
 {
+    assert(!stepOpen_ && "an edit scope closes its own step");
     KTLog::debug(std::string("Block edit did end (changed ") + (changed ? "1" : "0") + ").\n");
     FPBlock* block = scene_.block();
     if (changed && pendingUndoBlockDictCopy_ && pendingUndoJob_ && block) {
@@ -77,6 +80,29 @@ void FPUndoRedo::blockEditDidEndWithBlockChanged(bool changed)
         scene_.evaluateButtonLogic();
         scene_.planWasChanged(after);
     }
+    pendingUndoBlockDictCopy_.reset();
+    pendingUndoJob_.reset();
+}
+
+void FPUndoRedo::openStep(const FPUndoRedoJob& job)
+{
+    assert(!stepOpen_ && "undo steps never nest");
+    blockEditWillBeginWithJob(job);
+    stepOpen_ = true;
+}
+
+void FPUndoRedo::closeStep(bool changed)
+{
+    assert(stepOpen_ && "an undo step ends only after it was opened");
+    stepOpen_ = false;
+    blockEditDidEndWithBlockChanged(changed);
+}
+
+void FPUndoRedo::dropStep()
+{
+    assert(stepOpen_ && "an undo step ends only after it was opened");
+    stepOpen_ = false;
+    KTLog::debug("Block edit was called off.\n");
     pendingUndoBlockDictCopy_.reset();
     pendingUndoJob_.reset();
 }

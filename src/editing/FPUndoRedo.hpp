@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class FPEditScope;
 class FPFloor;
 class FPPolygon;
 class FPUndoRedoScene;
@@ -41,7 +42,8 @@ private:
     const FPFloor* floor_ = nullptr;
 };
 
-// Undo and redo of the design scene's edits. An edit is bracketed by blockEditWillBeginWithJob and
+// Undo and redo of the design scene's edits. An edit is bracketed by an edit scope (FPEditScope),
+// which opens and closes a step through the pair blockEditWillBeginWithJob and
 // blockEditDidEndWithBlockChanged; when it changed the plan, one undo step holds the block's
 // dictionary from before and from after it. Undoing rebuilds the block from the dictionary from
 // before (keeping, as they are, the floors the step did not change), restores the floor being
@@ -76,11 +78,15 @@ public:
     // A new undo job with the action and the item's noun.
     static FPUndoRedoJob undoJobWithAction(std::optional<std::string> action, const FPEditItem& item);
 
-    // Begins an edit: the block as it is now, and the job, replacing any edit begun before.
+    // Begins an edit: the block as it is now, and the job, replacing any edit begun before (but
+    // never one an edit scope holds open).
     void blockEditWillBeginWithJob(const FPUndoRedoJob& job);
     // Ends the edit begun last. When it changed the plan, files one undo step and lets the scene
-    // refresh its buttons; an end without a begin, or without a change, leaves no trace.
+    // refresh its buttons; an end without a begin, or without a change, leaves no trace. The step of
+    // an edit scope is closed by the scope only.
     void blockEditDidEndWithBlockChanged(bool changed);
+    // An edit scope holds a step open.
+    bool stepIsOpen() const { return stepOpen_; }
     // One undo or redo: the scene's block becomes the one the first dictionary describes, the
     // floor in the slot becomes the floor being edited, the item selected before is selected again
     // when that floor has it, and the opposite step is filed.
@@ -98,6 +104,12 @@ public:
     BlockDictionary snapshotOfBlock();
 
 private:
+    friend class FPEditScope;
+    // The edit scope's bracket. Debug builds stop at a step opened while one is open and at one
+    // closed or dropped while none is.
+    void openStep(const FPUndoRedoJob& job);
+    void closeStep(bool changed);
+    void dropStep();
     void registerStep(const FPUndoRedoJob& job, const BlockDictionary& undoTo, const BlockDictionary& from,
                       std::int64_t slot);
     std::unique_ptr<FPBlock> blockRestoredFrom(const KTPlistDictionary& target);
@@ -111,4 +123,5 @@ private:
     BlockDictionary pendingUndoBlockDictCopy_;
     std::optional<FPUndoRedoJob> pendingUndoJob_;
     bool pendingUndoTextHasChanged_ = false;
+    bool stepOpen_ = false;
 };

@@ -345,8 +345,9 @@ TEST_F(DesignSceneEditing, APlanTooLargeToLoadIsRefusedAndItsFileLeftAsItWas)
 }
 
 // ---- Dispatch order ------------------------------------------------------------------------------
-// Each row sets the editor up so that several steps of the dispatch could take the gesture; the
-// first that applies must decide. Every row starts from one room, "BED 1", selected.
+// Each row sets the editor up so that several steps of the dispatch could take the tap; the first
+// that applies must decide. Every row starts from one room, "BED 1", selected. (Which tool takes a
+// pan is the tools' own dispatch: tests/editing/FPEditorTools.test.cpp.)
 
 class DispatchTest : public DesignSceneEditing {
 public:
@@ -435,89 +436,6 @@ TEST_P(TapDispatch, TheFirstStepThatAppliesDecides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TapDispatch, ::testing::ValuesIn(kTapRows),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct PanRow {
-    const char* name;
-    std::function<void(DispatchTest&)> setUp;
-    std::function<CGPoint(DispatchTest&)> from;
-    std::function<void(DispatchTest&, const std::string& planBefore, const KTVector2& cameraBefore)> check;
-    // Points upwards.
-    double distance = 150;
-};
-
-std::string planOf(DispatchTest& t) { return KTPlistXML::serialize(KTPlistValue(t.scene->block()->dictionaryCopy())); }
-
-const PanRow kPanRows[] = {
-    {"AFloorMoveMovesEveryItem",
-     [](DispatchTest& t) {
-         t.tap({900, 120});
-         t.tap(t.button(108).position());
-         t.tap(t.button(701).position());
-     },
-     [](DispatchTest&) { return CGPoint {900, 120}; },
-     [](DispatchTest& t, const std::string&, const KTVector2& camera) {
-         EXPECT_GT(t.room(0)->coordsOfCentreOpenGL().y, 0.5);
-         EXPECT_NEAR(t.scene->screenCamera()->cameraPosition().y(), camera.y(), 0.001);
-     }},
-    {"TheLabelToolMovesOnlyTheLabel",
-     [](DispatchTest& t) {
-         t.tap(t.button(1005).position());
-         t.tap(t.button(1700).position());
-     },
-     [](DispatchTest& t) { return t.roomCentre(); },
-     [](DispatchTest& t, const std::string&, const KTVector2&) {
-         EXPECT_GT(t.room(0)->roomLabelOffset().y(), 0.5);
-         EXPECT_EQ(t.floor().rooms().size(), 1u);
-     }},
-    {"TheRotateToolTurnsTheSelection", [](DispatchTest& t) { t.tap(t.button(1001).position()); },
-     [](DispatchTest& t) { return CGPoint {t.roomCentre().x + 100, t.roomCentre().y}; },
-     [](DispatchTest& t, const std::string& plan, const KTVector2&) {
-         EXPECT_NE(planOf(t), plan);
-         EXPECT_NE(t.room(0)->polygon().polygonVertices()[0].y(), t.room(0)->polygon().polygonVertices()[1].y());
-     }},
-    {"TheStretchToolFarFromEveryMarkerMovesTheCamera", [](DispatchTest& t) { t.tap(t.button(1002).position()); },
-     [](DispatchTest& t) { return t.roomCentre(); },
-     [](DispatchTest& t, const std::string& plan, const KTVector2& camera) {
-         EXPECT_EQ(planOf(t), plan);
-         EXPECT_GT(std::abs(t.scene->screenCamera()->cameraPosition().y() - camera.y()), 0.5);
-     }},
-    {"TheCopyToolCopiesTheSelection", [](DispatchTest& t) { t.tap(t.button(1000).position()); },
-     [](DispatchTest&) { return CGPoint {700, 100}; },
-     [](DispatchTest& t, const std::string&, const KTVector2&) {
-         ASSERT_EQ(t.floor().rooms().size(), 2u);
-         EXPECT_EQ(t.scene->selectedObject(), t.room(1));
-     },
-     // Clear of the room it copies: a copy dropped onto it would be refused.
-     400},
-    {"APanOnAnItemMovesIt", [](DispatchTest& t) { t.tap({900, 120}); }, [](DispatchTest& t) { return t.roomCentre(); },
-     [](DispatchTest& t, const std::string&, const KTVector2& camera) {
-         EXPECT_EQ(t.scene->selectedObject(), t.room(0));
-         EXPECT_NEAR(t.scene->screenCamera()->cameraPosition().y(), camera.y(), 0.001);
-         EXPECT_GT(t.room(0)->coordsOfCentreOpenGL().y, 0.5);
-     }},
-    {"APanOnEmptyPlanMovesTheCamera", [](DispatchTest&) {}, [](DispatchTest&) { return CGPoint {900, 120}; },
-     [](DispatchTest& t, const std::string& plan, const KTVector2& camera) {
-         EXPECT_EQ(planOf(t), plan);
-         // The plan follows the finger up: the camera goes down.
-         EXPECT_LT(t.scene->screenCamera()->cameraPosition().y(), camera.y() - 0.5);
-     }},
-};
-
-class PanDispatch : public DispatchTest, public ::testing::WithParamInterface<PanRow> {};
-
-TEST_P(PanDispatch, TheFirstStepThatAppliesDecides)
-{
-    const PanRow& row = GetParam();
-    row.setUp(*this);
-    const std::string plan = planOf(*this);
-    const KTVector2 camera = scene->screenCamera()->cameraPosition();
-    const CGPoint from = row.from(*this);
-    drag(from, {from.x, from.y + row.distance});
-    row.check(*this, plan, camera);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, PanDispatch, ::testing::ValuesIn(kPanRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Pictures ---------------------------------------------------------------------------------------
