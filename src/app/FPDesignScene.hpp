@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FPScene.hpp"
+#include "app/scenes/FPScene.hpp"
 #include "controls/FPButtonSceneInterface.hpp"
 #include "controls/FPHintAndFloorInfo.hpp"
 #include "editing/FPEditorState.hpp"

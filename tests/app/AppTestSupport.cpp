@@ -1,10 +1,10 @@
 #include "AppTestSupport.hpp"
 
-#include "SanitizerOptions.hpp"
 #include "app/AppManager.hpp"
-#include "app/KTActivityIndicator.hpp"
+#include "app/scenes/KTActivityIndicator.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
 #include "rendering/SHDirector.hpp"
+#include "SanitizerOptions.hpp"
 
 #include <chrono>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "TestHome.hpp"
 
-#include "library/device/KTDesktop.hpp"
+#include "app/services/KTDesktop.hpp"
 
 #include <cstdlib>
 #include <filesystem>
