@@ -9,7 +9,7 @@
 #include "export/FPShareServices.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
-#include "library/device/KTUserDefaults.hpp"
+#include "library/storage/KTUserDefaults.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHInputEvent.hpp"
 

@@ -3,7 +3,7 @@
 #include "app/scenes/FPScene.hpp"
 #include "AppTestSupport.hpp"
 #include "library/device/KTDevice.hpp"
-#include "library/device/KTUserDefaults.hpp"
+#include "library/storage/KTUserDefaults.hpp"
 #include "ScopedEnvironment.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "library/device/KTUserDefaults.hpp"
+#include "library/storage/KTUserDefaults.hpp"
 
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
