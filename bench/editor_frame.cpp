@@ -3,7 +3,7 @@
 // main loop runs it (the drag step, the scene's update and its drawing), once without a drawing
 // context (every GL call a no-op, so the time is our code's) and once drawn offscreen through the
 // driver, with the draw calls per frame and the time the driver then needs to finish them.
-#include "app/FPDesignScene.hpp"
+#include "app/scenes/FPDesignScene.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
 #include "plan/FPRoom.hpp"

@@ -2,9 +2,9 @@
 // furniture: one frame of the plan renderer on an offscreen target with its draw calls, one frame
 // right after a room was renamed (so the floor's batches are brought up to date), and the whole
 // render command (read the plan, draw it, write the PNG) for the 500 rooms saved to a file.
-#include "FurnishedFloor.hpp"
-#include "app/FPPlanRenderCommand.hpp"
+#include "app/cli/FPPlanRenderCommand.hpp"
 #include "drawing/FPPlanRenderer.hpp"
+#include "FurnishedFloor.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFitout.hpp"

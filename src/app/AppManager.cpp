@@ -1,13 +1,15 @@
 #include "app/AppManager.hpp"
 
-#include "app/FPHomeMenuScene.hpp"
-#include "app/FPProject.hpp"
-#include "app/FPScene.hpp"
-#include "app/FPStorage.hpp"
-#include "app/FPTouchManager.hpp"
+#include "app/input/FPTouchManager.hpp"
+#include "app/projects/FPProject.hpp"
+#include "app/projects/FPStorage.hpp"
+#include "app/scenes/FPHomeMenuScene.hpp"
+#include "app/scenes/FPScene.hpp"
+#include "app/services/FPDesktopShareServices.hpp"
+#include "export/FPShareServices.hpp"
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
-#include "library/device/KTUserDefaults.hpp"
+#include "library/storage/KTUserDefaults.hpp"
 #include "rendering/SHDirector.hpp"
 #include "rendering/SHInputEvent.hpp"
 
@@ -29,6 +31,7 @@ AppManager::AppManager()
       touchManager_(std::make_unique<FPTouchManager>()), keyInput_(std::make_unique<KTKeyInput>(this))
 {
     FPUserUnits::setSource([this] { return units_; });
+    FPShareServices::setShared(std::make_unique<FPDesktopShareServices>());
 }
 
 AppManager::~AppManager() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/KTKeyInput.hpp"
+#include "app/input/KTKeyInput.hpp"
 #include "measurement/FPUnits.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/TessalyMain.hpp"
+#include "app/cli/TessalyMain.hpp"
 
 int main(int argc, char** argv)
 {

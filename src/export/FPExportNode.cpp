@@ -5,9 +5,8 @@
 #include "controls/KTSprite.hpp"
 #include "export/FPExportJob.hpp"
 #include "export/FPExportPage.hpp"
+#include "export/FPShareServices.hpp"
 #include "library/base/KTLog.hpp"
-#include "library/device/KTDesktop.hpp"
-#include "library/device/KTFileChooser.hpp"
 #include "library/geometry/KTUtilities.hpp"
 #include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTStorage.hpp"
@@ -321,16 +320,16 @@ void FPExportNode::presentShareViewController()
                               page->saveCopyOfSharedFiles();
                       }});
     popup->addAction({"Open", FPPopupActionStyle::Default, [files, failed] {
-                          if (!KTDesktop::openFiles(files))
+                          if (!FPShareServices::shared().openFiles(files))
                               failed("Open");
                       }});
     popup->addAction({"Show in Folder", FPPopupActionStyle::Default, [files, failed] {
-                          if (!KTDesktop::showFilesInFolder(files))
+                          if (!FPShareServices::shared().showFilesInFolder(files))
                               failed("Show in Folder");
                       }});
-    if (KTDesktop::canPrint())
+    if (FPShareServices::shared().canPrint())
         popup->addAction({"Print", FPPopupActionStyle::Default, [files, failed] {
-                              if (!KTDesktop::printFiles(files))
+                              if (!FPShareServices::shared().printFiles(files))
                                   failed("Print");
                           }});
     popup->addAction({"Cancel", FPPopupActionStyle::Cancel, nullptr});
@@ -343,17 +342,14 @@ void FPExportNode::saveCopyOfSharedFiles()
 {
     if (sharableActivityItems_.empty())
         return;
-    KTFileChooser::Request request;
-    request.purpose = KTFileChooser::Purpose::saveCopy;
-    request.title = "Save a Copy";
-    request.suggestedName = fs::path(sharableActivityItems_.front()).filename().string();
+    const std::string suggestedName = fs::path(sharableActivityItems_.front()).filename().string();
     const std::vector<std::string> files = sharableActivityItems_;
-    KTFileChooser::shared().chooseFile(request, [files](const KTFileChooser::Answer& answer) {
-        if (answer.outcome == KTFileChooser::Outcome::unavailable) {
+    auto copy = [files](const FPShareServices::Answer& answer) {
+        if (answer.outcome == FPShareServices::Outcome::unavailable) {
             FPPopupManager::showAlertWithTitle("Cannot Save a Copy", answer.reason);
             return;
         }
-        if (answer.outcome != KTFileChooser::Outcome::chosen)
+        if (answer.outcome != FPShareServices::Outcome::chosen)
             return;
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string target = copyPathForChosenPath(answer.path, files[i], i, files.size());
@@ -364,5 +360,6 @@ void FPExportNode::saveCopyOfSharedFiles()
                 return;
             }
         }
-    });
+    };
+    FPShareServices::shared().chooseCopyDestination("Save a Copy", suggestedName, copy);
 }

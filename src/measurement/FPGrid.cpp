@@ -3,8 +3,6 @@
 #include "library/colour/KTColourRGBA.hpp"
 #include "library/geometry/KTTolerance.hpp"
 #include "measurement/FPUnits.hpp"
-#include "plan/FPBlock.hpp"
-#include "plan/FPUtilities.hpp"
 #include "rendering/SHMatrixStack.hpp"
 
 #include <cmath>
@@ -35,9 +33,9 @@ std::uint64_t roundIntervalBelow(double h)
 
 } // namespace
 
-FPGrid::FPGrid(const FPBlock* parentBlock) : parentBlock_(parentBlock) {}
+FPGrid::FPGrid(const FPMeasurementOwner* owner) : owner_(owner) {}
 
-double FPGrid::gridOpacity() const { return parentBlock_ ? parentBlock_->gridOpacity() : FPBlock::kDefaultGridOpacity; }
+double FPGrid::gridOpacity() const { return owner_->gridOpacity(); }
 
 void FPGrid::setDiscreteMajorInterval(std::uint64_t discreteMajorInterval, bool metricUnits,
                                       std::uint64_t minorDivisions)
@@ -74,7 +72,7 @@ void FPGrid::generateVerts()
     majorLineVerts_->generateWithRect(kUnitRectAboutOrigin, gridLineColourWithType(0));
     std::string text = FPUserUnits::lengthInWholeUserUnits(metricUnits_ ? FPUnitsMetric : FPUnitsImperial,
                                                            majorIntervalInMetres_, true);
-    intervalLabel_ = SHLabel::labelWithString(text, FPUtilities::TTFFontName(), 14);
+    intervalLabel_ = SHLabel::labelWithString(text, owner_->measurementFontName(), 14);
     intervalLabel_->setColour(SHColour{0.5f, 0.5f, 0.5f, 1});
     intervalLabel_->setOpacity(opacity);
     intervalLabel_->setAnchorPoint({0, 0});

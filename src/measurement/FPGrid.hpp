@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/colour/KTColourRGBA.hpp"
+#include "measurement/FPMeasurementOwner.hpp"
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/KTVerts.hpp"
 #include "rendering/SHLabel.hpp"
@@ -8,16 +9,14 @@
 #include <cstdint>
 #include <memory>
 
-class FPBlock;
-
 // Major and minor grid lines at a round interval that follows the zoom, labelled with the interval
 // at both screen edges. Drawn in screen points (outside the camera's plan-unit bracket), with the
 // plan's grid opacity.
 //
-// The block owns its grid and outlives it: the parent block is a plain back pointer.
+// The block owns its grid and outlives it: the owner (the block, never null) is a plain back pointer.
 class FPGrid {
 public:
-    explicit FPGrid(const FPBlock* parentBlock);
+    explicit FPGrid(const FPMeasurementOwner* owner);
     FPGrid(const FPGrid&) = delete;
     FPGrid& operator=(const FPGrid&) = delete;
 
@@ -40,7 +39,7 @@ public:
     void drawGridLineWithType(int type, bool horizontal, double openGLPosition, const KTOpenGLCamera& camera);
     void drawGridLabelWithOpenGLPositionY(double openGLPositionY, const KTOpenGLCamera& camera);
 
-    const FPBlock* parentBlock() const { return parentBlock_; }
+    const FPMeasurementOwner* owner() const { return owner_; }
     std::uint64_t discreteMajorInterval() const { return discreteMajorInterval_; }
     bool metricUnits() const { return metricUnits_; }
     std::uint64_t minorDivisions() const { return minorDivisions_; }
@@ -50,7 +49,7 @@ public:
 private:
     double gridOpacity() const;
 
-    const FPBlock* parentBlock_;
+    const FPMeasurementOwner* owner_;
     std::uint64_t discreteMajorInterval_ = 5;
     bool metricUnits_ = true;
     std::uint64_t minorDivisions_ = 5;

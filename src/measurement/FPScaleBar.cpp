@@ -1,7 +1,6 @@
 #include "measurement/FPScaleBar.hpp"
 
 #include "measurement/FPUnits.hpp"
-#include "plan/FPUtilities.hpp"
 #include "rendering/SHMatrixStack.hpp"
 
 #include <cmath>
@@ -17,7 +16,7 @@ float radiansToDegrees(double radians) { return static_cast<float>(radians * 180
 
 } // namespace
 
-FPScaleBar::FPScaleBar(const FPBlock* parentBlock) : parentBlock_(parentBlock)
+FPScaleBar::FPScaleBar(const FPMeasurementOwner* owner) : owner_(owner)
 {
     createScaleDivisions();
     generateVerts();
@@ -90,10 +89,10 @@ void FPScaleBar::generateVerts()
     divisionFontSize_ = highRes_ ? 18.0 : 9.0;
     divisionLabelPadding_ = highRes_ ? 10.0 : 5.0;
 
-    const KTColourRGBA& grey = *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourGrey);
+    const KTColourRGBA& grey = owner_->measurementColour(FPMeasurementOwner::Colour::scaleBarLine);
     backgroundVerts_ = std::make_unique<KTVerts>();
     backgroundVerts_->generateWithRect(CGRect{{0, 0}, {1, 1}},
-                                       *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourTranslucentWhite));
+                                       owner_->measurementColour(FPMeasurementOwner::Colour::scaleBarBackground));
     horizontalLineVerts_ = std::make_unique<KTVerts>();
     horizontalLineVerts_->generateWithRect(CGRect{{0, -0.5}, {1, 1}}, grey);
     verticalLineVerts_ = std::make_unique<KTVerts>();
@@ -102,7 +101,7 @@ void FPScaleBar::generateVerts()
         fill->generateVerts();
     for (auto& label : labelScaleDivisions_)
         label->generateVerts();
-    unitsLabel_ = SHLabel::labelWithString(metricUnits_ ? "METRES" : "YARDS", FPUtilities::TTFFontName(),
+    unitsLabel_ = SHLabel::labelWithString(metricUnits_ ? "METRES" : "YARDS", owner_->measurementFontName(),
                                            divisionFontSize_);
     unitsLabel_->setColour(SHColour{0, 0, 0, 1});
     unitsLabel_->setAnchorPoint({0, 0});

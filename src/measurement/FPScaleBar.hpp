@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/base/CGTypes.hpp"
+#include "measurement/FPMeasurementOwner.hpp"
 #include "measurement/FPScaleDivision.hpp"
 #include "rendering/KTOpenGLCamera.hpp"
 #include "rendering/KTVerts.hpp"
@@ -10,16 +11,14 @@
 #include <memory>
 #include <vector>
 
-class FPBlock;
-
 // A black-and-white striped bar with numbered ticks whose length is 1, 2 or 5 times a power of
 // ten in the user's units, drawn in screen points, horizontally or vertically.
 //
-// The block owns its scale bar and outlives it: the parent block is a plain back pointer. The bar
-// owns its divisions, which point back at it.
+// The block owns its scale bar and outlives it: the owner (the block, never null) is a plain back
+// pointer. The bar owns its divisions, which point back at it.
 class FPScaleBar {
 public:
-    explicit FPScaleBar(const FPBlock* parentBlock);
+    explicit FPScaleBar(const FPMeasurementOwner* owner);
     FPScaleBar(const FPScaleBar&) = delete;
     FPScaleBar& operator=(const FPScaleBar&) = delete;
 
@@ -44,7 +43,7 @@ public:
     void openglDrawVerticalLineAtNormalisedXPosition(double x);
     void openglDrawLabel(SHLabel& label, double normalisedXPosition, bool aboveBar, bool appearUpright);
 
-    const FPBlock* parentBlock() const { return parentBlock_; }
+    const FPMeasurementOwner* owner() const { return owner_; }
     std::int64_t lengthScientificCoefficient() const { return lengthScientificCoefficient_; }
     std::int64_t lengthScientificExponent() const { return lengthScientificExponent_; }
     bool metricUnits() const { return metricUnits_; }
@@ -64,7 +63,7 @@ public:
     const std::shared_ptr<SHLabel>& unitsLabel() const { return unitsLabel_; }
 
 private:
-    const FPBlock* parentBlock_;
+    const FPMeasurementOwner* owner_;
     std::int64_t lengthScientificCoefficient_ = 10;
     std::int64_t lengthScientificExponent_ = 0;
     bool metricUnits_ = true;

@@ -2,7 +2,6 @@
 
 #include "library/measurement/KTMeasurement.hpp"
 #include "measurement/FPScaleBar.hpp"
-#include "plan/FPUtilities.hpp"
 
 void FPScaleDivisionFill::generateVerts()
 {
@@ -18,7 +17,7 @@ void FPScaleDivisionFill::generateVerts()
     double bottom = index % 2 == 1 ? 0.5 : 0.0;
     normalisedFillVerts_ = std::make_unique<KTVerts>();
     normalisedFillVerts_->generateWithRect(CGRect{{start, bottom}, {normalisedPosition() - start, 0.5}},
-                                           *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourScaleDivision));
+                                           bar->owner()->measurementColour(FPMeasurementOwner::Colour::scaleDivision));
 }
 
 FPScaleDivisionLabel::FPScaleDivisionLabel(FPScaleBar* parentScaleBar, double normalisedPosition)
@@ -33,8 +32,11 @@ FPScaleDivisionLabel::FPScaleDivisionLabel(FPScaleBar* parentScaleBar, double no
 
 void FPScaleDivisionLabel::generateVerts()
 {
-    double fontSize = parentScaleBar() ? parentScaleBar()->divisionFontSize() : 18;
-    divisionLabel_ = SHLabel::labelWithString(labelText_, FPUtilities::TTFFontName(), fontSize);
+    // The bar gives the font and its size: a label without a bar has nothing to show.
+    const FPScaleBar* bar = parentScaleBar();
+    if (!bar)
+        return;
+    divisionLabel_ = SHLabel::labelWithString(labelText_, bar->owner()->measurementFontName(), bar->divisionFontSize());
     divisionLabel_->setColour(SHColour{0, 0, 0, 1});
     divisionLabel_->setAnchorPoint({0, 0});
     divisionLabel_->setPosition({0, 0});

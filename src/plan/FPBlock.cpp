@@ -724,6 +724,19 @@ void FPBlock::setDefaultCeilingHeight(double height)
         parentDesignScene_->updateCeilingHeightButtonText();
 }
 
+std::string FPBlock::measurementFontName() const { return FPUtilities::TTFFontName(); }
+
+const KTColourRGBA& FPBlock::measurementColour(FPMeasurementOwner::Colour colour) const
+{
+    switch (colour) {
+    case FPMeasurementOwner::Colour::scaleBarLine: return *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourGrey);
+    case FPMeasurementOwner::Colour::scaleBarBackground:
+        return *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourTranslucentWhite);
+    case FPMeasurementOwner::Colour::scaleDivision: break;
+    }
+    return *FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourScaleDivision);
+}
+
 void FPBlock::setGridOpacity(double opacity)
 {
     if (std::isnan(opacity))

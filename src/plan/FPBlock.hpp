@@ -5,6 +5,7 @@
 #include "library/geometry/KTBoundingRect.hpp"
 #include "library/storage/KTPlistValue.hpp"
 #include "measurement/FPGrid.hpp"
+#include "measurement/FPMeasurementOwner.hpp"
 #include "measurement/FPScaleBar.hpp"
 #include "plan/FPButtonIDs.hpp"
 #include "plan/FPColourSelectorDelegate.hpp"
@@ -45,7 +46,7 @@ enum FPFloorSlot : std::int64_t {
 //
 // The plan-wide settings are edited with the width slider and the colour wheel; the selector's tag
 // (the identifier of the tool button that opened it) says which setting is meant.
-class FPBlock : public FPColourSelectorDelegate, public FPWidthSelectorDelegate {
+class FPBlock : public FPColourSelectorDelegate, public FPWidthSelectorDelegate, public FPMeasurementOwner {
 public:
     enum SelectorTag : std::int64_t {
         kInternalWallThicknessTag = FPButtonID::kInternalThickness,
@@ -122,7 +123,10 @@ public:
     std::size_t numberOfDroppedItemsDescribed() const { return numberOfDroppedItemsDescribed_; }
     double internalWallThickness() const { return internalWallThickness_; }
     double defaultCeilingHeight() const { return defaultCeilingHeight_; }
-    double gridOpacity() const { return gridOpacity_; }
+    double gridOpacity() const override { return gridOpacity_; }
+    // The grid and the scale bar are drawn in the plan's label font and palette.
+    std::string measurementFontName() const override;
+    const KTColourRGBA& measurementColour(FPMeasurementOwner::Colour colour) const override;
     const KTColourHSLA& fitoutDefaultColourHSLA() const { return fitoutDefaultColourHSLA_; }
     const FPExportOptions& exportOptions() const { return exportOptions_; }
     // Export options are settings of the export, not edits of the plan: they take effect without

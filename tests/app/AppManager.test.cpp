@@ -1,10 +1,10 @@
 #include "app/AppManager.hpp"
 
+#include "app/scenes/FPScene.hpp"
 #include "AppTestSupport.hpp"
-#include "ScopedEnvironment.hpp"
-#include "app/FPScene.hpp"
 #include "library/device/KTDevice.hpp"
-#include "library/device/KTUserDefaults.hpp"
+#include "library/storage/KTUserDefaults.hpp"
+#include "ScopedEnvironment.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "AppTestSupport.hpp"
 
-#include "SanitizerOptions.hpp"
 #include "app/AppManager.hpp"
-#include "app/KTActivityIndicator.hpp"
+#include "app/scenes/KTActivityIndicator.hpp"
+#include "app/services/KTDesktop.hpp"
 #include "rendering/SceneHostTestSupport.hpp"
 #include "rendering/SHDirector.hpp"
+#include "SanitizerOptions.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -23,7 +24,26 @@
 
 extern char** environ;
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// The desktop's Trash is the person's own: in every test of the application, deleted files go to
+// a Trash inside the test's home.
+const bool trashInTestHome = [] {
+    TestHome::addExtension({[](const std::string& trash) {
+                                KTDesktop::setTrashHandler([trash](const std::string& path) {
+                                    std::error_code ec;
+                                    if (!fs::exists(fs::symlink_status(path, ec)))
+                                        return KTDesktop::Removal::deleted;
+                                    fs::create_directories(trash, ec);
+                                    fs::rename(path, trash + "/" + fs::path(path).filename().string(), ec);
+                                    return ec ? KTDesktop::Removal::failed : KTDesktop::Removal::trashed;
+                                });
+                            },
+                            [] { KTDesktop::setTrashHandler(nullptr); }});
+    return true;
+}();
 
 std::string contentsOf(const char* path)
 {

@@ -1,9 +1,9 @@
 #include "app/FPAppDelegate.hpp"
 
-#include "AppTestSupport.hpp"
 #include "app/AppManager.hpp"
-#include "app/FPScene.hpp"
-#include "app/FPSplashScene.hpp"
+#include "app/scenes/FPScene.hpp"
+#include "app/scenes/FPSplashScene.hpp"
+#include "AppTestSupport.hpp"
 #include "controls/FPPopupManager.hpp"
 #include "rendering/SHApplication.hpp"
 #include "rendering/SHDirector.hpp"

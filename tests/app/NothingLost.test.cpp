@@ -1,8 +1,8 @@
 // Work is never lost to a stray key, an old file or a typed name: the real program, started
 // offscreen with its own home (and its own Trash), driven as a person would.
+#include "app/projects/FPProject.hpp"
+#include "app/projects/FPStorage.hpp"
 #include "AppTestSupport.hpp"
-#include "app/FPProject.hpp"
-#include "app/FPStorage.hpp"
 #include "library/storage/KTPlistValue.hpp"
 #include "library/storage/KTStorage.hpp"
 #include "rendering/SHImage.hpp"

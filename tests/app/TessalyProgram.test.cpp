@@ -1,7 +1,7 @@
 // The real program, started offscreen with its own home, as a user would run it.
+#include "app/projects/FPProject.hpp"
+#include "app/projects/FPStorage.hpp"
 #include "AppTestSupport.hpp"
-#include "app/FPProject.hpp"
-#include "app/FPStorage.hpp"
 #include "rendering/SHImage.hpp"
 
 #include <gtest/gtest.h>

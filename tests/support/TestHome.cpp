@@ -1,13 +1,24 @@
 #include "TestHome.hpp"
 
-#include "library/device/KTDesktop.hpp"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<TestHome::Extension>& extensions()
+{
+    static std::vector<TestHome::Extension> added;
+    return added;
+}
+
+} // namespace
+
+void TestHome::addExtension(Extension extension) { extensions().push_back(std::move(extension)); }
 
 void TestHome::SetUp()
 {
@@ -15,20 +26,16 @@ void TestHome::SetUp()
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     home_ = pattern;
     environment_.set("TESSALY_HOME", home_);
-    // The desktop's Trash is the person's own: deleted files go to a Trash inside the test's home.
-    KTDesktop::setTrashHandler([trash = trashPath()](const std::string& path) {
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(path, ec)))
-            return KTDesktop::Removal::deleted;
-        fs::create_directories(trash, ec);
-        fs::rename(path, trash + "/" + fs::path(path).filename().string(), ec);
-        return ec ? KTDesktop::Removal::failed : KTDesktop::Removal::trashed;
-    });
+    for (const Extension& extension : extensions())
+        if (extension.setUp)
+            extension.setUp(trashPath());
 }
 
 void TestHome::TearDown()
 {
-    KTDesktop::setTrashHandler(nullptr);
+    for (auto extension = extensions().rbegin(); extension != extensions().rend(); ++extension)
+        if (extension->tearDown)
+            extension->tearDown();
     environment_.restore();
     std::error_code ec;
     fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ec);

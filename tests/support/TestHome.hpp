@@ -23,6 +23,14 @@ protected:
     std::string useFakeResources();
 
 public:
+    // What a layer above the library adds to every test's home (the application sends deleted
+    // files to the home's Trash, trashPath): set up once the home exists, torn down before it goes.
+    struct Extension {
+        std::function<void(const std::string& trashPath)> setUp;
+        std::function<void()> tearDown;
+    };
+    static void addExtension(Extension extension);
+
     static void writeText(const std::string& path, const std::string& text);
     static std::string readText(const std::string& path);
 

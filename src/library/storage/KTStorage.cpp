@@ -2,9 +2,9 @@
 
 #include "library/base/KTLog.hpp"
 #include "library/device/KTDevice.hpp"
-#include "library/device/KTUserDefaults.hpp"
 #include "library/storage/KTAtomicFile.hpp"
 #include "library/storage/KTPlistXML.hpp"
+#include "library/storage/KTUserDefaults.hpp"
 
 #include <algorithm>
 #include <cctype>

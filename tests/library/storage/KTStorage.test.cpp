@@ -1,7 +1,7 @@
 #include "library/storage/KTStorage.hpp"
 
-#include "library/device/KTUserDefaults.hpp"
 #include "library/storage/KTPlistXML.hpp"
+#include "library/storage/KTUserDefaults.hpp"
 
 #include "TestHome.hpp"
 

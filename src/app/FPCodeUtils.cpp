@@ -1,8 +1,0 @@
-#include "app/FPCodeUtils.hpp"
-
-#include "rendering/SHScheduler.hpp"
-
-void FPCodeUtils::runOnMainThreadAfterDelay(double delaySeconds, std::function<void()> block)
-{
-    SHScheduler::shared().scheduleAfterDelay(delaySeconds, std::move(block));
-}
