@@ -17,6 +17,7 @@
 #include "rendering/SHDrawCache.hpp"
 #include "rendering/SHDrawRecorder.hpp"
 #include "rendering/SHDrawing.hpp"
+#include "rendering/SHLabel.hpp"
 #include "rendering/SHMatrixStack.hpp"
 
 #include <chrono>
@@ -50,16 +51,26 @@ FPPlanRenderer::FPPlanRenderer(FPBlock& block) : block_(block) {}
 
 FPPlanRenderer::~FPPlanRenderer() = default;
 
+FPPlanRenderer::SmallestTextScope::SmallestTextScope(double pixels) : outside_(SHLabel::smallestHeightInPixels())
+{
+    SHLabel::setSmallestHeightInPixels(pixels);
+}
+
+FPPlanRenderer::SmallestTextScope::~SmallestTextScope() { SHLabel::setSmallestHeightInPixels(outside_); }
+
 void FPPlanRenderer::drawEditorFrame(const KTOpenGLCamera& camera, const EditorFrame& frame)
 {
     hideRoomLabels_ = frame.hideRoomLabels;
     setupBeforeDrawingDesignScene();
-    drawFloorBeingEditedAndFloorBelowWithCamera(camera, true, true, block_.floorBeingEditedIsTheSketchFloor(), true);
-    for (const auto& item : frame.objectsInTransit) {
-        if (auto room = std::dynamic_pointer_cast<FPRoom>(item))
-            drawGroupOfRooms({room}, camera, {0, 0}, !hideRoomLabels_);
-        else if (item)
-            drawSingleFPPolygon(*item, camera);
+    {
+        const SmallestTextScope planText(kSmallestPlanTextOnScreen);
+        drawFloorBeingEditedAndFloorBelowWithCamera(camera, true, true, block_.floorBeingEditedIsTheSketchFloor(), true);
+        for (const auto& item : frame.objectsInTransit) {
+            if (auto room = std::dynamic_pointer_cast<FPRoom>(item))
+                drawGroupOfRooms({room}, camera, {0, 0}, !hideRoomLabels_);
+            else if (item)
+                drawSingleFPPolygon(*item, camera);
+        }
     }
     if (frame.drawAnnotationOnSelectedObject)
         frame.drawAnnotationOnSelectedObject();

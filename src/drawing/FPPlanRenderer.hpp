@@ -37,6 +37,21 @@ public:
     explicit FPPlanRenderer(FPBlock& block);
     ~FPPlanRenderer();
 
+    // Text drawn fewer pixels high than this, while the scope lasts, is left out whole.
+    class SmallestTextScope {
+    public:
+        explicit SmallestTextScope(double pixels);
+        SmallestTextScope(const SmallestTextScope&) = delete;
+        SmallestTextScope& operator=(const SmallestTextScope&) = delete;
+        ~SmallestTextScope();
+
+    private:
+        double outside_;
+    };
+    // Plan text lower than this on the editor's screen is left out: a large plan seen whole shows
+    // its room names as dots, each of which would cost a text picture of its own.
+    static constexpr double kSmallestPlanTextOnScreen = 6;
+
     // What the editor adds to its frame around the plan; each step that is not given draws nothing.
     struct EditorFrame {
         // Items taken out of their floor while they are moved, in order.

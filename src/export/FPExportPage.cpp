@@ -10,7 +10,6 @@
 #include "plan/FPFloor.hpp"
 #include "plan/FPUtilities.hpp"
 #include "rendering/KTScenicUtilities.hpp"
-#include "rendering/SHLabel.hpp"
 #include "rendering/SHRenderTarget.hpp"
 #include "rendering/SHSprite.hpp"
 
@@ -146,10 +145,11 @@ std::unique_ptr<SHRenderTarget> FPExportPage::exportToRenderTexture(FPBlock& blo
     drawn.pixelsWide <<= halvings;
     drawn.pixelsHigh <<= halvings;
     drawn.pointsToPixelsScale *= 1 << halvings;
-    const double smallestText = SHLabel::smallestHeightInPixels();
-    SHLabel::setSmallestHeightInPixels(kSmallestReadableText * (1 << halvings));
-    std::unique_ptr<SHRenderTarget> target = drawPage(block, baseFloor, floors, drawn, options, titleName, units);
-    SHLabel::setSmallestHeightInPixels(smallestText);
+    std::unique_ptr<SHRenderTarget> target;
+    {
+        const FPPlanRenderer::SmallestTextScope readable(kSmallestReadableText * (1 << halvings));
+        target = drawPage(block, baseFloor, floors, drawn, options, titleName, units);
+    }
     for (int i = 0; i < halvings && target; ++i)
         target = target->halved();
     return target;

@@ -243,3 +243,51 @@ TEST_F(FPPlanRendererTest, EachItemsChangeReachesTheKeptBatchesAsAFreshDrawingSh
         previous = fromKept;
     }
 }
+
+// Plan text too small to read is left out of the editor's frame, while a drawing outside the
+// editor (at the standard smallest size) still shows it: zoomed out step by step, the text leaves
+// the editor's frame before it leaves the plain drawing.
+TEST_F(FPPlanRendererTest, TheEditorLeavesOutPlanTextTooSmallToRead)
+{
+    // A plan of one text alone; whether it shows is whether its letters are in the frame.
+    plan = std::make_unique<FPBlock>(nullptr);
+    FPFloor& floor = *plan->floorBeingEdited();
+    auto text = std::make_shared<FPFreedrawText>(QVVector2 {0, 0}, "HI", &floor);
+    floor.attemptToInsertFreedrawIntoFloor(text);
+    ASSERT_EQ(floor.floorFreedraws().size(), 1u);
+    const KTBoundingRect box = *text->polygon().boundingRect();
+    const QVVector2 centre = box.centre();
+    auto frame = [&](double zoom, bool editor) {
+        camera = KTOpenGLCamera({400, 300}, zoom, KTVector2(centre.x, centre.y));
+        FPPlanRenderer renderer(*plan);
+        DrawingNode node;
+        node.drawing = [&] {
+            if (editor) {
+                renderer.drawEditorFrame(camera, {});
+                return;
+            }
+            renderer.setupBeforeDrawingDesignScene();
+            renderer.drawFloorAndFloorBelow(floor, camera, false, false, false, true);
+        };
+        return renderNode(node, 400, 300);
+    };
+    auto shows = [&](double zoom, bool editor) {
+        auto with = frame(zoom, editor);
+        floor.floorFreedraws().clear();
+        auto without = frame(zoom, editor);
+        floor.floorFreedraws().push_back(text);
+        // Dark where the frame without it is not: the letters (its haze only hides the grid).
+        for (int x = 0; with && without && x < 400; ++x)
+            for (int y = 0; y < 300; ++y)
+                if (pixelAtPoint(*with, x, y).r < 128 && pixelAtPoint(*without, x, y).r >= 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(50, true)) << "readable text shows in the editor";
+    bool onlyOutsideTheEditor = false;
+    for (double textPixels = 8; textPixels >= 2 && !onlyOutsideTheEditor; textPixels -= 0.25) {
+        const double zoom = textPixels / box.height();
+        onlyOutsideTheEditor = shows(zoom, false) && !shows(zoom, true);
+    }
+    EXPECT_TRUE(onlyOutsideTheEditor);
+}
