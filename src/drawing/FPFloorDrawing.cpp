@@ -11,6 +11,7 @@
 #include "plan/FPOpening.hpp"
 #include "plan/FPRoom.hpp"
 #include "plan/FPRoomLabel.hpp"
+#include "plan/FPUtilities.hpp"
 
 #include <filesystem>
 #include <unordered_set>
@@ -52,13 +53,16 @@ class Producer {
 public:
     explicit Producer(FPDrawingList& list) : list_(list) {}
 
+    // In the colours of a room at rest (FPRoom::setColourEnumsFromState sets them only as it draws):
+    // the palette's room fill, and the room's own wall colour.
     void room(const FPRoom& room)
     {
         if (room.shouldDrawPolygon())
-            list_.addPath({FPDrawingLayer::Rooms, pointsOf(room.polygon()), true, room.primaryColourHSLA().rgba(),
-                           std::nullopt, 0, {}, std::nullopt});
+            list_.addPath({FPDrawingLayer::Rooms, pointsOf(room.polygon()), true,
+                           FPUtilities::staticColourRGBAWithFPColourEnumValue(FPColourRoomFill)->rgba(), std::nullopt,
+                           0, {}, std::nullopt});
         for (const auto& wall : room.walls())
-            this->wall(*wall, room.secondaryColourHSLA().rgba());
+            this->wall(*wall, room.customSecondaryColourHSLA().rgba());
         for (const auto& fitout : room.fitouts())
             this->fitout(*fitout);
     }
