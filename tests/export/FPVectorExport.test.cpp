@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -181,6 +182,42 @@ TEST(FPVectorExportTest, DXFDeclaresMillimetresAndHoldsTheRoomsAtTrueSize)
     ASSERT_EQ(living.size(), 4u);
     EXPECT_NEAR(std::hypot(living[1].x - living[0].x, living[1].y - living[0].y), 5000.0, 1e-3);
     EXPECT_NE(dxf->find("\nLIVING\n"), std::string::npos);
+}
+
+// Circles and ovals drawn freely go to the DXF as CIRCLE and ELLIPSE (major axis along the longer
+// side, whichever way the oval is turned), texts beyond ASCII as the format's escapes.
+TEST(FPVectorExportTest, DXFWritesCirclesOvalsAndTextsAsTheirOwnEntities)
+{
+    FPDrawingList drawing;
+    for (const KTEllipse& ellipse : {KTEllipse({1, 1}, 1, 1, 0), KTEllipse({4, 1}, 0.5, 1.5, 0)}) {
+        FPDrawingPath path;
+        path.points = {ellipse.ellipsePointAtAngle(0), ellipse.ellipsePointAtAngle(2), ellipse.ellipsePointAtAngle(4)};
+        path.closed = true;
+        path.ellipse = ellipse;
+        drawing.addPath(path);
+    }
+    drawing.addText({FPDrawingLayer::Text, "K\xc3\xbc\x01", {0, 3}, 0.4, 0, {0, 0, 0, 1}});
+    std::string error;
+    const auto dxf = FPDXFWriter::dxfDocument(drawing, error);
+    ASSERT_TRUE(dxf) << error;
+    const auto groups = dxfGroups(*dxf);
+    auto entity = [&](const std::string& type) {
+        std::map<int, std::string> values;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i] == std::pair<int, std::string> {0, type})
+                for (std::size_t k = i + 1; k < groups.size() && groups[k].first != 0; ++k)
+                    values.emplace(groups[k].first, groups[k].second);
+        return values;
+    };
+    auto circle = entity("CIRCLE");
+    EXPECT_EQ(circle[10], "1000");
+    EXPECT_EQ(circle[40], "1000");
+    auto oval = entity("ELLIPSE");
+    EXPECT_EQ(oval[10], "4000");
+    EXPECT_EQ(oval[11], "0");
+    EXPECT_EQ(oval[21], "1500");
+    EXPECT_NEAR(std::stod(oval[40]), 1.0 / 3, 1e-6);
+    EXPECT_EQ(entity("TEXT")[1], "K\\U+00FC ");
 }
 
 } // namespace
