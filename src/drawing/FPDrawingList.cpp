@@ -70,3 +70,12 @@ bool FPDrawingList::isFinite() const
             return false;
     return true;
 }
+
+std::optional<std::string> FPDrawingList::unwritableReason() const
+{
+    if (isEmpty())
+        return "there is nothing to draw";
+    if (!isFinite())
+        return "the drawing holds a number that is not finite";
+    return std::nullopt;
+}

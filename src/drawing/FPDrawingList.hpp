@@ -73,6 +73,8 @@ public:
     KTBoundingRect bounds() const;
     // Every coordinate, width, height and angle is a finite number: outputs refuse a list that is not.
     bool isFinite() const;
+    // Why no output can be made of the list (it is empty, or not finite); none when one can.
+    std::optional<std::string> unwritableReason() const;
 
 private:
     std::vector<FPDrawingPath> paths_;

@@ -191,21 +191,19 @@ struct BlockRecords {
 BlockRecords writeBlockRecords(Writer& w)
 {
     const std::string table = w.beginTable("BLOCK_RECORD", 2);
+    auto record = [&](const char* name) {
+        w.group(0, "BLOCK_RECORD");
+        const std::string own = w.handle();
+        w.group(5, own);
+        w.group(330, table);
+        w.group(100, "AcDbSymbolTableRecord");
+        w.group(100, "AcDbBlockTableRecord");
+        w.group(2, name);
+        return own;
+    };
     BlockRecords records;
-    w.group(0, "BLOCK_RECORD");
-    records.modelSpace = w.handle();
-    w.group(5, records.modelSpace);
-    w.group(330, table);
-    w.group(100, "AcDbSymbolTableRecord");
-    w.group(100, "AcDbBlockTableRecord");
-    w.group(2, "*Model_Space");
-    w.group(0, "BLOCK_RECORD");
-    records.paperSpace = w.handle();
-    w.group(5, records.paperSpace);
-    w.group(330, table);
-    w.group(100, "AcDbSymbolTableRecord");
-    w.group(100, "AcDbBlockTableRecord");
-    w.group(2, "*Paper_Space");
+    records.modelSpace = record("*Model_Space");
+    records.paperSpace = record("*Paper_Space");
     w.endTable();
     return records;
 }
@@ -299,12 +297,8 @@ void writeText(Writer& w, const std::string& owner, const FPDrawingText& text)
 
 std::optional<std::string> FPDXFWriter::dxfDocument(const FPDrawingList& drawing, std::string& error)
 {
-    if (drawing.isEmpty()) {
-        error = "there is nothing to draw";
-        return std::nullopt;
-    }
-    if (!drawing.isFinite()) {
-        error = "the drawing holds a number that is not finite";
+    if (auto reason = drawing.unwritableReason()) {
+        error = *reason;
         return std::nullopt;
     }
     Writer body;

@@ -122,12 +122,8 @@ private:
 std::optional<std::string> FPSVGWriter::svgDocument(const FPDrawingList& drawing, const FPDrawingSheet& sheet,
                                                     const std::string& title, std::string& error)
 {
-    if (drawing.isEmpty()) {
-        error = "there is nothing to draw";
-        return std::nullopt;
-    }
-    if (!drawing.isFinite()) {
-        error = "the drawing holds a number that is not finite";
+    if (auto reason = drawing.unwritableReason()) {
+        error = *reason;
         return std::nullopt;
     }
     const auto placement = FPDrawingPlacement::place(drawing.bounds(), sheet, error);
