@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cctype>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -108,14 +112,18 @@ public:
     void endTable() { group(0, "ENDTAB"); }
 
     // The common part of an entity in model space.
+    // Without a colour the entity takes its layer's, or with colourByBlock the colour of the
+    // insert it is drawn by.
     void beginEntity(const char* type, const std::string& owner, std::string_view layer,
-                     const std::optional<QVColour>& colour, const char* subclass)
+                     const std::optional<QVColour>& colour, const char* subclass, bool colourByBlock = false)
     {
         group(0, type);
         group(5, handle());
         group(330, owner);
         group(100, "AcDbEntity");
         group(8, std::string(layer));
+        if (colourByBlock)
+            integer(62, 0);
         if (colour)
             integer(420, trueColour(*colour));
         group(100, subclass);
@@ -183,15 +191,60 @@ void writeApplications(Writer& w)
     w.endTable();
 }
 
+// An opening or a fitout stands as an insert of the block named after its picture: a square of
+// side 1 centred on the origin, which the insert stretches to the item's width and depth and turns
+// to its angle. Its outline takes the insert's layer and colour.
+struct NamedRectangle {
+    std::string blockName;
+    QVVector2 centre;
+    double width = 0;
+    double depth = 0;
+    double angle = 0;
+};
+
+// A picture's name as a block name: letters, digits, '-' and '_' (others become '_'), lower case,
+// since readers take block names without regard to case.
+std::string blockNameOf(const std::string& name)
+{
+    std::string result;
+    for (char c : name)
+        result += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'
+                      ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                      : '_';
+    return result;
+}
+
+// A named closed path of four corners at right angles, on the openings or furniture layer.
+std::optional<NamedRectangle> namedRectangle(const FPDrawingPath& path)
+{
+    if (path.name.empty() || !path.closed || path.points.size() != 4 ||
+        (path.layer != FPDrawingLayer::Openings && path.layer != FPDrawingLayer::Furniture))
+        return std::nullopt;
+    const QVVector2 along = path.points[1] - path.points[0];
+    const QVVector2 across = path.points[2] - path.points[1];
+    const double width = std::hypot(along.x, along.y);
+    const double depth = std::hypot(across.x, across.y);
+    const QVVector2 closing = path.points[3] + along - path.points[2];
+    if (width <= 0 || depth <= 0 || std::fabs(dot(along, across)) > 1e-6 * width * depth ||
+        std::hypot(closing.x, closing.y) > 1e-6 * (width + depth))
+        return std::nullopt;
+    // Corners running clockwise turn the square over: the depth then runs the other way.
+    const double turn = cross(along, across) >= 0 ? 1 : -1;
+    return NamedRectangle {blockNameOf(path.name), (path.points[0] + path.points[2]) / 2, width, turn * depth,
+                           std::atan2(along.y, along.x)};
+}
+
 struct BlockRecords {
     std::string modelSpace;
     std::string paperSpace;
+    // The named blocks, each with its record.
+    std::map<std::string, std::string> named;
 };
 
-BlockRecords writeBlockRecords(Writer& w)
+BlockRecords writeBlockRecords(Writer& w, const std::set<std::string>& blockNames)
 {
-    const std::string table = w.beginTable("BLOCK_RECORD", 2);
-    auto record = [&](const char* name) {
+    const std::string table = w.beginTable("BLOCK_RECORD", 2 + static_cast<int>(blockNames.size()));
+    auto record = [&](const std::string& name) {
         w.group(0, "BLOCK_RECORD");
         const std::string own = w.handle();
         w.group(5, own);
@@ -204,11 +257,15 @@ BlockRecords writeBlockRecords(Writer& w)
     BlockRecords records;
     records.modelSpace = record("*Model_Space");
     records.paperSpace = record("*Paper_Space");
+    for (const std::string& name : blockNames)
+        records.named[name] = record(name);
     w.endTable();
     return records;
 }
 
-void writeBlock(Writer& w, const std::string& record, const char* name, bool paperSpace)
+// A block and what the body writes into it.
+void writeBlock(Writer& w, const std::string& record, const std::string& name, bool paperSpace,
+                const std::function<void()>& body = {})
 {
     w.group(0, "BLOCK");
     w.group(5, w.handle());
@@ -224,6 +281,8 @@ void writeBlock(Writer& w, const std::string& record, const char* name, bool pap
     w.real(30, 0);
     w.group(3, name);
     w.group(1, "");
+    if (body)
+        body();
     w.group(0, "ENDBLK");
     w.group(5, w.handle());
     w.group(330, record);
@@ -234,10 +293,39 @@ void writeBlock(Writer& w, const std::string& record, const char* name, bool pap
     w.group(100, "AcDbBlockEnd");
 }
 
+// The unit square, in the block's own units (the insert's scale makes them millimetres).
+void writeUnitSquare(Writer& w, const std::string& record)
+{
+    w.beginEntity("LWPOLYLINE", record, "0", std::nullopt, "AcDbPolyline", true);
+    w.integer(90, 4);
+    w.integer(70, 1);
+    for (const QVVector2& corner : {QVVector2 {-0.5, -0.5}, QVVector2 {0.5, -0.5}, QVVector2 {0.5, 0.5}, QVVector2 {-0.5, 0.5}}) {
+        w.real(10, corner.x);
+        w.real(20, corner.y);
+    }
+}
+
+void writeInsert(Writer& w, const std::string& owner, const FPDrawingPath& path, const NamedRectangle& rectangle)
+{
+    w.beginEntity("INSERT", owner, drawingLayerName(path.layer), path.stroke ? path.stroke : path.fill,
+                  "AcDbBlockReference");
+    w.group(2, rectangle.blockName);
+    w.point(10, rectangle.centre);
+    w.real(30, 0);
+    w.real(41, rectangle.width * kMillimetresPerMetre);
+    w.real(42, rectangle.depth * kMillimetresPerMetre);
+    w.real(43, 1);
+    w.real(50, rectangle.angle * 180 / std::numbers::pi);
+}
+
 void writePath(Writer& w, const std::string& owner, const FPDrawingPath& path)
 {
     if (path.points.size() < 2)
         return;
+    if (const auto rectangle = namedRectangle(path)) {
+        writeInsert(w, owner, path, *rectangle);
+        return;
+    }
     const std::string_view layer = drawingLayerName(path.layer);
     const std::optional<QVColour> colour = path.stroke ? path.stroke : path.fill;
     if (path.ellipse && path.closed) {
@@ -312,13 +400,19 @@ std::optional<std::string> FPDXFWriter::dxfDocument(const FPDrawingList& drawing
     writeLayers(body);
     writeTextStyles(body);
     writeApplications(body);
-    const BlockRecords records = writeBlockRecords(body);
+    std::set<std::string> blockNames;
+    for (const FPDrawingPath& path : drawing.paths())
+        if (const auto rectangle = namedRectangle(path))
+            blockNames.insert(rectangle->blockName);
+    const BlockRecords records = writeBlockRecords(body, blockNames);
     body.group(0, "ENDSEC");
 
     body.group(0, "SECTION");
     body.group(2, "BLOCKS");
     writeBlock(body, records.modelSpace, "*Model_Space", false);
     writeBlock(body, records.paperSpace, "*Paper_Space", true);
+    for (const auto& [name, record] : records.named)
+        writeBlock(body, record, name, false, [&] { writeUnitSquare(body, record); });
     body.group(0, "ENDSEC");
 
     body.group(0, "SECTION");

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -182,6 +183,42 @@ TEST(FPVectorExportTest, DXFDeclaresMillimetresAndHoldsTheRoomsAtTrueSize)
     ASSERT_EQ(living.size(), 4u);
     EXPECT_NEAR(std::hypot(living[1].x - living[0].x, living[1].y - living[0].y), 5000.0, 1e-3);
     EXPECT_NE(dxf->find("\nLIVING\n"), std::string::npos);
+}
+
+// Openings and fitouts stand as inserts of blocks named after their pictures, stretched to their
+// size and placed at their centre.
+TEST(FPVectorExportTest, DXFInsertsOpeningsAndFitoutsAsNamedBlocks)
+{
+    const FPDrawingList drawing = flatDrawing();
+    std::string error;
+    const auto dxf = FPDXFWriter::dxfDocument(drawing, error);
+    ASSERT_TRUE(dxf) << error;
+    const auto groups = dxfGroups(*dxf);
+    std::vector<std::map<int, std::string>> inserts;
+    std::set<std::string> blocks;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i] == std::pair<int, std::string> {0, "BLOCK"})
+            for (std::size_t k = i + 1; k < groups.size() && groups[k].first != 0; ++k)
+                if (groups[k].first == 2)
+                    blocks.insert(groups[k].second);
+        if (groups[i] != std::pair<int, std::string> {0, "INSERT"})
+            continue;
+        inserts.emplace_back();
+        for (std::size_t k = i + 1; k < groups.size() && groups[k].first != 0; ++k)
+            inserts.back().emplace(groups[k].first, groups[k].second);
+    }
+    const auto openings = pathsOfLayer(drawing, FPDrawingLayer::Openings);
+    ASSERT_EQ(inserts.size(), openings.size() + pathsOfLayer(drawing, FPDrawingLayer::Furniture).size());
+    // Openings come after the furniture, as on the screen.
+    const auto& door = inserts.at(inserts.size() - openings.size());
+    const FPDrawingPath& first = openings.front();
+    EXPECT_EQ(door.at(8), "openings");
+    EXPECT_EQ(door.at(2), first.name);
+    EXPECT_EQ(blocks.count(first.name), 1u);
+    const QVVector2 along = first.points[1] - first.points[0];
+    EXPECT_NEAR(std::stod(door.at(41)), 1000 * std::hypot(along.x, along.y), 1e-3);
+    EXPECT_NEAR(std::stod(door.at(10)), 1000 * (first.points[0].x + first.points[2].x) / 2, 1e-3);
+    EXPECT_NEAR(std::stod(door.at(20)), 1000 * (first.points[0].y + first.points[2].y) / 2, 1e-3);
 }
 
 // Circles and ovals drawn freely go to the DXF as CIRCLE and ELLIPSE (major axis along the longer
