@@ -134,10 +134,15 @@ private:
                        std::nullopt});
     }
 
-    // The rectangle across the wall, in the rooms' fill so that it blanks the wall out.
+    // The rectangle across the wall, in the rooms' fill so that it blanks the wall out. Like the
+    // screen it stands on the wall's centre-line, which an external wall has off the room's edge.
     void opening(const FPOpening& opening)
     {
-        list_.addPath({FPDrawingLayer::Openings, pointsOf(opening.polygon()), true, opening.primaryColourHSLA().rgba(),
+        std::vector<QVVector2> points = pointsOf(opening.polygon());
+        const QVVector2 offset = opening.openingWallOffset();
+        for (QVVector2& point : points)
+            point = point + offset;
+        list_.addPath({FPDrawingLayer::Openings, std::move(points), true, opening.primaryColourHSLA().rgba(),
                        opening.secondaryColourHSLA().rgba(), FPFloorDrawing::kOpeningOutlineWidth,
                        pictureName(opening), std::nullopt});
     }

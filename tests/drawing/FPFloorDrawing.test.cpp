@@ -14,13 +14,13 @@
 
 namespace {
 
-bool samePoints(const std::vector<QVVector2>& points, const KTPolygon& polygon)
+bool samePoints(const std::vector<QVVector2>& points, const KTPolygon& polygon, const QVVector2& offset = {0, 0})
 {
     const auto& vertices = polygon.polygonVertices();
     if (points.size() != vertices.size())
         return false;
     for (std::size_t i = 0; i < points.size(); ++i)
-        if (!areNear(points[i], vertices[i].vector2()))
+        if (!areNear(points[i], vertices[i].vector2() + offset))
             return false;
     return true;
 }
@@ -46,7 +46,7 @@ TEST(FPFloorDrawingTest, RoomsWallsOpeningsAndLabelsFollowTheModel)
         const auto rooms = pathsOfLayer(drawing, FPDrawingLayer::Rooms);
         const auto walls = pathsOfLayer(drawing, FPDrawingLayer::Walls);
         ASSERT_EQ(rooms.size(), floor.rooms().size());
-        std::size_t openings = 0, fitouts = 0;
+        std::size_t openings = 0, fitouts = 0, offCentre = 0;
         for (std::size_t i = 0; i < rooms.size(); ++i) {
             const FPRoom& room = *floor.rooms()[i];
             SCOPED_TRACE(room.name());
@@ -71,14 +71,18 @@ TEST(FPFloorDrawingTest, RoomsWallsOpeningsAndLabelsFollowTheModel)
             }
             openings += room.openings().size();
             fitouts += room.fitouts().size();
+            // An opening stands on its wall's centre-line, off the room's edge on an external wall.
             for (const auto& opening : room.openings()) {
                 const auto drawnOpenings = pathsOfLayer(drawing, FPDrawingLayer::Openings);
+                const QVVector2 offset = opening->openingWallOffset();
+                offCentre += std::hypot(offset.x, offset.y) > 0.01;
                 EXPECT_TRUE(std::any_of(drawnOpenings.begin(), drawnOpenings.end(), [&](const FPDrawingPath& path) {
-                    return samePoints(path.points, opening->polygon()) && path.name.starts_with("door") ==
-                                                                              opening->textureFilename()->starts_with("door");
+                    return samePoints(path.points, opening->polygon(), offset) &&
+                           path.name.starts_with("door") == opening->textureFilename()->starts_with("door");
                 }));
             }
         }
+        EXPECT_GT(offCentre, 0u) << "the fixture has openings in external walls";
         EXPECT_EQ(pathsOfLayer(drawing, FPDrawingLayer::Openings).size(), openings);
         EXPECT_EQ(pathsOfLayer(drawing, FPDrawingLayer::Furniture).size(), fitouts + floor.floorFitouts().size());
         EXPECT_TRUE(drawing.isFinite());
