@@ -1,9 +1,14 @@
 #include "app/cli/FPPlanExportCommand.hpp"
 
 #include "app/cli/FPPlanCommandSupport.hpp"
+#include "drawing/FPFloorDrawing.hpp"
+#include "export/FPDXFWriter.hpp"
+#include "export/FPDrawingSheet.hpp"
 #include "export/FPExportJob.hpp"
 #include "export/FPExportPage.hpp"
+#include "export/FPSVGWriter.hpp"
 #include "library/base/KTLog.hpp"
+#include "library/storage/KTAtomicFile.hpp"
 #include "plan/FPBlock.hpp"
 #include "plan/FPFloor.hpp"
 #include "rendering/SHGLView.hpp"
@@ -12,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,13 +33,22 @@ struct Options {
     std::optional<std::int64_t> units;
     // Button IDs of the export options to set (true) or clear (false).
     std::vector<std::pair<std::int64_t, bool>> switches;
+    // "png", "pdf", "svg" or "dxf".
+    std::string format = "png";
+    // The vector drawings' paper (portrait size, turned as asked or to suit the drawing) and scale.
+    std::optional<CGSize> paper;
+    std::optional<bool> landscape;
+    std::optional<double> scale;
+    bool scaleGiven = false;
 };
 
 int usage(const char* problem)
 {
     std::fprintf(stderr, "tessaly export: %s\n", problem);
     std::fprintf(stderr, "Usage: tessaly export PLAN.plist -o DIR [--pdf] [--all-floors | --floor N|land] [--grid] "
-                         "[--sketches] [--no-dimensions] [--no-scale-bar] [--low-res] [--units metric|imperial]\n");
+                         "[--sketches] [--no-dimensions] [--no-scale-bar] [--low-res] [--units metric|imperial]\n"
+                         "       [--format png|pdf|svg|dxf] [--paper A4|A3|A2|A1|Letter|Tabloid] "
+                         "[--landscape|--portrait] [--scale 1:N|fit]\n");
     return 2;
 }
 
@@ -53,6 +68,28 @@ std::optional<Options> parse(int argc, char** argv)
             options.units = FPPlanCommandSupport::unitsNamed(argv[++i]);
             if (!options.units) {
                 usage("--units is metric or imperial");
+                return std::nullopt;
+            }
+        } else if (arg == "--format" && hasValue) {
+            options.format = argv[++i];
+            if (options.format != "png" && options.format != "pdf" && options.format != "svg" && options.format != "dxf") {
+                usage("--format is png, pdf, svg or dxf");
+                return std::nullopt;
+            }
+            if (options.format == "pdf")
+                options.switches.push_back({FPExportOptions::kExportAsPDFButtonID, true});
+        } else if (arg == "--paper" && hasValue) {
+            options.paper = FPDrawingSheet::portraitPaperSize(argv[++i]);
+            if (!options.paper) {
+                usage("--paper is A4, A3, A2, A1, Letter or Tabloid");
+                return std::nullopt;
+            }
+        } else if (arg == "--landscape" || arg == "--portrait")
+            options.landscape = arg == "--landscape";
+        else if (arg == "--scale" && hasValue) {
+            options.scaleGiven = true;
+            if (!FPDrawingSheet::parseScale(argv[++i], options.scale)) {
+                usage("--scale is 1:N with N a positive number, or fit");
                 return std::nullopt;
             }
         } else if (arg == "--pdf")
@@ -86,7 +123,76 @@ std::optional<Options> parse(int argc, char** argv)
     }
     if (!allFloors)
         options.switches.push_back({FPExportOptions::kCurrentFloorOnlyButtonID, true});
+    if ((options.paper || options.landscape || options.scaleGiven) && options.format != "svg") {
+        usage("--paper, --landscape, --portrait and --scale go with --format svg (a DXF is at true size)");
+        return std::nullopt;
+    }
     return options;
+}
+
+// The sheet for a drawing: the paper asked for (A4 by default), turned as asked or, by default, the
+// way the drawing is wider.
+FPDrawingSheet sheetForDrawing(const Options& options, const FPDrawingList& drawing)
+{
+    const CGSize portrait = options.paper.value_or(*FPDrawingSheet::portraitPaperSize("A4"));
+    const KTBoundingRect bounds = drawing.bounds();
+    const bool landscape = options.landscape.value_or(bounds.width() > bounds.height());
+    FPDrawingSheet sheet;
+    sheet.paperWidth = landscape ? portrait.height : portrait.width;
+    sheet.paperHeight = landscape ? portrait.width : portrait.height;
+    sheet.scaleDenominator = options.scale;
+    return sheet;
+}
+
+// SVG and DXF: one file per floor that has something to draw, named as the picture pages are.
+// Every file is made before any is written, so a refused floor leaves nothing behind.
+int exportVectorDrawings(const Options& options, FPBlock& block, const FPExportOptions& exportOptions,
+                         const std::string& title)
+{
+    std::vector<FPFloor*> floors;
+    if (exportOptions.currentFloorOnly()) {
+        if (FPFloor* floor = block.floorBeingEdited())
+            floors.push_back(floor);
+    } else
+        floors = block.allFloorsInBlockIncludingEmptyFloors();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (std::size_t index = 0; index < floors.size(); ++index) {
+        const std::size_t pageNumber = index + 1;
+        const FPDrawingList drawing = FPFloorDrawing::drawingOfFloor(*floors[index]);
+        // Floors with nothing on them make no page of an export of all floors.
+        if (drawing.isEmpty() && !exportOptions.currentFloorOnly())
+            continue;
+        std::string error;
+        const std::optional<std::string> document =
+            options.format == "svg"
+                ? FPSVGWriter::svgDocument(drawing, sheetForDrawing(options, drawing),
+                                           title + " - page " + std::to_string(pageNumber), error)
+                : FPDXFWriter::dxfDocument(drawing, error);
+        if (!document) {
+            std::fprintf(stderr, "tessaly export: page %zu: %s\n", pageNumber, error.c_str());
+            return 2;
+        }
+        const std::string path = std::filesystem::path(FPExportJob::filePathOfPNGWithPageNumber(options.outputFolder,
+                                                                                                  pageNumber))
+                                     .replace_extension(options.format)
+                                     .string();
+        files.emplace_back(path, *document);
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "tessaly export: the plan has nothing to draw\n");
+        return 2;
+    }
+    std::error_code madeError;
+    std::filesystem::create_directories(options.outputFolder, madeError);
+    for (const auto& [path, document] : files) {
+        std::string error;
+        if (!KTAtomicFile::write(path, document, &error)) {
+            std::fprintf(stderr, "tessaly export: cannot write '%s': %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    return 0;
 }
 
 } // namespace
@@ -101,13 +207,6 @@ int run(int argc, char** argv)
     if (!root)
         return 2;
 
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string error;
-    auto view = SHGLView::open("tessaly export", {64, 64}, error);
-    if (!view) {
-        std::fprintf(stderr, "tessaly export: no drawing context: %s\n", error.c_str());
-        return 1;
-    }
     auto [loaded, units] = FPPlanCommandSupport::loadPlanInUnits(std::move(*root), options->units);
     FPBlock& block = *loaded;
     if (options->floor) {
@@ -129,6 +228,17 @@ int run(int argc, char** argv)
 
     const std::string title =
         FPExportPage::titleNameWithProjectName("", FPPlanCommandSupport::planNameOfPath(options->planPath));
+    if (options->format == "svg" || options->format == "dxf")
+        return exportVectorDrawings(*options, block, exportOptions, title);
+
+    // The picture pages are drawn offscreen.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto view = SHGLView::open("tessaly export", {64, 64}, error);
+    if (!view) {
+        std::fprintf(stderr, "tessaly export: no drawing context: %s\n", error.c_str());
+        return 1;
+    }
     const double longSide =
         FPExportPage::longSideOfImage(FPExportPage::kCommandLineScreenPixels, exportOptions.highRes());
     auto makePage = [&](FPFloor& baseFloor) -> std::shared_ptr<SHImage> {

@@ -105,3 +105,75 @@ TEST_F(PlanExportTest, RefusesBadInputAndFailsWhenNothingCanBeWritten)
 }
 
 } // namespace
+
+namespace {
+
+// SVG and DXF drawings, one per floor with something on it, named as the picture pages; the SVG
+// on the paper asked for, turned to suit the drawing unless told.
+TEST_F(PlanExportTest, WritesVectorDrawingsOfEveryFloorOnTheirPaper)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> written;
+        const char* size;
+    };
+    const Row rows[] = {
+        {"SVG of every floor", {"--all-floors", "--format", "svg", "--paper", "A3", "--scale", "1:200"},
+         {"ExportedProjectPage1.svg", "ExportedProjectPage2.svg", "ExportedProjectPage3.svg"}, "width=\"297mm\" height=\"420mm\""},
+        {"SVG of one floor, landscape", {"--floor", "1", "--format", "svg", "--landscape"}, {"ExportedProjectPage1.svg"},
+         "width=\"297mm\" height=\"210mm\""},
+        {"DXF of every floor", {"--all-floors", "--format", "dxf"},
+         {"ExportedProjectPage1.dxf", "ExportedProjectPage2.dxf", "ExportedProjectPage3.dxf"}, "$INSUNITS\n70\n4\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = home() + "/out" + std::to_string(&row - rows);
+        std::vector<std::string> arguments {"export", houseFixture(), "-o", folder};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        ProgramRun run = runTessaly(arguments, {}, 120);
+        ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+        std::vector<std::string> written, printed;
+        for (const auto& entry : fs::directory_iterator(folder))
+            written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, row.written);
+        for (const std::string& name : row.written) {
+            printed.push_back(folder + "/" + name);
+            EXPECT_NE(readText(folder + "/" + name).find(row.size), std::string::npos) << name;
+        }
+        EXPECT_EQ(lines(run.standardOutput), printed);
+    }
+}
+
+TEST_F(PlanExportTest, RefusesBadVectorOptionsAndWritesNothing)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"unknown format", {"--format", "tiff"}, "png, pdf, svg or dxf"},
+        {"unknown paper", {"--format", "svg", "--paper", "B5"}, "A4, A3, A2, A1, Letter or Tabloid"},
+        {"zero scale", {"--format", "svg", "--scale", "1:0"}, "positive number"},
+        {"negative scale", {"--format", "svg", "--scale", "1:-100"}, "positive number"},
+        {"a scale that is no ratio", {"--format", "svg", "--scale", "100"}, "positive number"},
+        {"paper for a picture", {"--paper", "A3"}, "go with --format svg"},
+        {"too big for the paper", {"--format", "svg", "--all-floors", "--paper", "A4", "--scale", "1:20"},
+         "the largest scale that fits is 1:"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = home() + "/out";
+        std::vector<std::string> arguments {"export", houseFixture(), "-o", folder};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        ProgramRun run = runTessaly(arguments, {}, 120);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.standardError.find(row.message), std::string::npos) << run.standardError;
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_FALSE(fs::exists(folder));
+    }
+}
+
+} // namespace
