@@ -152,6 +152,11 @@ std::unique_ptr<SHRenderTarget> FPExportPage::exportToRenderTexture(FPBlock& blo
     }
     for (int i = 0; i < halvings && target; ++i)
         target = target->halved();
+    if (!target && halvings > 0) {
+        // A GPU that cannot hold the larger picture gets the page at its own size.
+        const FPPlanRenderer::SmallestTextScope readable(kSmallestReadableText);
+        target = drawPage(block, baseFloor, floors, layout, options, titleName, units);
+    }
     return target;
 }
 
