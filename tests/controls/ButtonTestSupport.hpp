@@ -18,8 +18,8 @@
 // Button dictionaries as the file writes them, built in a line.
 struct ButtonSpec {
     std::int64_t id = 0;
-    std::string label;
-    std::string type;
+    std::string label {};
+    std::string type {};
     std::int64_t method = -1;
     bool disableSiblings = false;
     bool activated = true;

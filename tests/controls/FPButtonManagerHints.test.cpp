@@ -243,8 +243,9 @@ TEST_P(Hints, TheButtonStateChoosesTheHint)
     // ("the room's size") starts no name.
     static const std::regex quoted("'([A-Z0-9][^'\\n]*)'");
     for (auto it = std::sregex_iterator(row.text->begin(), row.text->end(), quoted); it != std::sregex_iterator(); ++it)
-        if ((*it)[1] != "L") // the shape, not a button
+        if ((*it)[1] != "L") { // the shape, not a button
             EXPECT_TRUE(shown.count((*it)[1])) << "no button shows " << (*it)[0];
+        }
     EXPECT_EQ(hint->hintPosition, row.position);
     // White text over the dark mask of an open catalogue or options menu.
     EXPECT_EQ(hint->lightTextColour, row.mask);

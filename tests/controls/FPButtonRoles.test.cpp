@@ -156,13 +156,15 @@ TEST(ButtonRoles, ToolGroupsHoldOnlyTheirTools)
             EXPECT_TRUE(row.actions.count(FPButtonRoles::roleOfButtonID(id)->action)) << id;
         // And every button with that action is in the group.
         for (const FPButtonRole& role : FPButtonRoles::allRoles())
-            if (row.actions.count(role.action))
+            if (row.actions.count(role.action)) {
                 EXPECT_TRUE(role.isInGroup(row.group)) << role.buttonID;
+            }
     }
     // Open sliders, colour wheels and the keyboard take the undo buttons' place.
     for (const FPButtonRole& role : FPButtonRoles::allRoles())
-        if (role.groups & (FPButtonGroupCOLOUR | FPButtonGroupTHICKNESS | FPButtonGroupTEXT))
+        if (role.groups & (FPButtonGroupCOLOUR | FPButtonGroupTHICKNESS | FPButtonGroupTEXT)) {
             EXPECT_TRUE(role.isInGroup(FPButtonGroupDisablesUndoRedo)) << role.buttonID;
+        }
 }
 
 TEST_F(ButtonTest, TheManagersGroupsAreTheTablesGroupsInTableOrder)

@@ -116,12 +116,15 @@ TEST_F(HintAndFloorInfo, TheHintHangsFromTheTopSitsInTheMiddleOrStandsOnTheBotto
         EXPECT_NEAR(label.anchorPoint().x, 0.5, kTolerance);
         EXPECT_NEAR(label.anchorPoint().y, 0.5, kTolerance);
         EXPECT_NEAR(label.position().x, padded.origin.x + padded.size.width / 2, kTolerance);
-        if (position == FPHintPositionTop)
+        if (position == FPHintPositionTop) {
             EXPECT_NEAR(top(label), padded.origin.y + padded.size.height, kTolerance);
-        if (position == FPHintPositionMiddle)
+        }
+        if (position == FPHintPositionMiddle) {
             EXPECT_NEAR(label.position().y, padded.origin.y + padded.size.height / 2, kTolerance);
-        if (position == FPHintPositionBottom)
+        }
+        if (position == FPHintPositionBottom) {
             EXPECT_NEAR(label.boundingBox().origin.y, padded.origin.y, kTolerance);
+        }
     }
 }
 

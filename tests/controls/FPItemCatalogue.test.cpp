@@ -307,8 +307,9 @@ TEST_F(ItemCatalogue, FreedrawsHaveTheirKindAndSettings)
         auto item = make(row.id);
         ASSERT_TRUE(item);
         EXPECT_EQ(item->classString(), row.classString);
-        if (row.corners)
+        if (row.corners) {
             EXPECT_EQ(item->polygon().polygonVertices().size(), row.corners);
+        }
     }
     auto circle = make(49001), oval = make(49002), square = make(49011), oblong = make(49012), triangle = make(49010);
     EXPECT_NEAR(boundingSize(*circle).width, 2, kTolerance);

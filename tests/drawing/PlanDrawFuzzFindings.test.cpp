@@ -17,7 +17,7 @@ class PlanDrawFuzzFindings : public OffscreenDrawingTest {};
 TEST_F(PlanDrawFuzzFindings, EveryInputLoadsAndDraws)
 {
     int replayed = 0;
-    for (const std::string folder : {std::string(TESSALY_FUZZ_CORPUS_DIR) + "/plan_draw",
+    for (const std::string& folder : {std::string(TESSALY_FUZZ_CORPUS_DIR) + "/plan_draw",
                                      std::string(TESSALY_TEST_FIXTURES_DIR) + "/plans"})
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             SCOPED_TRACE(entry.path().string());

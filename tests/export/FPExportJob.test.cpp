@@ -206,8 +206,9 @@ TEST_F(FPExportJobTest, APageThatCannotBeWrittenIsNamedAndLeftOut)
         for (const std::string& path : job.sharableFiles())
             shared.push_back(fs::path(path).filename().string());
         EXPECT_EQ(shared, row.shared);
-        if (row.pdf)
+        if (row.pdf) {
             EXPECT_EQ(pdfPageCount(job.sharableFiles()[0]), 2) << "the joined document holds the pages written";
+        }
     }
 }
 

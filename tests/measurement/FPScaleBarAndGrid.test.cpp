@@ -199,9 +199,10 @@ TEST(FPScaleBarAndGridDrawing, ViewsBeyondAnyPlanDrawInBoundedTime)
         node.drawing = [&] { grid.openglDrawWithCamera(row.camera); };
         auto image = renderNode(node, 400, 300);
         ASSERT_NE(image, nullptr) << row.name;
-        if (!row.anyLine)
+        if (!row.anyLine) {
             for (int y = 0; y < 300; y += 3)
                 for (int x = 0; x < 400; x += 3)
                     ASSERT_GT(pixelAtPoint(*image, x, y).r, 200) << row.name << " at " << x << ", " << y;
+        }
     }
 }

@@ -126,9 +126,10 @@ TEST_F(FPSketchTest, ImageNamesFromAFileStayInsideTheFolders)
         });
         const bool replaced = std::string(kept) != name;
         EXPECT_EQ(out.empty(), !replaced) << name << ": " << out;
-        if (replaced)
+        if (replaced) {
             EXPECT_EQ(out, "WARNING: Picture '" + name +
                                "' is not a file in the documents folder or the resources - showing imageNotFound.png instead.\n");
+        }
     }
 }
 

@@ -312,8 +312,9 @@ TEST_F(SHDrawCacheTest, LabelsDrawTheirOwnTextsAfterARenameOrALostContext)
         auto expected = drawnAlone(row.shown);
         ASSERT_TRUE(fromCache && expected) << row.change;
         EXPECT_EQ(differingPixels(*fromCache, *expected), 0) << row.change;
-        if (row.shown != std::vector<std::string>{"Kitchen", "Kitchen", "Hall"})
+        if (row.shown != std::vector<std::string>{"Kitchen", "Kitchen", "Hall"}) {
             EXPECT_GT(differingPixels(*expected, *original), 0) << row.change << ": the texts show";
+        }
     }
 }
 

@@ -909,7 +909,7 @@ TEST_F(PlanFileKeeping, APlanThatLoadedInPartIsKeptWholeBesideTheFirstSave)
 // until something changes, the file is left as it is.
 TEST_F(PlanFileKeeping, EveryUnreadablePlanIsKeptAsideUnderANameOfItsOwn)
 {
-    for (const std::string aside : {planFile() + ".unreadable", planFile() + ".2.unreadable"}) {
+    for (const std::string& aside : {planFile() + ".unreadable", planFile() + ".2.unreadable"}) {
         SCOPED_TRACE(aside);
         const std::string garbage = "<plist><dict><key>BuildingFloors</key><array><dict>" + aside;
         reopenWithPlanFile(garbage);

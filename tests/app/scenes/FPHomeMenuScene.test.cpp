@@ -190,8 +190,9 @@ TEST_P(HomeMenuScreens, EachScreenEndsWithItsElementsInPlace)
     EXPECT_EQ(scene->renameProjectLabel()->alpha(), edit ? 1 : 0);
     EXPECT_EQ(scene->noExistingProjectsLabel()->alpha(), 0);
     EXPECT_EQ(bool(scene->projectSlider()), edit);
-    if (edit)
+    if (edit) {
         EXPECT_TRUE(near(scene->projectSlider()->position(), {0.5, 0.36}));
+    }
     // The logo stands on the line on the menus, and sits at the line's height on home.
     CGPoint logo = scene->logoSprite()->position();
     EXPECT_TRUE(near(logo, {0.5, layout.lineY}));
@@ -277,8 +278,9 @@ TEST_F(HomeMenuTest, ANewProjectIsNamedWithTheKeyboardAndOpensInTheEditor)
         EXPECT_EQ(keys().text(), "My Project");
         for (const std::string& key : row.typing)
             key == "\b" ? keys().deleteBackward() : keys().insertText(key);
-        if (!row.typing.empty() && row.expected != "My Project")
+        if (!row.typing.empty() && row.expected != "My Project") {
             EXPECT_EQ(scene->projectNewNameLabel()->hostLabel().string(), row.expected);
+        }
         if (row.goLabel)
             ASSERT_TRUE(tap(*scene->createNewProjectLabel()));
         else
