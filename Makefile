@@ -54,6 +54,8 @@ bench: deps
 # their own seeds and the plan fixtures of the tests; the drawing one gives each input 30 s and
 # 2 GB, so that a stall or an unbounded allocation is a finding too.
 FUZZ_SECONDS ?= 60
+# Libraries that keep allocations until the process ends are not findings.
+FUZZ_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -63,11 +65,11 @@ fuzz: deps
 	cp -n fuzz/corpus/plist_reader/* $(FUZZ_DIR)/corpus/
 	cp -n fuzz/corpus/plan_roundtrip/* tests/fixtures/plans/* $(FUZZ_DIR)/corpus-plan/
 	cp -n fuzz/corpus/plan_draw/* tests/fixtures/plans/* $(FUZZ_DIR)/corpus-draw/
-	./$(FUZZ_DIR)/fuzz/fuzz_plist_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	$(FUZZ_ENV) ./$(FUZZ_DIR)/fuzz/fuzz_plist_reader -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
-	./$(FUZZ_DIR)/fuzz/fuzz_plan_roundtrip -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -rss_limit_mb=4096 \
+	$(FUZZ_ENV) ./$(FUZZ_DIR)/fuzz/fuzz_plan_roundtrip -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -rss_limit_mb=4096 \
 	  -artifact_prefix=$(FUZZ_DIR)/plan- $(FUZZ_DIR)/corpus-plan
-	./$(FUZZ_DIR)/fuzz/fuzz_plan_draw -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=30 -rss_limit_mb=2048 \
+	$(FUZZ_ENV) ./$(FUZZ_DIR)/fuzz/fuzz_plan_draw -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=30 -rss_limit_mb=2048 \
 	  -artifact_prefix=$(FUZZ_DIR)/draw- $(FUZZ_DIR)/corpus-draw
 
 clean:

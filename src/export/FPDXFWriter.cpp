@@ -411,8 +411,11 @@ std::optional<std::string> FPDXFWriter::dxfDocument(const FPDrawingList& drawing
     body.group(2, "BLOCKS");
     writeBlock(body, records.modelSpace, "*Model_Space", false);
     writeBlock(body, records.paperSpace, "*Paper_Space", true);
-    for (const auto& [name, record] : records.named)
-        writeBlock(body, record, name, false, [&] { writeUnitSquare(body, record); });
+    for (const auto& named : records.named) {
+        // Named, not a structured binding: a lambda may not capture one before clang 16.
+        const auto& record = named.second;
+        writeBlock(body, record, named.first, false, [&] { writeUnitSquare(body, record); });
+    }
     body.group(0, "ENDSEC");
 
     body.group(0, "SECTION");
