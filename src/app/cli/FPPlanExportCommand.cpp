@@ -207,7 +207,9 @@ int run(int argc, char** argv)
     if (!root)
         return 2;
 
-    auto [loaded, units] = FPPlanCommandSupport::loadPlanInUnits(std::move(*root), options->units);
+    auto [loaded, planUnits] = FPPlanCommandSupport::loadPlanInUnits(std::move(*root), options->units);
+    // A copy, for the lambdas below: clang 14 cannot capture a structured binding.
+    const auto units = planUnits;
     FPBlock& block = *loaded;
     if (options->floor) {
         FPFloor* floor = FPPlanCommandSupport::floorNamed(block, *options->floor, false);

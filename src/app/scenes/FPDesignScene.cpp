@@ -160,7 +160,7 @@ FPDesignScene::FPDesignScene(ConstructionKey key) : FPScene(key), undoRedo_(*thi
     std::shared_ptr<FPSketch> startingSketch;
     if (const auto& sketchFilename = AppManager::sharedInstance().menuSelectedSketchFilename();
         sketchFilename && KTStorage::fileExistsWithFilename(*sketchFilename, KTStorageDirectoryDocuments))
-        startingSketch = insertNewSketchWithFilename(*sketchFilename, QVVector2(0, 0));
+        startingSketch = insertNewSketchWithFilename(*sketchFilename, QVVector2 {0, 0});
     hintAndFloorInfo_ = std::make_unique<FPHintAndFloorInfo>(*nodeManagerBottom(), *this);
     nodeManagerExcludedFromExport_ = std::make_shared<KTNodeManager>();
     addChild(nodeManagerExcludedFromExport_, 1001);
@@ -290,7 +290,7 @@ bool FPDesignScene::singleTapOneFingerAtScreenPoint(CGPoint screenPoint, CGPoint
         unselectEverything();
         return true;
     }
-    const QVVector2 point(openGLPoint.x, openGLPoint.y);
+    const QVVector2 point {openGLPoint.x, openGLPoint.y};
     if (buttonManager_->buttonGroupSPLIT().anyButtonIsSelected() && FPSplitTool(*this).tapped(point)) {
         updateSplitPoints();
         return true;
@@ -548,7 +548,7 @@ void FPDesignScene::panStartedAtScreenPoint(CGPoint screenPoint, CGPoint openGLP
     setNeedsRedraw();
     calculateCameraCentreBoundingRect();
     mostRecentTouchPoint_ = screenPoint;
-    panStartOpenGL_ = QVVector2(openGLPoint.x, openGLPoint.y);
+    panStartOpenGL_ = QVVector2 {openGLPoint.x, openGLPoint.y};
     currentPanTranslationScreen_ = KTVector2(0, 0);
     // A pan that never ended gives way (its edit is called off) before the next tool begins.
     currentTool_.reset();
@@ -597,15 +597,15 @@ void FPDesignScene::showPannableButtonHintFromStartPoint(CGPoint startPoint)
     hand->setAnchorPoint({0.15, 0.85});
     hand->setPosition(startPoint);
     hand->setAnchorPointWithoutChangingNodePosition({0.5, 0.85});
-    const QVVector2 p(hand->position().x, hand->position().y);
-    const QVVector2 t(view.width * (p.x > centre.x ? 0.2 : 0.8), view.height * (p.y > centre.y ? 0.3 : 0.7));
+    const QVVector2 p {hand->position().x, hand->position().y};
+    const QVVector2 t {view.width * (p.x > centre.x ? 0.2 : 0.8), view.height * (p.y > centre.y ? 0.3 : 0.7)};
     double angle = std::atan2(t.y - p.y, t.x - p.x) + std::numbers::pi / 2;
     if (p.x > centre.x)
         angle -= std::numbers::pi;
     if (p.y > centre.y)
         angle -= std::numbers::pi;
     const double bend = 0.12 * KTVector2(t).distanceToPoint(p);
-    const QVVector2 middle = (p + t) * 0.5 + QVVector2(std::cos(angle), std::sin(angle)) * bend;
+    const QVVector2 middle = (p + t) * 0.5 + QVVector2 {std::cos(angle), std::sin(angle)} * bend;
     auto path = std::make_unique<KTPath>(KTBezier::withStartPoint(p, middle, t), 1.5, KTPathPlaybackEaseOut,
                                          KTPathFinishedActionRunBlock);
     hand->setPositionPath(std::move(path));
@@ -1271,10 +1271,10 @@ void FPDesignScene::imageWasPicked(const std::string& path, std::optional<QVVect
                     // The copy belongs to the project from now on, so it goes with the project.
                     FPStorage::writeProjectToFile(*project);
                     const KTBoundingRect extent = scene->block_->minimumBoundingRectOfAllFloors();
-                    QVVector2 position(0, 0);
+                    QVVector2 position {0, 0};
                     if (const auto size = sketchSizeOfPictureFile(*filename); size && dropPoint)
                         // Dropped pictures are centred where they were let go.
-                        position = QVVector2(dropPoint->x - size->width / 2, dropPoint->y - size->height / 2);
+                        position = QVVector2 {dropPoint->x - size->width / 2, dropPoint->y - size->height / 2};
                     else if (!extent.isEmpty())
                         position = extent.denormaliseNormalisedX(1.05, 0.5, false).vector2();
                     sketch = scene->insertNewSketchWithFilename(*filename, position);
@@ -1346,7 +1346,7 @@ bool FPDesignScene::fileWasDropped(const std::string& path, CGPoint screenPoint)
     if (touchDisabled() || exportNodeIsShowing())
         return true;
     const KTVector2 point = screenCamera_->openGLPointFromCartesianViewportPoint(KTVector2(screenPoint));
-    imageWasPicked(path, QVVector2(point.x(), point.y()));
+    imageWasPicked(path, QVVector2 {point.x(), point.y()});
     return true;
 }
 
@@ -1536,7 +1536,7 @@ double FPDesignScene::zoomForScreen() const { return screenCamera_->zoom() * zoo
 void FPDesignScene::flyCameraToPosition(const QVVector2& target)
 {
     const QVVector2 velocity = (target - screenCamera_->cameraPosition().vector2()) * (2 / kCameraPathDuration);
-    KTSpline spline(KTBezier::withStartPoint(QVVector2(0, 0), velocity), KTBezier::withStartPoint(velocity, QVVector2(0, 0)));
+    KTSpline spline(KTBezier::withStartPoint(QVVector2 {0, 0}, velocity), KTBezier::withStartPoint(velocity, QVVector2 {0, 0}));
     cameraFlyPath_.emplace(spline, kCameraPathDuration, KTPathPlaybackLinear);
     setNeedsRedraw();
 }
@@ -1548,7 +1548,7 @@ void FPDesignScene::zoomCameraToZoom(double zoom)
     std::vector<KTBezier> steps;
     const double stops[] = {from, from + 0.3 * (to - from), from + 0.6 * (to - from), from + 0.9 * (to - from), to};
     for (int i = 0; i < 4; ++i)
-        steps.push_back(KTBezier::withStartPoint(QVVector2(stops[i], 0), QVVector2(stops[i + 1], 0)));
+        steps.push_back(KTBezier::withStartPoint(QVVector2 {stops[i], 0}, QVVector2 {stops[i + 1], 0}));
     cameraZoomPath_.emplace(KTSpline(std::move(steps)), kCameraPathDuration, KTPathPlaybackEaseIn);
     setNeedsRedraw();
 }
@@ -1567,8 +1567,8 @@ void FPDesignScene::flyToCurrentViewableRegionOfBlock()
     const double zoom = std::clamp(screenCamera_->zoom() * scale, kMinimumZoom, kMaximumZoom);
     // The plan's centre goes to the middle of the clear part: the camera looks that far beside it.
     const double metreThen = metre * zoom / screenCamera_->zoom();
-    const QVVector2 aside((clear.origin.x + clear.size.width / 2 - view.width / 2) / metreThen,
-                          (clear.origin.y + clear.size.height / 2 - view.height / 2) / metreThen);
+    const QVVector2 aside {(clear.origin.x + clear.size.width / 2 - view.width / 2) / metreThen,
+                          (clear.origin.y + clear.size.height / 2 - view.height / 2) / metreThen};
     flyCameraToPosition(region.centre().vector2() - aside);
     zoomCameraToZoom(zoom);
 }
@@ -1605,7 +1605,7 @@ CGRect FPDesignScene::viewClearOfButtonColumns() const
 void FPDesignScene::flyToFPPolygon(const FPPolygon& item)
 {
     const double visibleHeight = screenCamera_->openGLRectFromFullViewportRect().height();
-    flyCameraToPosition(item.coordsOfCentreOpenGL() - QVVector2(0, visibleHeight / 4));
+    flyCameraToPosition(item.coordsOfCentreOpenGL() - QVVector2 {0, visibleHeight / 4});
 }
 
 void FPDesignScene::calculateCameraCentreBoundingRect()
@@ -1617,8 +1617,8 @@ void FPDesignScene::calculateCameraCentreBoundingRect()
         return;
     }
     screenCamera_->setCameraPositionBoundingRect(
-        std::make_shared<KTBoundingRect>(QVVector2(plan.xMin() - visible.width() / 2, plan.yMin() - visible.height() / 2),
-                                         QVVector2(plan.xMax() + visible.width() / 2, plan.yMax() + visible.height() / 2)),
+        std::make_shared<KTBoundingRect>(QVVector2 {plan.xMin() - visible.width() / 2, plan.yMin() - visible.height() / 2},
+                                         QVVector2 {plan.xMax() + visible.width() / 2, plan.yMax() + visible.height() / 2}),
         false);
 }
 
@@ -1792,8 +1792,8 @@ void FPDesignScene::drawAnnotationOnSelectedObject()
     auto* rotatable = as<FPRotatablePolygon>(selected);
     if (rotatable && buttons.buttonGroupROTATE().anyButtonIsSelected()) {
         if (rotatable->rotationInProgress()) {
-            const QVVector2 finger(mostRecentTouchPoint_.x + currentPanTranslationScreen_.x(),
-                                   mostRecentTouchPoint_.y + currentPanTranslationScreen_.y());
+            const QVVector2 finger {mostRecentTouchPoint_.x + currentPanTranslationScreen_.x(),
+                                   mostRecentTouchPoint_.y + currentPanTranslationScreen_.y()};
             symbols_->openGLDrawRotateDuringRotationAtScreenPoint(centre, scaler, finger, userRotation_);
         } else {
             symbols_->openGLDrawRotateAtScreenPoint(centre, scaler);
